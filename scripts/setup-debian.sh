@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on Debian, when run as root and something is missing.
+# Elsewhere it only says what to install.
+set -euo pipefail
+
+packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+    echo "Please install: ${missing[*]} (for example: sudo apt-get install ${missing[*]})" >&2
+    exit 1
+fi

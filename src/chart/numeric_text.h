@@ -1,0 +1,52 @@
+#pragma once
+// Conversions between the texts of the boxes and numbers. Every value the program works with
+// lives as text in a box, so each command converts strictly or leniently at the moment it runs,
+// and writes its results back through NumberText.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+enum class NumericErrorKind { TypeMismatch, Overflow, DivisionByZero, InvalidArgument, SubscriptOutOfRange };
+
+// The one error type of the computations: a kind and the short description that the plot
+// commands show to the user.
+class NumericError : public std::runtime_error {
+public:
+    explicit NumericError(NumericErrorKind kind);
+    NumericErrorKind kind() const { return kind_; }
+    std::string description() const { return what(); }
+
+private:
+    NumericErrorKind kind_;
+};
+
+// Strict conversion: optional blanks around an optionally signed decimal number with an optional
+// exponent. Anything else ("", "-", "+", letters, "1-") throws TypeMismatch; a value beyond the
+// type's range throws Overflow. Minus zero gives zero.
+double StrictNumber(std::string_view text);
+float StrictNumberSingle(std::string_view text);
+
+// Lenient conversion: blanks, tabs and line feeds are ignored wherever they stand, the longest
+// number at the start is read, and a text without a leading number gives 0. Never throws.
+double LeadingNumber(std::string_view text);
+
+// Rounds to n decimals; an exact half goes to the even neighbour.
+double RoundTo(double x, int decimals);
+
+// Shortest plain decimal text: 15 significant digits and exponent form from 1E+15 for doubles,
+// 7 digits and exponent form from 1E+07 for singles.
+std::string NumberText(double value);
+std::string NumberTextSingle(float value);
+std::string NumberText(std::int16_t value);
+
+// Nearest 16-bit integer, halves to even; outside -32768..32767 it throws Overflow.
+std::int16_t RoundHalfEven(double value);
+
+// A box "is empty" only when its text is the empty string; blanks are content.
+inline bool IsEmpty(std::string_view text) { return text.empty(); }
+
+} // namespace tq
