@@ -1,0 +1,88 @@
+#pragma once
+// The program's working window: the chart, the Mohr-Coulomb and Hoek-Brown panels, the pen
+// lists, the command buttons and the points text. It owns the state that the program shares for
+// its lifetime: the chart surface, the axis position and labels, and the pen settings.
+
+#include "app/chart_view.h"
+#include "app/message_seam.h"
+#include "chart/chart.h"
+#include "chart/chart_surface.h"
+#include "chart/message.h"
+#include "chart/pen_settings.h"
+#include "criteria/parameter_boxes.h"
+
+#include <QMainWindow>
+
+#include <map>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tq {
+
+class MainWindow : public QMainWindow, private ParameterBoxes {
+    Q_OBJECT
+public:
+    explicit MainWindow(MessageSeam& messages, QWidget* parent = nullptr);
+
+    ChartSurface& surface() { return surface_; }
+    ChartView* chart() const { return chart_; }
+    int yAxisShift() const { return yAxisShift_; }
+    const AxisLabels& axisLabels() const { return labels_; }
+    const PenSettings& pen() const { return pen_; }
+    QLineEdit* parameterBox(ParameterBox box) const { return boxes_.at(box); }
+    ParameterBoxes& parameters() { return *this; }
+    MessageSeam& messages() { return messages_; }
+
+public slots:
+    void clearAll();
+    void moveAxisRight();
+    void moveAxisLeft();
+    void endProgram();
+
+signals:
+    void programEnding();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string text(ParameterBox box) const override;
+    void setText(ParameterBox box, const std::string& text) override;
+
+    void buildPanels(QWidget* central);
+    void buildCommands(QWidget* central);
+    void buildMenus();
+    void setTabOrderChain();
+    void connectChecks();
+    void drawInitialChart();
+
+    void showMessage(const Message& message);
+    void checkTensionCutoff(ParameterBox box);
+    void checkMaxima();
+    void updateAxisLabels();
+    void moveAxis(int step);
+    void pullUpTensionCutoffs(bool movedRight);
+
+    MessageSeam& messages_;
+    ChartSurface surface_;
+    int yAxisShift_ = 0;
+    AxisLabels labels_;
+    PenSettings pen_;
+    bool ending_ = false;
+
+    ChartView* chart_ = nullptr;
+    std::map<ParameterBox, QLineEdit*> boxes_;
+    QLineEdit* header_ = nullptr;
+    QComboBox* lineWidthList_ = nullptr;
+    QComboBox* pointSizeList_ = nullptr;
+    QComboBox* colourList_ = nullptr;
+    QLabel* pointsLabel_ = nullptr;
+    QWidget* pointsBox_ = nullptr;
+    std::map<QString, QPushButton*> buttons_;
+};
+
+} // namespace tq
