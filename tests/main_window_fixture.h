@@ -1,0 +1,49 @@
+#pragma once
+// Helpers shared by the window tests: a main window with recorded messages, and ways to reach
+// its controls the way a user or a screen reader would.
+
+#include "app/main_window.h"
+#include "recording_messages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+struct MainWindowFixture {
+    RecordingMessages messages;
+    std::unique_ptr<tq::MainWindow> window = std::make_unique<tq::MainWindow>(messages);
+
+    QLineEdit* box(tq::ParameterBox which) const { return window->parameterBox(which); }
+    QLineEdit* sig1Max() const { return window->chart()->sig1MaxBox(); }
+    QLineEdit* sig3Max() const { return window->chart()->sig3MaxBox(); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+    QComboBox* list(const char* name) const { return window->findChild<QComboBox*>(name); }
+
+    void click(const char* name) const
+    {
+        QPushButton* target = button(name);
+        QVERIFY2(target, name);
+        target->click();
+    }
+
+    // Types into a box as the keyboard would, after selecting its whole text.
+    static void retype(QLineEdit* target, const QString& text)
+    {
+        target->selectAll();
+        QTest::keyClick(target, Qt::Key_Delete);
+        QTest::keyClicks(target, text);
+    }
+
+    // Chooses an entry of a list with the keyboard, which counts as a choice from the list.
+    static void choose(QComboBox* target, const QString& entry)
+    {
+        const int index = target->findText(entry);
+        QVERIFY2(index > 0, qPrintable(entry));
+        target->setCurrentIndex(index - 1);
+        QTest::keyClick(target, Qt::Key_Down);
+        QCOMPARE(target->currentText(), entry);
+    }
+};
