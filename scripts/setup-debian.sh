@@ -3,7 +3,7 @@
 # Elsewhere it only says what to install.
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation)
+packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev fonts-liberation)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -161,12 +161,11 @@ void ChartView::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRectF area = drawableRect();
-    if (painter.device() == this) {
+    if (!paintFromPrimitives_) {
         bringCacheUpToDate();
         painter.drawImage(area.topLeft(), cache_);
         return;
     }
-    // Printing and exports: paint the primitives themselves, at the device's own resolution.
     painter.fillRect(area, Qt::white);
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/window_layout.h"
+#include "app/window_printing.h"
 #include "chart/input_rules.h"
 #include "chart/numeric_text.h"
 
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -43,9 +45,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect geometry, const QF
     return label;
 }
 
-QFrame* MakePanelRectangle(QWidget* parent, QRect geometry, const QColor& colour)
+QFrame* MakePanelRectangle(QWidget* parent, const char* name, QRect geometry, const QColor& colour)
 {
     auto* rectangle = new QFrame(parent);
+    rectangle->setObjectName(name);
     rectangle->setGeometry(geometry);
     rectangle->setStyleSheet(QString("QFrame { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
     return rectangle;
@@ -102,7 +105,7 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     setWindowTitle(QString::fromUtf8("Tolvane Quarnel – rock failure envelopes – maintainers@tolvane-quarnel.example"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setStyleSheet("QMainWindow { background: rgb(200, 200, 200); }");
+    setStyleSheet("QMainWindow { background: rgb(200, 200, 200); }"); // the scroll-bar colour of the classic desktop
 
     auto* central = new QWidget(this);
     central->setFixedSize(UnitsToPixels(kClientWidth), UnitsToPixels(kClientHeight));
@@ -144,10 +147,10 @@ void MainWindow::buildPanels(QWidget* central)
     header_->setAlignment(Qt::AlignCenter);
     header_->setAccessibleName("Heading");
 
-    MakePanelRectangle(central, UnitsRect(5295, 720, 3000, 2175), kMcPanel);
-    MakePanelRectangle(central, UnitsRect(8280, 1620, 3225, 1275), kMcPanel);
-    MakePanelRectangle(central, UnitsRect(8280, 720, 3225, 915), kMcPanelDark);
-    MakePanelRectangle(central, UnitsRect(6960, 3000, 4545, 1455), kHbPanel);
+    MakePanelRectangle(central, "McPanel1", UnitsRect(5295, 720, 3000, 2175), kMcPanel);
+    MakePanelRectangle(central, "McPanel2", UnitsRect(8280, 1620, 3225, 1275), kMcPanel);
+    MakePanelRectangle(central, "McPanel3", UnitsRect(8280, 720, 3225, 915), kMcPanelDark);
+    MakePanelRectangle(central, "HbPanel", UnitsRect(6960, 3000, 4545, 1455), kHbPanel);
 
     auto makeHeading = [central](const char* name, const char* text, QRect geometry, const QColor& colour) {
         QLabel* heading = MakeLabel(central, text, geometry, ArialFont(9.75, true), Qt::AlignHCenter);
@@ -200,19 +203,20 @@ void MainWindow::buildPanels(QWidget* central)
         }
     }
 
-    auto makeListCaption = [central](const char* text, QRect geometry, Qt::Alignment alignment) {
+    auto makeListCaption = [central](const char* name, const char* text, QRect geometry, Qt::Alignment alignment) {
         QLabel* caption = MakeLabel(central, text, geometry, ArialFont(8.25), alignment);
+        caption->setObjectName(name);
         caption->setAutoFillBackground(true);
         return caption;
     };
     const QStringList widths{"1", "2", "3", "4", "5", "6", "7", "8"};
-    makeListCaption("Line width", UnitsRect(5520, 3045, 765, 255), Qt::AlignLeft);
+    makeListCaption("Label1_15", "Line width", UnitsRect(5520, 3045, 765, 255), Qt::AlignLeft);
     lineWidthList_ = MakeList(central, widths, "1", UnitsRect(6360, 3000, 492, 330), Qt::white, "Line width");
     lineWidthList_->setObjectName("Combo1");
-    makeListCaption("Point size", UnitsRect(5520, 3525, 765, 255), Qt::AlignLeft);
+    makeListCaption("Label1_16", "Point size", UnitsRect(5520, 3525, 765, 255), Qt::AlignLeft);
     pointSizeList_ = MakeList(central, widths, "1", UnitsRect(6360, 3480, 492, 330), kPointsPanel, "Point size");
     pointSizeList_->setObjectName("Combo2");
-    makeListCaption("Line Colour", UnitsRect(5520, 3840, 1005, 255), Qt::AlignHCenter);
+    makeListCaption("Label1_17", "Line Colour", UnitsRect(5520, 3840, 1005, 255), Qt::AlignHCenter);
     colourList_ = MakeList(central, {"Black", "Blue", "Purple", "Green", "Orange", "Red", "Grey"}, "Black",
                            UnitsRect(5520, 4080, 1095, 330), Qt::white, "Line Colour");
     colourList_->setObjectName("Combo3");
@@ -265,6 +269,10 @@ void MainWindow::buildMenus()
     file->setObjectName("mnuFile");
     QAction* print = file->addAction("Print");
     print->setObjectName("mnuPrint");
+    connect(print, &QAction::triggered, this, [this] { PrintWindow(*this, messages_); });
+    QAction* printToPdf = file->addAction(QString::fromUtf8("Print to PDF…"));
+    printToPdf->setObjectName("mnuPrintToPdf");
+    connect(printToPdf, &QAction::triggered, this, &MainWindow::printToPdf);
     file->addSeparator();
     QAction* exit = file->addAction("Exit");
     exit->setObjectName("mnuExit");
@@ -462,6 +470,13 @@ void MainWindow::pullUpTensionCutoffs(bool movedRight)
         setText(ParameterBox::TensionCutoffMc, leftLabel);
     if (hbBelow)
         setText(ParameterBox::TensionCutoffHb, leftLabel);
+}
+
+void MainWindow::printToPdf()
+{
+    const QString path = QFileDialog::getSaveFileName(this, "Print to PDF", "chart.pdf", "PDF files (*.pdf)");
+    if (!path.isEmpty())
+        PrintWindowToPdf(*this, messages_, path);
 }
 
 void MainWindow::endProgram()

@@ -40,6 +40,7 @@ public slots:
     void clearAll();
     void moveAxisRight();
     void moveAxisLeft();
+    void printToPdf();
     void endProgram();
 
 signals:

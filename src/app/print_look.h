@@ -1,0 +1,32 @@
+#pragma once
+// The main window's look on paper: coloured backgrounds turn white, the two headings light grey,
+// the arrow buttons and two borders disappear, and the axis labels move closer to the axes.
+// A PrintLook restyles the window while it lives and puts back every colour and position when it
+// goes, whatever happened in between.
+
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace tq {
+
+class MainWindow;
+
+class PrintLook {
+public:
+    explicit PrintLook(MainWindow& window);
+    ~PrintLook();
+    PrintLook(const PrintLook&) = delete;
+    PrintLook& operator=(const PrintLook&) = delete;
+
+private:
+    void restyle(QWidget* widget, const QString& background);
+
+    MainWindow& window_;
+    QList<QPair<QPointer<QWidget>, QString>> savedStyles_;
+};
+
+} // namespace tq

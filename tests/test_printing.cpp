@@ -1,0 +1,144 @@
+#include "app/print_look.h"
+#include "app/window_printing.h"
+#include "main_window_fixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+using namespace tq;
+
+namespace {
+
+struct Look {
+    QMap<QString, QPoint> positions;
+    QMap<QString, QString> styles;
+    bool arrowsVisible = false;
+    int chartBorder = 0;
+    friend bool operator==(const Look&, const Look&) = default;
+};
+
+Look Capture(MainWindow& window)
+{
+    Look look;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty())
+            continue;
+        look.positions[widget->objectName()] = widget->pos();
+        look.styles[widget->objectName()] = widget->styleSheet();
+    }
+    for (int k = 0; k < 9; ++k)
+        look.positions[QString("sig1 label %1").arg(k)] = window.chart()->sig1Label(k)->pos();
+    for (int i = 0; i < 6; ++i)
+        look.positions[QString("sig3 label %1").arg(i)] = window.chart()->sig3Label(i)->pos();
+    look.positions["sig1 title"] = window.chart()->sig1Title()->pos();
+    look.positions["sig3 title"] = window.chart()->sig3Title()->pos();
+    look.styles["window"] = window.styleSheet();
+    look.arrowsVisible = window.chart()->leftArrow()->isVisibleTo(&window) && window.chart()->rightArrow()->isVisibleTo(&window);
+    look.chartBorder = window.chart()->frameWidth();
+    return look;
+}
+
+// The uncompressed content streams of a PDF written by Qt.
+QByteArray PageContent(const QByteArray& pdf)
+{
+    QByteArray all;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        at += 7;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        const QByteArray compressed = pdf.mid(at, end - at);
+        QByteArray out(4 << 20, '\0');
+        uLongf size = uLongf(out.size());
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(compressed.constData()),
+                       uLong(compressed.size())) == Z_OK)
+            all += out.left(qsizetype(size));
+        at = end + 9; // past "endstream"
+    }
+    return all;
+}
+
+} // namespace
+
+class PrintingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void printLookRestyledAndRestored()
+    {
+        MainWindowFixture f;
+        f.window->chart()->rightArrow()->click();
+        f.window->chart()->rightArrow()->click();
+        const Look screen = Capture(*f.window);
+        {
+            PrintLook look(*f.window);
+            QVERIFY(!f.window->chart()->leftArrow()->isVisibleTo(f.window.get()));
+            QCOMPARE(f.window->chart()->frameWidth(), 0);
+            QCOMPARE(f.window->findChild<QFrame*>("Frame1")->frameShape(), QFrame::NoFrame);
+            QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({780, -7150}));
+            QCOMPARE(f.window->chart()->sig3Label(0)->pos(), f.window->chart()->toWidget({-880, -80}));
+            QCOMPARE(f.window->chart()->sig3Title()->pos(), f.window->chart()->toWidget({620, 40}));
+            QVERIFY(f.button("cmdCalculateMC")->styleSheet().endsWith("#cmdCalculateMC { background: white; }"));
+            QVERIFY(f.window->findChild<QWidget*>("Label17")->styleSheet().endsWith("{ background: rgb(224, 224, 224); }"));
+            QVERIFY(f.sig3Max()->styleSheet().endsWith("{ background: white; }"));
+            QVERIFY(f.window->styleSheet().endsWith("#frmFC { background: white; }"));
+        }
+        QCOMPARE(Capture(*f.window), screen);
+        QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({960, -6930}));
+    }
+
+    void printToPdfWritesOneVectorPage()
+    {
+        MainWindowFixture f;
+        f.window->chart()->rightArrow()->click();
+        f.window->chart()->rightArrow()->click();
+        f.window->surface().setPenWidth(3);
+        f.window->surface().line(100, -100, 2345, -4321, Rgb{0, 0, 192});
+        const Look screen = Capture(*f.window);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chart.pdf");
+        QVERIFY(PrintWindowToPdf(*f.window, f.messages, path));
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(Capture(*f.window), screen);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+        const QByteArray content = PageContent(pdf);
+        // The chart's lines are path operators in the page, not a picture of them: the blue line is
+        // stroked in its own colour.
+        QVERIFY(content.contains("0 0 0.752941"));
+        QVERIFY(content.count(" l\n") + content.count(" l ") > 40);
+    }
+
+    void pdfFailureLeavesNoFileAndRestoresLook()
+    {
+        MainWindowFixture f;
+        const Look screen = Capture(*f.window);
+        QVERIFY(!PrintWindowToPdf(*f.window, f.messages, "/nonexistent-folder/chart.pdf"));
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.messages.last().second, QString("Print"));
+        QVERIFY(f.messages.last().first.startsWith("The PDF file /nonexistent-folder/chart.pdf could not be written"));
+        QCOMPARE(Capture(*f.window), screen);
+    }
+
+    void printWithoutPrinterSaysSo()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed on this machine");
+        MainWindowFixture f;
+        const Look screen = Capture(*f.window);
+        PrintWindow(*f.window, f.messages);
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{
+                                       {QString::fromUtf8("No printer is available. Use File, Print to PDF… to keep a copy of the chart."), "Print"}}));
+        QCOMPARE(Capture(*f.window), screen);
+    }
+};
+
+QTEST_MAIN(PrintingTest)
+#include "test_printing.moc"
