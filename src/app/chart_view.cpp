@@ -124,9 +124,12 @@ void ChartView::showLabels(const AxisLabels& labels)
     }
 }
 
-void ChartView::setBorderVisible(bool visible)
+void ChartView::setPaperLook(bool paper)
 {
-    setFrameShape(visible ? QFrame::WinPanel : QFrame::NoFrame);
+    paperLook_ = paper;
+    leftArrow_->setVisible(!paper);
+    rightArrow_->setVisible(!paper);
+    setFrameShape(paper ? QFrame::NoFrame : QFrame::WinPanel);
     placeControls(places_);
     cache_ = QImage();
 }
@@ -161,7 +164,7 @@ void ChartView::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRectF area = drawableRect();
-    if (!paintFromPrimitives_) {
+    if (!paperLook_) {
         bringCacheUpToDate();
         painter.drawImage(area.topLeft(), cache_);
         return;

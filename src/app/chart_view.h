@@ -27,10 +27,9 @@ public:
 
     void placeControls(const ChartControlPlaces& places);
     void showLabels(const AxisLabels& labels);
-    void setBorderVisible(bool visible);
-    // For paper and exports the chart is painted from its primitives at the device's resolution
-    // rather than from the screen's cached pixels.
-    void setPaintFromPrimitives(bool fromPrimitives) { paintFromPrimitives_ = fromPrimitives; }
+    // On paper and in exports the chart has no border and no arrow buttons, and it is painted
+    // from its primitives at the device's resolution rather than from the screen's pixels.
+    void setPaperLook(bool paper);
 
     QLineEdit* sig1MaxBox() const { return sig1MaxBox_; }
     QLineEdit* sig3MaxBox() const { return sig3MaxBox_; }
@@ -54,7 +53,7 @@ private:
     std::size_t cachedCount_ = 0;
     std::uint64_t cachedClearCount_ = 0;
     ChartControlPlaces places_;
-    bool paintFromPrimitives_ = false;
+    bool paperLook_ = false;
 
     QLineEdit* sig1MaxBox_;
     QLineEdit* sig3MaxBox_;

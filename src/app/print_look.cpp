@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include <QFrame>
-#include <QPushButton>
 
 namespace tq {
 
@@ -22,10 +21,7 @@ const char* const kWhiteOnPaper[] = {
 PrintLook::PrintLook(MainWindow& window) : window_(window)
 {
     ChartView* chart = window.chart();
-    chart->leftArrow()->hide();
-    chart->rightArrow()->hide();
-    chart->setBorderVisible(false);
-    chart->setPaintFromPrimitives(true);
+    chart->setPaperLook(true);
     if (auto* frame1 = window.findChild<QFrame*>("Frame1"))
         frame1->setFrameShape(QFrame::NoFrame);
 
@@ -41,10 +37,7 @@ PrintLook::PrintLook(MainWindow& window) : window_(window)
 PrintLook::~PrintLook()
 {
     ChartView* chart = window_.chart();
-    chart->leftArrow()->show();
-    chart->rightArrow()->show();
-    chart->setBorderVisible(true);
-    chart->setPaintFromPrimitives(false);
+    chart->setPaperLook(false);
     if (auto* frame1 = window_.findChild<QFrame*>("Frame1"))
         frame1->setFrameShape(QFrame::Box);
     for (const auto& [widget, style] : savedStyles_)
