@@ -15,7 +15,7 @@ using Box = ParameterBox;
 
 constexpr const char* kHandlerTitle = "Values filled in incorrectly";
 
-// The curve's vertices are counted in a 16-bit loop, and at most this many follow its start.
+// The vertices are kept in cells 0 to 1000, so at most this many follow the start.
 constexpr int kMaxVertexIndex = 1000;
 
 // Starts that RoundHalfEven takes lie from -32768.5 up to just below 32767.5; a start at or
