@@ -4,6 +4,8 @@
 #include "app/window_printing.h"
 #include "chart/input_rules.h"
 #include "chart/numeric_text.h"
+#include "criteria/hoek_brown.h"
+#include "criteria/mohr_coulomb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -259,6 +261,12 @@ void MainWindow::buildCommands(QWidget* central)
     add("cmdSavePointsFile", "Save points file", UnitsRect(9840, 7680, 1695, 495), kPointsPanel, 9);
 
     connect(clearAllButton, &QPushButton::clicked, this, &MainWindow::clearAll);
+    connect(buttons_["cmdCalculateMC"], &QPushButton::clicked, this, &MainWindow::plotMohrCoulomb);
+    connect(buttons_["cmdClearMCValues"], &QPushButton::clicked, this, &MainWindow::clearMohrCoulombValues);
+    connect(buttons_["cmdClearMCPoints"], &QPushButton::clicked, this, &MainWindow::clearAllExceptMohrCoulomb);
+    connect(buttons_["cmdCalculateHB"], &QPushButton::clicked, this, &MainWindow::plotHoekBrown);
+    connect(buttons_["cmdClearHBValues"], &QPushButton::clicked, this, &MainWindow::clearHoekBrownValues);
+    connect(buttons_["cmdClearHBPoints"], &QPushButton::clicked, this, &MainWindow::clearAllExceptHoekBrown);
     connect(chart_->rightArrow(), &QPushButton::clicked, this, &MainWindow::moveAxisRight);
     connect(chart_->leftArrow(), &QPushButton::clicked, this, &MainWindow::moveAxisLeft);
 }
@@ -414,6 +422,65 @@ void MainWindow::updateAxisLabels()
     labels_ = UpdateAxisLabels(chart_->sig1MaxBox()->text().toStdString(), chart_->sig3MaxBox()->text().toStdString(),
                                yAxisShift_);
     chart_->showLabels(labels_);
+}
+
+std::optional<ChartScale> MainWindow::readChartScale()
+{
+    try {
+        return ReadChartScale(chart_->sig1MaxBox()->text().toStdString(), chart_->sig3MaxBox()->text().toStdString(),
+                              yAxisShift_);
+    } catch (const ChartScaleError& error) {
+        showMessage({error.what(), "Error Message"});
+        return std::nullopt;
+    }
+}
+
+void MainWindow::plotMohrCoulomb()
+{
+    if (const auto scale = readChartScale())
+        if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_))
+            showMessage(*message);
+    boxes_[ParameterBox::RockmassStrength]->setFocus();
+}
+
+void MainWindow::clearMohrCoulombValues()
+{
+    setText(ParameterBox::RockmassStrength, "");
+    setText(ParameterBox::Saai, "");
+    setText(ParameterBox::TensionCutoffMc, "0");
+    setText(ParameterBox::StrengthFactor, "");
+    setText(ParameterBox::Cohesion, "");
+    setText(ParameterBox::FrictionAngle, "");
+    boxes_[ParameterBox::RockmassStrength]->setFocus();
+}
+
+void MainWindow::clearAllExceptMohrCoulomb()
+{
+    clearAll();
+    plotMohrCoulomb();
+}
+
+void MainWindow::plotHoekBrown()
+{
+    if (const auto scale = readChartScale())
+        if (const auto message = PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_))
+            showMessage(*message);
+    boxes_[ParameterBox::Ucs]->setFocus();
+}
+
+void MainWindow::clearHoekBrownValues()
+{
+    setText(ParameterBox::Ucs, "");
+    setText(ParameterBox::HoekBrownM, "");
+    setText(ParameterBox::HoekBrownS, "");
+    setText(ParameterBox::TensionCutoffHb, "0");
+    boxes_[ParameterBox::Ucs]->setFocus();
+}
+
+void MainWindow::clearAllExceptHoekBrown()
+{
+    clearAll();
+    plotHoekBrown();
 }
 
 void MainWindow::clearAll()

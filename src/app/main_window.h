@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -37,6 +38,12 @@ public:
     MessageSeam& messages() { return messages_; }
 
 public slots:
+    void plotMohrCoulomb();
+    void clearMohrCoulombValues();
+    void clearAllExceptMohrCoulomb();
+    void plotHoekBrown();
+    void clearHoekBrownValues();
+    void clearAllExceptHoekBrown();
     void clearAll();
     void moveAxisRight();
     void moveAxisLeft();
@@ -62,6 +69,8 @@ private:
     void drawInitialChart();
 
     void showMessage(const Message& message);
+    // Reads the chart's scale from the two maximum boxes, or says which one is wrong.
+    std::optional<ChartScale> readChartScale();
     void checkTensionCutoff(ParameterBox box);
     void checkMaxima();
     void updateAxisLabels();
