@@ -281,7 +281,7 @@ class Camera:
 
     def project(self, p):
         x, y, z = self.view(p)
-        return (self.width / 2 + self.focal * x / z, self.height * 0.42 - self.focal * y / z)
+        return (self.width / 2 + self.focal * x / z, self.height * 0.40 - self.focal * y / z)
 
 
 BACKGROUND_TOP = (58, 68, 88)
@@ -366,14 +366,14 @@ TARGET = (0.0, 15.0, -115.0)
 
 def draw_splash():
     width, height = 991, 639
-    camera = Camera(-58, 27, 560, TARGET, width, height, 0.9)
+    camera = Camera(-58, 27, 560, TARGET, width, height, 1.0)
     write("mine_render.svg", width, height, render(camera, 1.0))
 
 
 def draw_slides():
     width, height = 200, 133
     for k in range(9):
-        camera = Camera(-58 + 40 * k, 27, 560, TARGET, width, height, 0.9)
+        camera = Camera(-58 + 40 * k, 27, 560, TARGET, width, height, 1.0)
         write(f"slide_{k}.svg", width, height, render(camera, 0.35))
 
 
