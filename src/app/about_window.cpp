@@ -1,6 +1,7 @@
 #include "app/about_window.h"
 
 #include "app/splash_content.h"
+#include "app/window_layout.h"
 
 namespace tq {
 

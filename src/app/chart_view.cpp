@@ -1,5 +1,7 @@
 #include "app/chart_view.h"
 
+#include "app/assets.h"
+#include "app/picture_frame.h"
 #include "app/window_layout.h"
 #include "chart/chart_renderer.h"
 
@@ -48,6 +50,7 @@ QLabel* MakeTickLabel(QWidget* parent, Qt::Alignment alignment, bool opaque, con
 
 ChartView::ChartView(ChartSurface& surface, QWidget* parent) : QFrame(parent), surface_(surface)
 {
+    EnsureAssetsLoaded();
     setObjectName("Picture1");
     setAccessibleName("Chart");
     setFocusPolicy(Qt::StrongFocus);
@@ -65,16 +68,15 @@ ChartView::ChartView(ChartSurface& surface, QWidget* parent) : QFrame(parent), s
     for (int i = 0; i < 6; ++i)
         sig3Labels_[i] = MakeTickLabel(this, Qt::AlignLeft, true, QString("σ3 tick %1").arg(i));
 
-    sig1Title_ = new QLabel(this);
-    sig1Title_->setPixmap(SvgPixmap(":/assets/sigma1_title.svg", QSize(UnitsToPixels(chart::kSig1TitleWidth), UnitsToPixels(chart::kSig1TitleHeight))));
+    // The axis titles are painted from their drawings, so paper and exports get them as vectors.
+    sig1Title_ = new PictureFrame(asset::kSigma1Title, PictureFrame::Border::None, this);
     sig1Title_->setFixedSize(UnitsToPixels(chart::kSig1TitleWidth), UnitsToPixels(chart::kSig1TitleHeight));
     sig1Title_->setAccessibleName("σ1 (MPa)");
-    sig3Title_ = new QLabel(this);
-    sig3Title_->setPixmap(SvgPixmap(":/assets/sigma3_title.svg", QSize(UnitsToPixels(chart::kSig3TitleWidth), UnitsToPixels(chart::kSig3TitleHeight))));
+    sig3Title_ = new PictureFrame(asset::kSigma3Title, PictureFrame::Border::None, this);
     sig3Title_->setFixedSize(UnitsToPixels(chart::kSig3TitleWidth), UnitsToPixels(chart::kSig3TitleHeight));
     sig3Title_->setAccessibleName("σ3 (MPa)");
 
-    auto makeArrow = [this](const char* icon, const QString& name) {
+    auto makeArrow = [this](const QString& icon, const QString& name) {
         auto* button = new QPushButton(this);
         const QSize size(UnitsToPixels(chart::kArrowWidth), UnitsToPixels(chart::kArrowHeight));
         button->setFixedSize(size);
@@ -83,9 +85,9 @@ ChartView::ChartView(ChartSurface& surface, QWidget* parent) : QFrame(parent), s
         button->setAccessibleName(name);
         return button;
     };
-    leftArrow_ = makeArrow(":/assets/arrow_left.svg", "Move σ1 axis left");
+    leftArrow_ = makeArrow(asset::kArrowLeft, "Move σ1 axis left");
     leftArrow_->setObjectName("cmdYaxisLeft");
-    rightArrow_ = makeArrow(":/assets/arrow_right.svg", "Move σ1 axis right");
+    rightArrow_ = makeArrow(asset::kArrowRight, "Move σ1 axis right");
     rightArrow_->setObjectName("cmdYaxisRight");
 
     surface_.setChangeListener([this] { update(); });

@@ -35,8 +35,8 @@ public:
     QLineEdit* sig3MaxBox() const { return sig3MaxBox_; }
     QLabel* sig1Label(int k) const { return sig1Labels_[k]; }
     QLabel* sig3Label(int i) const { return sig3Labels_[i]; }
-    QLabel* sig1Title() const { return sig1Title_; }
-    QLabel* sig3Title() const { return sig3Title_; }
+    QWidget* sig1Title() const { return sig1Title_; }
+    QWidget* sig3Title() const { return sig3Title_; }
     QPushButton* leftArrow() const { return leftArrow_; }
     QPushButton* rightArrow() const { return rightArrow_; }
 
@@ -59,8 +59,8 @@ private:
     QLineEdit* sig3MaxBox_;
     std::array<QLabel*, 9> sig1Labels_{};
     std::array<QLabel*, 6> sig3Labels_{};
-    QLabel* sig1Title_;
-    QLabel* sig3Title_;
+    QWidget* sig1Title_;
+    QWidget* sig3Title_;
     QPushButton* leftArrow_;
     QPushButton* rightArrow_;
 };

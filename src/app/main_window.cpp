@@ -1,5 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/about_window.h"
+#include "app/assets.h"
+#include "app/picture_frame.h"
+#include "app/slideshow.h"
 #include "app/window_layout.h"
 #include "app/window_printing.h"
 #include "chart/input_rules.h"
@@ -17,7 +21,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace tq {
@@ -94,7 +97,7 @@ struct ParameterLayout {
     Qt::Alignment captionAlignment;
     QPoint boxPosition;
     const char* unit;    // may be empty
-    const char* symbol;  // resource of the symbol picture, may be empty
+    QString symbol;      // resource of the symbol picture, may be empty
     bool enabled;
     const char* initialText;
 };
@@ -127,8 +130,7 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
 
     adjustSize();
     setFixedSize(sizeHint());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 void MainWindow::buildPanels(QWidget* central)
@@ -165,16 +167,16 @@ void MainWindow::buildPanels(QWidget* central)
 
     const Qt::Alignment right = Qt::AlignRight;
     const std::vector<ParameterLayout> layouts{
-        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", ":/assets/symbol_sigma_c.svg", true, ""},
-        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", ":/assets/symbol_psi.svg", false, ""},
-        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", ":/assets/symbol_q.svg", true, ""},
-        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", ":/assets/symbol_t0.svg", true, "0"},
-        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", ":/assets/symbol_co.svg", false, ""},
-        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", ":/assets/symbol_phi.svg", false, ""},
-        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", ":/assets/symbol_sigma_c.svg", true, ""},
-        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", "", true, ""},
-        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", ":/assets/symbol_t0.svg", true, "0"},
-        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", "", true, ""},
+        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", asset::kSymbolSigmaC, true, ""},
+        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", asset::kSymbolPsi, false, ""},
+        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", asset::kSymbolQ, true, ""},
+        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", asset::kSymbolT0, true, "0"},
+        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", asset::kSymbolCo, false, ""},
+        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", asset::kSymbolPhi, false, ""},
+        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", asset::kSymbolSigmaC, true, ""},
+        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", QString(), true, ""},
+        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", asset::kSymbolT0, true, "0"},
+        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", QString(), true, ""},
     };
     constexpr int kBoxWidth = 735, kBoxHeight = 285;
     for (const ParameterLayout& layout : layouts) {
@@ -197,11 +199,9 @@ void MainWindow::buildPanels(QWidget* central)
                                           ArialFont(6.75, true), Qt::AlignHCenter);
             unitLabel->setEnabled(layout.enabled);
         }
-        if (*layout.symbol) {
-            auto* symbol = new QLabel(central);
-            const QRect place = UnitsRect(layout.boxPosition.x() + kBoxWidth + 45, layout.boxPosition.y(), 300, kBoxHeight);
-            symbol->setGeometry(place);
-            symbol->setPixmap(SvgPixmap(layout.symbol, place.size()));
+        if (!layout.symbol.isEmpty()) {
+            auto* symbol = new PictureFrame(layout.symbol, PictureFrame::Border::None, central);
+            symbol->setGeometry(UnitsRect(layout.boxPosition.x() + kBoxWidth + 45, layout.boxPosition.y(), 300, kBoxHeight));
         }
     }
 
@@ -235,6 +235,8 @@ void MainWindow::buildPanels(QWidget* central)
     pointsBox->setGeometry(UnitsRect(5280, 6600, 2385, 1575));
     pointsBox->setAccessibleName("Points");
     pointsBox_ = pointsBox;
+
+    slideshow_ = new Slideshow(central, UnitsRect(7875, 6758, 1800, 1350));
 }
 
 void MainWindow::buildCommands(QWidget* central)
@@ -289,6 +291,7 @@ void MainWindow::buildMenus()
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
     about->setObjectName("mnuAbout");
+    connect(about, &QAction::triggered, this, [this] { AboutWindow::ShowFor(this); });
 }
 
 void MainWindow::setTabOrderChain()
@@ -552,6 +555,8 @@ void MainWindow::endProgram()
         return;
     ending_ = true;
     emit programEnding();
+    for (auto* about : findChildren<AboutWindow*>())
+        delete about;
     QCoreApplication::quit();
 }
 

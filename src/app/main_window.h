@@ -23,6 +23,8 @@ class QPushButton;
 
 namespace tq {
 
+class Slideshow;
+
 class MainWindow : public QMainWindow, private ParameterBoxes {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     QLineEdit* parameterBox(ParameterBox box) const { return boxes_.at(box); }
     ParameterBoxes& parameters() { return *this; }
     MessageSeam& messages() { return messages_; }
+    Slideshow& slideshow() { return *slideshow_; }
 
 public slots:
     void plotMohrCoulomb();
@@ -93,6 +96,7 @@ private:
     QLabel* pointsLabel_ = nullptr;
     QWidget* pointsBox_ = nullptr;
     std::map<QString, QPushButton*> buttons_;
+    Slideshow* slideshow_ = nullptr;
 };
 
 } // namespace tq

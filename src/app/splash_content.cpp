@@ -2,49 +2,18 @@
 
 #include "app/assets.h"
 #include "app/picture_frame.h"
-#include "chart/chart.h"
+#include "app/window_layout.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 
 namespace tq {
-
-int UnitsToPixels(int units)
-{
-    return qRound(double(units) / chart::kUnitsPerPixel);
-}
-
-void CentreOnScreen(QWidget& window)
-{
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QSize outer = window.frameGeometry().size();
-    window.move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
-}
 
 namespace {
 
 constexpr int kFrameWidth = 7065;
 constexpr int kFrameHeight = 3690;
-
-QFont ArialFont(double points, bool bold, bool italic)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-QRect UnitsRect(int x, int y, int width, int height)
-{
-    return {UnitsToPixels(x), UnitsToPixels(y), UnitsToPixels(width), UnitsToPixels(height)};
-}
 
 // Clicks on a label or the picture stay there instead of reaching the frame behind it.
 void KeepClicks(QWidget* widget)

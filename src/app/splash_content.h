@@ -22,12 +22,6 @@ inline const QString kMakerSubject = QStringLiteral("Rock failure envelopes");
 inline const QString kMakerContact = QStringLiteral("maintainers@tolvane-quarnel.example");
 } // namespace about_text
 
-// Converts the layout unit to pixels of a 96-dpi screen.
-int UnitsToPixels(int units);
-
-// Moves a top-level window to the middle of the screen it is on.
-void CentreOnScreen(QWidget& window);
-
 class SplashContent : public QFrame {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "app/splash_window.h"
 
 #include "app/splash_content.h"
+#include "app/window_layout.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

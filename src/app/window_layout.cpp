@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -36,6 +38,16 @@ QFont DialogFont(double pointSize)
     QFont font = QApplication::font();
     font.setPointSizeF(pointSize);
     return font;
+}
+
+void CentreOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize outer = window.frameGeometry().size();
+    window.move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
 QPixmap SvgPixmap(const QString& resource, QSize size)

@@ -15,6 +15,9 @@ QFont ArialFont(double pointSize, bool bold = false, bool italic = false);
 // The platform's dialog font, used by the parameter boxes.
 QFont DialogFont(double pointSize);
 
+// Moves a top-level window to the middle of the screen it is on.
+void CentreOnScreen(QWidget& window);
+
 // A picture from the resources, rendered at `size` pixels for the current screen.
 QPixmap SvgPixmap(const QString& resource, QSize size);
 
