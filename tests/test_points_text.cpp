@@ -137,17 +137,28 @@ private slots:
         QCOMPARE(session.pointsFileName, base / "vanished.txt");
         QVERIFY(ReadForOpen(session, base).failed); // a directory
 
-        // Too large: refused, keeping the whole lines of the first part read.
+        // Too large: refused, keeping the whole lines that fitted.
         const std::string line = "100\t50\ti\r\n";
         std::string big;
-        while (big.size() <= kMaxPointsFileBytes)
+        while (big.size() <= kMaxPointsTextBytes)
             big += line;
         WriteFile(base / "big.txt", big);
         const ReadOutcome outcome = ReadForOpen(session, base / "big.txt");
         QVERIFY(outcome.failed);
-        QVERIFY(!session.pointsText.empty());
-        QVERIFY(session.pointsText.size() <= kMaxPointsFileBytes);
+        QVERIFY(session.pointsText.size() <= kMaxPointsTextBytes);
+        QVERIFY(session.pointsText.size() > kMaxPointsTextBytes - 2 * line.size());
         QVERIFY(session.pointsText.ends_with(line));
+
+        // A merge may not grow the main text beyond the limit either.
+        const std::string mainText(kMaxPointsTextBytes - 12, 'x');
+        const ReadOutcome merge = ReadForMerge(session, Fixture("three_points.dat"), mainText);
+        QVERIFY(merge.failed);
+        QCOMPARE(Bytes(session.pointsText), Bytes(mainText + "30\t5\tI\r\n"));
+
+        // A line far longer than any points line.
+        WriteFile(base / "long.txt", line + std::string(1 << 20, '7') + "\r\n" + line);
+        QVERIFY(ReadForOpen(session, base / "long.txt").failed);
+        QCOMPARE(Bytes(session.pointsText), Bytes(line));
     }
 
     void hundredThousandLines()

@@ -41,8 +41,9 @@ FileBytes ReadFileBytes(const std::filesystem::path& file)
     for (;;) {
         in.read(chunk.data(), chunk.size());
         result.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (result.bytes.size() > kMaxPointsFileBytes) {
-            result.bytes.resize(kMaxPointsFileBytes);
+        // One byte past the limit is enough to know that the text will not fit.
+        if (result.bytes.size() > kMaxPointsTextBytes) {
+            result.bytes.resize(kMaxPointsTextBytes + 1);
             return result;
         }
         if (in.bad())
@@ -68,7 +69,8 @@ bool AppendFileLines(const std::filesystem::path& file, std::string& text, std::
     }
     LineReader lines(read.bytes);
     while (const auto line = lines.next()) {
-        if (line->find('\0') != std::string_view::npos)
+        if (line->size() > kMaxPointsLineBytes || line->find('\0') != std::string_view::npos ||
+            text.size() + line->size() + kLineBreak.size() > kMaxPointsTextBytes)
             return false;
         text.append(*line).append(kLineBreak);
         if (fileLines)

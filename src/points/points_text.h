@@ -17,9 +17,11 @@ namespace tq {
 
 inline constexpr std::string_view kLineBreak = "\r\n";
 
-// A file longer than this is refused as a read failure: a points text of that size would be far
-// beyond any test series and would only make the text boxes crawl.
-inline constexpr std::size_t kMaxPointsFileBytes = std::size_t{16} << 20;
+// A read that would make the points text longer than this, or that meets a line longer than the
+// line limit, fails: no test series comes near either (100,000 points take about 2 MiB), and the
+// text boxes would crawl showing such texts.
+inline constexpr std::size_t kMaxPointsTextBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kMaxPointsLineBytes = 4096;
 
 // The message shown when a file cannot be read as a points file.
 inline const Message kReadErrorMessage{"A error occurred, most probably due to an unknown file-format",
@@ -53,9 +55,9 @@ struct ReadOutcome {
 };
 
 // A file is clicked in the Open window: the session's text becomes that file's lines. After a
-// failure (the file vanished, no permission, larger than kMaxPointsFileBytes, or not text: it
-// holds a NUL byte) the text keeps the lines read before the fault and the file name stays set,
-// so accepting still hands over that part.
+// failure (the file vanished, no permission, a text too large, or not a points text: a NUL byte
+// or a line beyond the line limit) the text keeps the lines read before the fault and the file
+// name stays set, so accepting still hands over that part.
 ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& file);
 
 // A file is clicked in the Merge window: the session's text becomes the main text followed by

@@ -1,0 +1,51 @@
+#include "points/points_text_box.h"
+
+#include "points/points_text.h"
+
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace tq {
+
+PointsTextBox::PointsTextBox(Scrolling scrolling, QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    QTextOption centred = document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    document()->setDefaultTextOption(centred);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (scrolling == Scrolling::Both) {
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else {
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void PointsTextBox::setPointsText(std::string bytes)
+{
+    bytes_ = std::move(bytes);
+    setPlainText(DisplayText(bytes_));
+}
+
+QString PointsTextBox::DisplayText(std::string_view bytes)
+{
+    std::string joined;
+    joined.reserve(bytes.size());
+    LineReader lines(bytes);
+    for (bool first = true; const auto line = lines.next(); first = false) {
+        if (!first)
+            joined += '\n';
+        joined += *line;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(QByteArrayView(joined.data(), qsizetype(joined.size())));
+    if (utf8.hasError())
+        text = QString::fromLatin1(joined.data(), qsizetype(joined.size()));
+    return text;
+}
+
+} // namespace tq
