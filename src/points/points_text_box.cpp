@@ -2,6 +2,7 @@
 
 #include "points/points_text.h"
 
+#include <QEvent>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextOption>
@@ -23,6 +24,21 @@ PointsTextBox::PointsTextBox(Scrolling scrolling, QWidget* parent) : QPlainTextE
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    setTabStops();
+}
+
+// Tab stops every eight characters, as in a plain text box, so that a points line fits a
+// narrow box.
+void PointsTextBox::setTabStops()
+{
+    setTabStopDistance(8 * fontMetrics().averageCharWidth());
+}
+
+void PointsTextBox::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        setTabStops();
 }
 
 void PointsTextBox::setPointsText(std::string bytes)

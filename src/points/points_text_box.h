@@ -25,7 +25,12 @@ public:
     // The text as the box shows it: lines joined by a newline, decoded as above.
     static QString DisplayText(std::string_view bytes);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void setTabStops();
+
     std::string bytes_;
 };
 
