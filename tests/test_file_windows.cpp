@@ -382,6 +382,7 @@ private slots:
         QCOMPARE(open.acceptButton().font().family(), QString("Arial"));
         QVERIFY(open.acceptButton().font().bold());
         QCOMPARE(open.findChild<QGroupBox*>()->title(), QString("No of points"));
+        QCOMPARE(open.countBox().accessibleName(), QString("No of points"));
         const FileSaveWindow& save = *windows.saveWindow();
         QCOMPARE(save.windowTitle(), QString("File Save"));
         QCOMPARE(save.size(), QSize(434, 321));
@@ -392,8 +393,7 @@ private slots:
             QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
             QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
             for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                QVERIFY2(!control->accessibleName().isEmpty() || qobject_cast<const QGroupBox*>(control),
-                         qPrintable(control->objectName()));
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
         }
     }
 

@@ -32,6 +32,7 @@ FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
     preview_->setGeometry(PixelRect(5640, 240, 4095, 6015));
 
     auto* frame = new QGroupBox("No of points", this);
+    frame->setAccessibleName(frame->title());
     frame->setGeometry(PixelRect(4320, 5640, 1095, 615));
     count_ = new QLineEdit(frame);
     count_->setObjectName("txtNoOfRows");
