@@ -1,0 +1,49 @@
+#pragma once
+// The "File Open" and "File Merge" windows: the file lists, a preview of the lines read, the
+// count of lines read and the button that hands the text to the main window. The windows only
+// show and report; the file windows' controller reads and accepts.
+
+#include <QWidget>
+
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tq {
+
+class FileChooser;
+class PointsTextBox;
+
+class FileReadWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Open, Merge };
+
+    FileReadWindow(Kind kind, const QString& startDirectory);
+
+    Kind kind() const { return kind_; }
+    FileChooser& chooser() const { return *chooser_; }
+    PointsTextBox& preview() const { return *preview_; }
+    QLineEdit& countBox() const { return *count_; }
+    QPushButton& acceptButton() const { return *accept_; }
+
+signals:
+    // A file of the list was clicked; its full path.
+    void fileClicked(const QString& path);
+    void acceptClicked();
+    // The user closed the window with its close box; it deletes itself afterwards.
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Kind kind_;
+    FileChooser* chooser_;
+    PointsTextBox* preview_;
+    QLineEdit* count_;
+    QPushButton* accept_;
+};
+
+} // namespace tq

@@ -1,0 +1,50 @@
+#include "points/file_save_window.h"
+
+#include "points/file_chooser.h"
+#include "points/file_windows_style.h"
+#include "points/native_path.h"
+#include "points/window_units.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tq {
+
+FileSaveWindow::FileSaveWindow(const QString& startDirectory) : QWidget(nullptr, Qt::Window)
+{
+    setObjectName("frmFileSave");
+    SetUpFileWindow(*this, "File Save", PixelSize(6510, 4815));
+
+    chooser_ = new FileChooser(this, startDirectory);
+    chooser_->driveList()->setGeometry(PixelRect(240, 245, 2895, 330));
+    chooser_->directoryList()->setGeometry(PixelRect(240, 760, 2895, 2490));
+    chooser_->fileList()->setGeometry(PixelRect(3360, 240, 2895, 3030));
+
+    path_ = new QLineEdit(this);
+    path_->setObjectName("txtFileSaveName");
+    path_->setAccessibleName("File name");
+    path_->setGeometry(PixelRect(240, 3480, 6015, 315));
+
+    save_ = new QPushButton("Save File", this);
+    save_->setObjectName("cmdFileSave");
+    save_->setAccessibleName(save_->text());
+    save_->setFont(FileWindowFont(9.75, true));
+    save_->setGeometry(PixelRect(2400, 4080, 1695, 495));
+
+    path_->setText(JoinedPath(chooser_->directory(), chooser_->selectedFileName()));
+    connect(chooser_, &FileChooser::fileClicked, this,
+            [this](const QString& name) { path_->setText(JoinedPath(chooser_->directory(), name)); });
+    connect(chooser_, &FileChooser::directoryChanged, this,
+            [this] { path_->setText(JoinedPath(chooser_->directory(), {})); });
+    connect(chooser_, &FileChooser::driveChanged, this, [this] { path_->setText(chooser_->directory()); });
+    connect(save_, &QPushButton::clicked, this, &FileSaveWindow::saveClicked);
+}
+
+void FileSaveWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closedByUser();
+}
+
+} // namespace tq

@@ -1,0 +1,422 @@
+#include "points/file_chooser.h"
+#include "points/file_read_window.h"
+#include "points/file_save_window.h"
+#include "points/file_windows.h"
+#include "points/native_path.h"
+#include "points/points_host.h"
+#include "points/points_text_box.h"
+#include "recording_messages.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace tq;
+
+namespace {
+
+class FakeHost : public PointsHost {
+public:
+    std::string pointsText() const override { return text; }
+    void acceptPoints(const std::string& accepted, const QString& path) override
+    {
+        text = accepted;
+        label = path;
+        ++accepts;
+    }
+    void setPointsLabel(const QString& path) override { label = path; }
+    void showMainWindow() override { mainVisible = true; }
+    void hideMainWindow() override { mainVisible = false; }
+    MessageSeam& messages() override { return recorder; }
+
+    std::string text;
+    QString label;
+    int accepts = 0;
+    bool mainVisible = true;
+    RecordingMessages recorder;
+};
+
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList Items(const QListWidget& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+void ClickFile(FileChooser& chooser, const QString& name)
+{
+    QListWidget& list = *chooser.fileList();
+    const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable("not listed: " + name));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
+}
+
+const QPair<QString, QString> kNoFileChosen{"File not properly selected, click on data file !", "Select file"};
+const QPair<QString, QString> kReadError{"A error occurred, most probably due to an unknown file-format",
+                                         "Error Message"};
+const QByteArray kThreePoints = "30\t5\tI\r\n60\t10\tB\r\n90\t15\tF\r\n";
+
+} // namespace
+
+class FileWindowsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return QDir::toNativeSeparators(dir_.filePath(name)); }
+    QString DirectoryWithSeparator() const { return QDir::toNativeSeparators(dir_.path() + "/"); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        for (const char* name : {"crlf.txt", "lf.txt", "three_points.dat", "nul_byte.dat"})
+            QVERIFY(QFile::copy(QString(TQ_FIXTURES) + "/" + name, dir_.filePath(name)));
+        WriteFile(dir_.filePath("upper.TXT"), "1\t1\ti\r\n");
+        WriteFile(dir_.filePath("other.csv"), "1\t1\ti\r\n");
+        QVERIFY(QDir(dir_.path()).mkdir("sub"));
+        WriteFile(dir_.filePath("sub/inner.txt"), "1\t1\ti\r\n");
+    }
+
+    void openNeedsAFileClick()
+    {
+        FakeHost host;
+        host.text = "old\r\n";
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        FileReadWindow* open = windows.openWindow();
+        QVERIFY(open && open->isVisible());
+        QVERIFY(!host.mainVisible);
+        QCOMPARE(Items(*open->chooser().fileList()),
+                 QStringList({"crlf.txt", "lf.txt", "nul_byte.dat", "three_points.dat", "upper.TXT"}));
+
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
+        QVERIFY(open->isVisible());
+        QVERIFY(!host.mainVisible);
+        QCOMPARE(host.accepts, 0);
+    }
+
+    void openAFile()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        FileReadWindow* open = windows.openWindow();
+        ClickFile(open->chooser(), "lf.txt");
+        const QByteArray text = "150\t20\ti\r\n100\t50\tb\r\n80\t-10\tf\r\n";
+        QCOMPARE(Bytes(open->preview().pointsText()), text);
+        QCOMPARE(open->countBox().text(), QString("3"));
+        QVERIFY(host.text.empty()); // the main text waits for the accept
+
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QVERIFY(host.recorder.shown.isEmpty());
+        QCOMPARE(Bytes(host.text), text);
+        QCOMPARE(host.label, Path("lf.txt"));
+        QVERIFY(host.mainVisible);
+        QVERIFY(!open->isVisible());
+
+        // Shown again: the same window in the same directory, preview emptied, count kept.
+        open->chooser().setDirectory(dir_.filePath("sub"));
+        windows.showOpen();
+        QCOMPARE(windows.openWindow(), open);
+        QCOMPARE(open->chooser().directory(), Path("sub"));
+        QVERIFY(open->preview().pointsText().empty());
+        QCOMPARE(open->countBox().text(), QString("3"));
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
+    }
+
+    void mergeIntoTheMainText()
+    {
+        FakeHost host;
+        host.text = "1\t1\ti\r\n2\t2\ti\r\n3\t3\ti\r\n4\t4\ti\r\n5\t5\ti\r\n";
+        const std::string mainText = host.text;
+        FileWindows windows(host, dir_.path());
+        windows.showMerge();
+        FileReadWindow* merge = windows.mergeWindow();
+        QCOMPARE(merge->windowTitle(), QString("File Merge"));
+        QCOMPARE(merge->acceptButton().text(), QString("Merge file"));
+        ClickFile(merge->chooser(), "three_points.dat");
+        QCOMPARE(Bytes(merge->preview().pointsText()), kThreePoints);
+        QCOMPARE(merge->countBox().text(), QString("3"));
+
+        QTest::mouseClick(&merge->acceptButton(), Qt::LeftButton);
+        QCOMPARE(Bytes(host.text), Bytes(mainText) + kThreePoints);
+        QCOMPARE(host.label, Path("three_points.dat"));
+        QVERIFY(host.mainVisible);
+        QVERIFY(!merge->isVisible());
+        QVERIFY(host.recorder.shown.isEmpty());
+    }
+
+    // A fault shows the message and the lines before it; accepting hands over that part.
+    void readFailures()
+    {
+        FakeHost host;
+        host.text = "main\r\n";
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        FileReadWindow* open = windows.openWindow();
+        ClickFile(open->chooser(), "nul_byte.dat");
+        QCOMPARE(host.recorder.shown, QList({kReadError}));
+        QCOMPARE(Bytes(open->preview().pointsText()), QByteArray("1\t2\ti\r\n"));
+        QVERIFY(open->countBox().text().isEmpty());
+        QCOMPARE(Bytes(host.text), QByteArray("main\r\n"));
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QCOMPARE(Bytes(host.text), QByteArray("1\t2\ti\r\n"));
+
+        // A file removed after it was listed.
+        WriteFile(dir_.filePath("gone.txt"), "1\t1\ti\r\n");
+        windows.showOpen();
+        open->chooser().setDirectory(dir_.path());
+        QVERIFY(QFile::remove(dir_.filePath("gone.txt")));
+        host.recorder.clear();
+        ClickFile(open->chooser(), "gone.txt");
+        QCOMPARE(host.recorder.shown, QList({kReadError}));
+        QVERIFY(open->preview().pointsText().empty());
+        QCOMPARE(Bytes(host.text), QByteArray("1\t2\ti\r\n"));
+    }
+
+    void saveTheOpenedFileByteForByte()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        ClickFile(windows.openWindow()->chooser(), "crlf.txt");
+        QTest::mouseClick(&windows.openWindow()->acceptButton(), Qt::LeftButton);
+
+        windows.showSave();
+        FileSaveWindow* save = windows.saveWindow();
+        QVERIFY(save && save->isVisible());
+        QVERIFY(!host.mainVisible);
+        QCOMPARE(save->pathBox().text(), DirectoryWithSeparator());
+        ClickFile(save->chooser(), "lf.txt");
+        QCOMPARE(save->pathBox().text(), Path("lf.txt"));
+
+        const QString target = Path("sub/copy.txt");
+        save->pathBox().clear();
+        QTest::keyClicks(&save->pathBox(), target);
+        QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
+        QVERIFY(host.recorder.shown.isEmpty());
+        QCOMPARE(FileBytes(target), FileBytes(Path("crlf.txt")));
+        QCOMPARE(host.label, target);
+        QVERIFY(host.mainVisible);
+        QVERIFY(!save->isVisible());
+        QCOMPARE(FromFileSystemPath(windows.session().saveFileName), target);
+    }
+
+    void saveNeedsAName()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.path());
+        windows.showSave();
+        windows.saveWindow()->pathBox().clear();
+        QTest::mouseClick(&windows.saveWindow()->saveButton(), Qt::LeftButton);
+        QCOMPARE(host.recorder.shown, QList({QPair<QString, QString>("Select a file name !", "Select file name")}));
+        QVERIFY(windows.saveWindow()->isVisible());
+        QVERIFY(!host.mainVisible);
+    }
+
+    void saveFailureKeepsTheOldFile()
+    {
+#ifdef Q_OS_UNIX
+        const QString target = Path("keep.txt");
+        WriteFile(target, "old\r\n");
+        FakeHost host;
+        host.text = std::string(1 << 16, '7');
+        host.label = "before";
+        FileWindows windows(host, dir_.path());
+        windows.showSave();
+        windows.saveWindow()->pathBox().setText(target);
+
+        // A file-size limit makes the write fail whatever the user's rights are.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QTest::mouseClick(&windows.saveWindow()->saveButton(), Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &old);
+
+        QCOMPARE(host.recorder.shown.size(), 1);
+        QCOMPARE(host.recorder.last().second, QString("Save error"));
+        QVERIFY(host.recorder.last().first.contains(target));
+        QCOMPARE(FileBytes(target), QByteArray("old\r\n"));
+        QCOMPARE(host.label, QString("before"));
+        QVERIFY(windows.saveWindow()->isVisible());
+        QVERIFY(!host.mainVisible);
+        QCOMPARE(QDir(dir_.path()).entryList({"keep.txt*"}, QDir::Files | QDir::Hidden), QStringList{"keep.txt"});
+#else
+        QSKIP("needs a file-size limit");
+#endif
+    }
+
+    void savePathFollowsTheLists()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.filePath("sub"));
+        windows.showSave();
+        FileSaveWindow* save = windows.saveWindow();
+        FileChooser& chooser = save->chooser();
+        QCOMPARE(save->pathBox().text(), Path("sub") + QDir::separator());
+        chooser.setDirectory(dir_.path());
+        QCOMPARE(save->pathBox().text(), DirectoryWithSeparator());
+        // A drive change goes to the directory last used on that drive, without a separator.
+        chooser.chooseDrive(chooser.driveList()->currentData().toString());
+        QCOMPARE(chooser.directory(), QDir::toNativeSeparators(dir_.path()));
+        QCOMPARE(save->pathBox().text(), QDir::toNativeSeparators(dir_.path()));
+        // At a root the separator is not doubled.
+        chooser.setDirectory(QDir::rootPath());
+        QCOMPARE(save->pathBox().text(), QDir::toNativeSeparators(QDir::rootPath()));
+    }
+
+    void joinedPaths_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("directory") << "/data/tests" << "a.txt" << "/data/tests/a.txt";
+        QTest::newRow("root") << "/" << "a.txt" << "/a.txt";
+        QTest::newRow("no file") << "/data" << "" << "/data/";
+        QTest::newRow("root, no file") << "/" << "" << "/";
+    }
+    void joinedPaths()
+    {
+        QFETCH(QString, directory);
+        QFETCH(QString, name);
+        QFETCH(QString, joined);
+        QCOMPARE(JoinedPath(directory, name), QDir::toNativeSeparators(joined));
+    }
+
+    void directoryListShowsTheWayDown()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        FileChooser& chooser = windows.openWindow()->chooser();
+        QTreeWidgetItem* current = chooser.directoryList()->currentItem();
+        QVERIFY(current);
+        QCOMPARE(current->text(0), QFileInfo(dir_.path()).fileName());
+        QCOMPARE(current->childCount(), 1);
+        QTreeWidgetItem* sub = current->child(0);
+        QCOMPARE(sub->text(0), QString("sub"));
+        emit chooser.directoryList()->itemActivated(sub, 0);
+        QCOMPARE(chooser.directory(), Path("sub"));
+        QVERIFY(Items(*chooser.fileList()).contains("inner.txt"));
+    }
+
+    void closingShowsTheMainWindowAndDestroys()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        QPointer<FileReadWindow> first = windows.openWindow();
+        QVERIFY(first->close());
+        QVERIFY(host.mainVisible);
+        QVERIFY(!windows.openWindow());
+        QTRY_VERIFY(first.isNull());
+        windows.showOpen();
+        QVERIFY(windows.openWindow());
+
+        // At the program's end the windows go without the main window coming back.
+        windows.showSave();
+        QPointer<FileReadWindow> open = windows.openWindow();
+        QPointer<FileSaveWindow> save = windows.saveWindow();
+        windows.closeAll();
+        QVERIFY(open.isNull() && save.isNull());
+        QVERIFY(!host.mainVisible);
+    }
+
+    void clearPoints()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        ClickFile(windows.openWindow()->chooser(), "crlf.txt");
+        windows.clearPoints();
+        QVERIFY(windows.session().pointsText.empty());
+        QVERIFY(windows.session().pointsFileName.empty());
+        QVERIFY(windows.openWindow()->preview().pointsText().empty());
+        QTest::mouseClick(&windows.openWindow()->acceptButton(), Qt::LeftButton);
+        QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
+    }
+
+    void layout()
+    {
+        FakeHost host;
+        FileWindows windows(host, dir_.path());
+        windows.showOpen();
+        windows.showSave();
+        const FileReadWindow& open = *windows.openWindow();
+        QCOMPARE(open.windowTitle(), QString("File Open"));
+        QCOMPARE(open.size(), QSize(665, 433));
+        QCOMPARE(open.chooser().fileList()->geometry(), QRect(16, 168, 345, 202));
+        QCOMPARE(open.preview().geometry(), QRect(376, 16, 273, 401));
+        QCOMPARE(open.acceptButton().geometry(), QRect(16, 384, 233, 33));
+        QCOMPARE(open.acceptButton().font().family(), QString("Arial"));
+        QVERIFY(open.acceptButton().font().bold());
+        QCOMPARE(open.findChild<QGroupBox*>()->title(), QString("No of points"));
+        QCOMPARE(open.countBox().accessibleName(), QString("No of points"));
+        const FileSaveWindow& save = *windows.saveWindow();
+        QCOMPARE(save.windowTitle(), QString("File Save"));
+        QCOMPARE(save.size(), QSize(434, 321));
+        QCOMPARE(save.pathBox().geometry(), QRect(16, 232, 401, 21));
+        QCOMPARE(save.saveButton().geometry(), QRect(160, 272, 113, 33));
+
+        for (const QWidget* window : {static_cast<const QWidget*>(&open), static_cast<const QWidget*>(&save)}) {
+            QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+    }
+
+    void pointsTextBoxKeepsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lines") << QByteArray("1\t2\ti\r\n3\t4\tb\r\n") << "1\t2\ti\n3\t4\tb";
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n") << QString::fromUtf8("caf\xc3\xa9");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << QString::fromLatin1("caf\xe9");
+        QTest::newRow("empty line") << QByteArray("a\r\n\r\nb\r\n") << "a\n\nb";
+    }
+    void pointsTextBoxKeepsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        PointsTextBox box(PointsTextBox::Scrolling::Vertical);
+        box.setPointsText(bytes.toStdString());
+        QCOMPARE(Bytes(box.pointsText()), bytes);
+        QCOMPARE(box.toPlainText(), shown);
+        QVERIFY(box.isReadOnly());
+    }
+};
+
+QTEST_MAIN(FileWindowsTest)
+#include "test_file_windows.moc"

@@ -1,0 +1,101 @@
+#include "chart/chart.h"
+#include "points/plot_points.h"
+
+#include <QtTest>
+
+using namespace tq;
+
+namespace {
+// Each dot as "x y (r,g,b) width", so a table row reads like the chart.
+QStringList Dots(const ChartSurface& surface)
+{
+    QStringList dots;
+    for (const Primitive& p : surface.primitives()) {
+        if (p.kind != Primitive::Kind::Dot)
+            return {"not a dot"};
+        dots << QStringLiteral("%1 %2 (%3,%4,%5) %6")
+                    .arg(double(p.x1))
+                    .arg(double(p.y1))
+                    .arg(p.colour.red)
+                    .arg(p.colour.green)
+                    .arg(p.colour.blue)
+                    .arg(p.widthPx);
+    }
+    return dots;
+}
+} // namespace
+
+class PlotPointsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void plot_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QStringList>("dots");
+        const QString blue = "(0,0,255) 3", red = "(255,0,0) 3", green = "(0,255,0) 3", black = "(0,0,0) 3";
+        QTest::newRow("empty text") << QByteArray("") << 0 << QStringList{};
+        QTest::newRow("light blue") << QByteArray("100\t50\ti\r\n") << 0 << QStringList{"1700 -3400 " + blue};
+        QTest::newRow("left edge") << QByteArray("100\t-20\tb\r\n") << 0 << QStringList{"-680 -3400 " + red};
+        QTest::newRow("left of the edge") << QByteArray("100\t-21\tb\r\n") << 0 << QStringList{};
+        QTest::newRow("type colours") << QByteArray("10\t0\tI\r\n10\t0\tB\r\n10\t0\tf\r\n10\t0\tF\r\n") << 0
+                                      << QStringList{"0 -340 " + blue, "0 -340 " + red, "0 -340 " + green,
+                                                     "0 -340 " + green};
+        QTest::newRow("other types are black")
+            << QByteArray("10\t0\tx\r\n10\t0\t\r\n10\t0\ti \r\n") << 0
+            << QStringList{"0 -340 " + black, "0 -340 " + black, "0 -340 " + black};
+        QTest::newRow("heading line") << QByteArray("Sig1\tSig3\tType\r\n") << 0 << QStringList{"0 0 " + black};
+        QTest::newRow("heading line, shifted axis") << QByteArray("Sig1\tSig3\tType\r\n") << 2
+                                                    << QStringList{"1360 0 " + black};
+        QTest::newRow("corners are inside")
+            << QByteArray("200\t100\ti\r\n0\t-20\tb\r\n200\t-20\tf\r\n0\t100\tx\r\n") << 0
+            << QStringList{"3400 -6800 " + blue, "-680 0 " + red, "-680 -6800 " + green, "3400 0 " + black};
+        QTest::newRow("outside the chart")
+            << QByteArray("200.001\t50\ti\r\n-0.001\t50\ti\r\n100\t100.001\ti\r\n") << 0 << QStringList{};
+        QTest::newRow("fewer than three fields skipped")
+            << QByteArray("100\t50\r\n\r\n100\r\n100\t50\ti\textra\r\n") << 0 << QStringList{"1700 -3400 " + blue};
+        QTest::newRow("lone CR and LF end lines, last line without break")
+            << QByteArray("100\t50\ti\r100\t50\tb\n100\t50\tf") << 0
+            << QStringList{"1700 -3400 " + blue, "1700 -3400 " + red, "1700 -3400 " + green};
+        QTest::newRow("numbers read leniently") << QByteArray(" 1 00abc\t5 0x\ti\r\n") << 0
+                                                << QStringList{"1700 -3400 " + blue};
+    }
+    void plot()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, shift);
+        QFETCH(QStringList, dots);
+        const ChartScale scale = ReadChartScale("200", "100", shift);
+        const AxisLabels labels = UpdateAxisLabels("200", "100", shift);
+        ChartSurface surface;
+        PlotPoints(text.toStdString(), scale, labels.minSig3, PenSettings{}, surface);
+        QCOMPARE(Dots(surface), dots);
+    }
+
+    // The edges are compared in single precision: 0.7 as a single lies below 0.7 as a double,
+    // and -6.6 is the printed left label of a sigma-3 maximum of 33.
+    void edgesInSinglePrecision()
+    {
+        ChartSurface surface;
+        const ChartScale scale = ReadChartScale("0.7", "33", 0);
+        const float minSig3 = UpdateAxisLabels("0.7", "33", 0).minSig3;
+        PlotPoints("0.7\t-6.6\ti\r\n0.7\t33\ti\r\n", scale, minSig3, PenSettings{}, surface);
+        QCOMPARE(surface.primitives().size(), std::size_t{2});
+        QCOMPARE(surface.primitives()[0].y1, -6800.0f);
+        QCOMPARE(qRound(surface.primitives()[0].x1), -680);
+        QCOMPARE(surface.primitives()[1].x1, 3400.0f);
+    }
+
+    void dotSizeIsThePointWidth()
+    {
+        ChartSurface surface;
+        PenSettings pen;
+        pen.pointWidth = 17;
+        PlotPoints("100\t50\ti\r\n", ReadChartScale("200", "100", 0), -20.0f, pen, surface);
+        QCOMPARE(surface.penWidth(), 17);
+        QCOMPARE(surface.primitives().at(0).widthPx, 17);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlotPointsTest)
+#include "test_plot_points.moc"

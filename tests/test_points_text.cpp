@@ -1,0 +1,194 @@
+#include "points/points_text.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+using namespace tq;
+
+namespace {
+std::filesystem::path Fixture(const char* name)
+{
+    return std::filesystem::path(TQ_FIXTURES) / name;
+}
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+QByteArray FileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+void WriteFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+} // namespace
+
+class PointsTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lineRules_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("empty text has no lines") << QByteArray("") << QList<QByteArray>{};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("lone CR") << QByteArray("a\rb\r") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("lone LF") << QByteArray("a\nb\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
+        QTest::newRow("no final break") << QByteArray("a\r\nb") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("empty lines count") << QByteArray("\r\n\r\na\r\n") << QList<QByteArray>{"", "", "a"};
+        QTest::newRow("tabs stay in the line") << QByteArray("1\t2\ti\r\n") << QList<QByteArray>{"1\t2\ti"};
+    }
+    void lineRules()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QByteArray>, lines);
+        const std::string bytes = text.toStdString();
+        LineReader reader(bytes);
+        QList<QByteArray> read;
+        while (const auto line = reader.next())
+            read << QByteArray(line->data(), qsizetype(line->size()));
+        QCOMPARE(read, lines);
+    }
+
+    void readForOpen_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("count");
+        const QByteArray threeLines = "150\t20\ti\r\n100\t50\tb\r\n80\t-10\tf\r\n";
+        QTest::newRow("CR LF") << "crlf.txt" << threeLines << "3";
+        QTest::newRow("lone CR, last line without break") << "lone_cr.txt" << threeLines << "3";
+        QTest::newRow("LF") << "lf.txt" << threeLines << "3";
+        QTest::newRow("one line without break") << "one_line_no_break.txt" << QByteArray("150\t20\ti\r\n") << "1";
+        QTest::newRow("empty line kept") << "empty_line.txt" << QByteArray("150\t20\ti\r\n\r\n100\t50\tb\r\n") << "3";
+        QTest::newRow("non-UTF-8 bytes kept") << "non_utf8.txt"
+                                              << QByteArray("100\t\xe9\xfc\tx\r\n\xc3\xa9t\xc3\xa9\t1\ti\r\n") << "2";
+    }
+    void readForOpen()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, count);
+        PointsSession session;
+        session.pointsText = "old\r\n";
+        const ReadOutcome outcome = ReadForOpen(session, Fixture(file.toUtf8().constData()));
+        QVERIFY(!outcome.failed);
+        QCOMPARE(Bytes(session.pointsText), text);
+        QCOMPARE(Bytes(outcome.preview), text);
+        QCOMPARE(QString::fromStdString(outcome.countText), count);
+        QCOMPARE(session.rowCount, std::int64_t{count.toLongLong()});
+        QCOMPARE(session.pointsFileName, Fixture(file.toUtf8().constData()));
+    }
+
+    void readKeepsCrLfFilesByteForByte()
+    {
+        PointsSession session;
+        const auto file = Fixture("crlf.txt");
+        ReadForOpen(session, file);
+        QCOMPARE(Bytes(session.pointsText), FileBytes(file));
+    }
+
+    void mergeThreeLinesIntoFive()
+    {
+        PointsSession session;
+        const std::string mainText = "1\t1\ti\r\n2\t2\ti\r\n3\t3\ti\r\n4\t4\ti\r\n5\t5\ti\r\n";
+        const ReadOutcome outcome = ReadForMerge(session, Fixture("three_points.dat"), mainText);
+        const std::string fileLines = "30\t5\tI\r\n60\t10\tB\r\n90\t15\tF\r\n";
+        QVERIFY(!outcome.failed);
+        QCOMPARE(Bytes(session.pointsText), Bytes(mainText + fileLines));
+        QCOMPARE(Bytes(outcome.preview), Bytes(fileLines));
+        QCOMPARE(outcome.countText, std::string("3"));
+        QCOMPARE(session.rowCount, std::int64_t{3});
+    }
+
+    // A fault keeps the lines read before it; the count box stays empty and the file stays
+    // chosen, so accepting hands over the part that was read.
+    void nulByteFailsAfterTheLinesBeforeIt()
+    {
+        PointsSession session;
+        const auto file = Fixture("nul_byte.dat");
+        const ReadOutcome open = ReadForOpen(session, file);
+        QVERIFY(open.failed);
+        QCOMPARE(Bytes(open.preview), QByteArray("1\t2\ti\r\n"));
+        QCOMPARE(Bytes(session.pointsText), QByteArray("1\t2\ti\r\n"));
+        QVERIFY(open.countText.empty());
+        QCOMPARE(session.pointsFileName, file);
+
+        const ReadOutcome merge = ReadForMerge(session, file, "main\r\n");
+        QVERIFY(merge.failed);
+        QCOMPARE(Bytes(merge.preview), QByteArray("main\r\n1\t2\ti\r\n"));
+        QCOMPARE(Bytes(session.pointsText), QByteArray("main\r\n1\t2\ti\r\n"));
+        QVERIFY(merge.countText.empty());
+    }
+
+    void unreadableFilesFail()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::filesystem::path base = dir.path().toStdString();
+        PointsSession session;
+        QVERIFY(ReadForOpen(session, base / "vanished.txt").failed);
+        QVERIFY(session.pointsText.empty());
+        QCOMPARE(session.pointsFileName, base / "vanished.txt");
+        QVERIFY(ReadForOpen(session, base).failed); // a directory
+
+        // Too large: refused, keeping the whole lines that fitted.
+        const std::string line = "100\t50\ti\r\n";
+        std::string big;
+        while (big.size() <= kMaxPointsTextBytes)
+            big += line;
+        WriteFile(base / "big.txt", big);
+        const ReadOutcome outcome = ReadForOpen(session, base / "big.txt");
+        QVERIFY(outcome.failed);
+        QVERIFY(session.pointsText.size() <= kMaxPointsTextBytes);
+        QVERIFY(session.pointsText.size() > kMaxPointsTextBytes - 2 * line.size());
+        QVERIFY(session.pointsText.ends_with(line));
+
+        // A merge may not grow the main text beyond the limit either.
+        const std::string mainText(kMaxPointsTextBytes - 12, 'x');
+        const ReadOutcome merge = ReadForMerge(session, Fixture("three_points.dat"), mainText);
+        QVERIFY(merge.failed);
+        QCOMPARE(Bytes(session.pointsText), Bytes(mainText + "30\t5\tI\r\n"));
+
+        // A line far longer than any points line.
+        WriteFile(base / "long.txt", line + std::string(1 << 20, '7') + "\r\n" + line);
+        QVERIFY(ReadForOpen(session, base / "long.txt").failed);
+        QCOMPARE(Bytes(session.pointsText), Bytes(line));
+    }
+
+    void hundredThousandLines()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::filesystem::path file = dir.filePath("many.txt").toStdString();
+        std::string text;
+        for (int i = 0; i < 100000; ++i)
+            text += std::to_string(i % 200) + "\t10\ti\r\n";
+        WriteFile(file, text);
+        PointsSession session;
+        const ReadOutcome outcome = ReadForOpen(session, file);
+        QVERIFY(!outcome.failed);
+        QCOMPARE(outcome.countText, std::string("100000"));
+        QCOMPARE(session.pointsText.size(), text.size());
+    }
+
+    void clearForgetsTheRead()
+    {
+        PointsSession session;
+        ReadForOpen(session, Fixture("crlf.txt"));
+        session.saveFileName = "kept.txt";
+        ClearPoints(session);
+        QVERIFY(session.pointsFileName.empty());
+        QVERIFY(session.pointsText.empty());
+        QCOMPARE(session.rowCount, std::int64_t{0});
+        QCOMPARE(session.saveFileName, std::filesystem::path("kept.txt"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PointsTextTest)
+#include "test_points_text.moc"
