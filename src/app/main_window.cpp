@@ -10,6 +10,8 @@
 #include "chart/numeric_text.h"
 #include "criteria/hoek_brown.h"
 #include "criteria/mohr_coulomb.h"
+#include "points/plot_points.h"
+#include "points/points_text_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -229,12 +230,12 @@ void MainWindow::buildPanels(QWidget* central)
     pointsLabel_->setAutoFillBackground(true);
     pointsLabel_->setAccessibleName("Points file");
 
-    auto* pointsBox = new QPlainTextEdit(central);
-    pointsBox->setObjectName("txtMainShowData");
-    pointsBox->setReadOnly(true);
-    pointsBox->setGeometry(UnitsRect(5280, 6600, 2385, 1575));
-    pointsBox->setAccessibleName("Points");
-    pointsBox_ = pointsBox;
+    pointsBox_ = new PointsTextBox(PointsTextBox::Scrolling::Vertical, central);
+    pointsBox_->setObjectName("txtMainShowData");
+    pointsBox_->setGeometry(UnitsRect(5280, 6600, 2385, 1575));
+    pointsBox_->setFont(ArialFont(8.25));
+    pointsBox_->setStyleSheet(QString("QPlainTextEdit { background: %1; }").arg(CssColour(kPointsPanel)));
+    pointsBox_->setAccessibleName("Points");
 
     slideshow_ = new Slideshow(central, UnitsRect(7875, 6758, 1800, 1350));
 }
@@ -263,6 +264,12 @@ void MainWindow::buildCommands(QWidget* central)
     add("cmdSavePointsFile", "Save points file", UnitsRect(9840, 7680, 1695, 495), kPointsPanel, 9);
 
     connect(clearAllButton, &QPushButton::clicked, this, &MainWindow::clearAll);
+    connect(buttons_["cmdPlotPoints"], &QPushButton::clicked, this, &MainWindow::plotPoints);
+    connect(buttons_["cmdClearPoints"], &QPushButton::clicked, this, &MainWindow::clearPoints);
+    connect(buttons_["cmdClearMCHB"], &QPushButton::clicked, this, &MainWindow::clearAllExceptPoints);
+    connect(buttons_["cmdLoadPointsFile"], &QPushButton::clicked, &fileWindows_, &FileWindows::showOpen);
+    connect(buttons_["cmdMergePointsFile"], &QPushButton::clicked, &fileWindows_, &FileWindows::showMerge);
+    connect(buttons_["cmdSavePointsFile"], &QPushButton::clicked, &fileWindows_, &FileWindows::showSave);
     connect(buttons_["cmdCalculateMC"], &QPushButton::clicked, this, &MainWindow::plotMohrCoulomb);
     connect(buttons_["cmdClearMCValues"], &QPushButton::clicked, this, &MainWindow::clearMohrCoulombValues);
     connect(buttons_["cmdClearMCPoints"], &QPushButton::clicked, this, &MainWindow::clearAllExceptMohrCoulomb);
@@ -438,6 +445,52 @@ std::optional<ChartScale> MainWindow::readChartScale()
     }
 }
 
+void MainWindow::plotPoints()
+{
+    if (const auto scale = readChartScale())
+        PlotPoints(pointsBox_->pointsText(), *scale, labels_.minSig3, pen_, surface_);
+}
+
+void MainWindow::clearPoints()
+{
+    fileWindows_.clearPoints();
+    pointsBox_->setPointsText({});
+    pointsLabel_->clear();
+}
+
+void MainWindow::clearAllExceptPoints()
+{
+    clearAll();
+    plotPoints();
+}
+
+std::string MainWindow::pointsText() const
+{
+    return pointsBox_->pointsText();
+}
+
+void MainWindow::acceptPoints(const std::string& text, const QString& path)
+{
+    pointsBox_->setPointsText(text);
+    pointsLabel_->setText(path);
+}
+
+void MainWindow::setPointsLabel(const QString& path)
+{
+    pointsLabel_->setText(path);
+}
+
+void MainWindow::showMainWindow()
+{
+    if (!ending_)
+        show();
+}
+
+void MainWindow::hideMainWindow()
+{
+    hide();
+}
+
 void MainWindow::plotMohrCoulomb()
 {
     if (const auto scale = readChartScale())
@@ -557,6 +610,7 @@ void MainWindow::endProgram()
     emit programEnding();
     for (auto* about : findChildren<AboutWindow*>())
         delete about;
+    fileWindows_.closeAll();
     QCoreApplication::quit();
 }
 

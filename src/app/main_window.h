@@ -10,6 +10,8 @@
 #include "chart/message.h"
 #include "chart/pen_settings.h"
 #include "criteria/parameter_boxes.h"
+#include "points/file_windows.h"
+#include "points/points_host.h"
 
 #include <QMainWindow>
 
@@ -23,9 +25,10 @@ class QPushButton;
 
 namespace tq {
 
+class PointsTextBox;
 class Slideshow;
 
-class MainWindow : public QMainWindow, private ParameterBoxes {
+class MainWindow : public QMainWindow, private ParameterBoxes, private PointsHost {
     Q_OBJECT
 public:
     explicit MainWindow(MessageSeam& messages, QWidget* parent = nullptr);
@@ -37,10 +40,16 @@ public:
     const PenSettings& pen() const { return pen_; }
     QLineEdit* parameterBox(ParameterBox box) const { return boxes_.at(box); }
     ParameterBoxes& parameters() { return *this; }
-    MessageSeam& messages() { return messages_; }
+    MessageSeam& messages() override { return messages_; }
+    FileWindows& fileWindows() { return fileWindows_; }
+    PointsTextBox* pointsBox() const { return pointsBox_; }
+    QLabel* pointsLabel() const { return pointsLabel_; }
     Slideshow& slideshow() { return *slideshow_; }
 
 public slots:
+    void plotPoints();
+    void clearPoints();
+    void clearAllExceptPoints();
     void plotMohrCoulomb();
     void clearMohrCoulombValues();
     void clearAllExceptMohrCoulomb();
@@ -63,6 +72,12 @@ protected:
 private:
     std::string text(ParameterBox box) const override;
     void setText(ParameterBox box, const std::string& text) override;
+
+    std::string pointsText() const override;
+    void acceptPoints(const std::string& text, const QString& path) override;
+    void setPointsLabel(const QString& path) override;
+    void showMainWindow() override;
+    void hideMainWindow() override;
 
     void buildPanels(QWidget* central);
     void buildCommands(QWidget* central);
@@ -94,9 +109,10 @@ private:
     QComboBox* pointSizeList_ = nullptr;
     QComboBox* colourList_ = nullptr;
     QLabel* pointsLabel_ = nullptr;
-    QWidget* pointsBox_ = nullptr;
+    PointsTextBox* pointsBox_ = nullptr;
     std::map<QString, QPushButton*> buttons_;
     Slideshow* slideshow_ = nullptr;
+    FileWindows fileWindows_{*this};
 };
 
 } // namespace tq

@@ -3,7 +3,7 @@
 #include "points/file_chooser.h"
 #include "points/file_windows_style.h"
 #include "points/native_path.h"
-#include "points/window_units.h"
+#include "app/window_layout.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -14,23 +14,23 @@ namespace tq {
 FileSaveWindow::FileSaveWindow(const QString& startDirectory) : QWidget(nullptr, Qt::Window)
 {
     setObjectName("frmFileSave");
-    SetUpFileWindow(*this, "File Save", PixelSize(6510, 4815));
+    SetUpFileWindow(*this, "File Save", QSize(UnitsToPixels(6510), UnitsToPixels(4815)));
 
     chooser_ = new FileChooser(this, startDirectory);
-    chooser_->driveList()->setGeometry(PixelRect(240, 245, 2895, 330));
-    chooser_->directoryList()->setGeometry(PixelRect(240, 760, 2895, 2490));
-    chooser_->fileList()->setGeometry(PixelRect(3360, 240, 2895, 3030));
+    chooser_->driveList()->setGeometry(UnitsRect(240, 245, 2895, 330));
+    chooser_->directoryList()->setGeometry(UnitsRect(240, 760, 2895, 2490));
+    chooser_->fileList()->setGeometry(UnitsRect(3360, 240, 2895, 3030));
 
     path_ = new QLineEdit(this);
     path_->setObjectName("txtFileSaveName");
     path_->setAccessibleName("File name");
-    path_->setGeometry(PixelRect(240, 3480, 6015, 315));
+    path_->setGeometry(UnitsRect(240, 3480, 6015, 315));
 
     save_ = new QPushButton("Save File", this);
     save_->setObjectName("cmdFileSave");
     save_->setAccessibleName(save_->text());
-    save_->setFont(FileWindowFont(9.75, true));
-    save_->setGeometry(PixelRect(2400, 4080, 1695, 495));
+    save_->setFont(ArialFont(9.75, true));
+    save_->setGeometry(UnitsRect(2400, 4080, 1695, 495));
 
     path_->setText(JoinedPath(chooser_->directory(), chooser_->selectedFileName()));
     connect(chooser_, &FileChooser::fileClicked, this,

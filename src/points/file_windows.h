@@ -5,6 +5,7 @@
 // While one of them is up the main window is hidden.
 
 #include "points/file_read_window.h"
+#include "points/file_save_window.h"
 #include "points/points_text.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 
 namespace tq {
 
-class FileSaveWindow;
 class PointsHost;
 
 class FileWindows : public QObject {

@@ -1,18 +1,10 @@
 #include "points/file_windows_style.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "app/window_layout.h"
+
 #include <QWidget>
 
 namespace tq {
-
-QFont FileWindowFont(double pointSize, bool bold)
-{
-    QFont font("Arial");
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
 
 void SetUpFileWindow(QWidget& window, const QString& title, const QSize& size)
 {
@@ -21,14 +13,10 @@ void SetUpFileWindow(QWidget& window, const QString& title, const QSize& size)
     window.setWindowFlags(window.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    window.setFont(FileWindowFont(8.25));
+    window.setFont(ArialFont(8.25));
     window.setFixedSize(size);
     window.setAttribute(Qt::WA_DeleteOnClose);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size);
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
+    CentreOnScreen(window);
 }
 
 } // namespace tq

@@ -1,13 +1,14 @@
 #pragma once
-// What the three file windows share: their fonts, their fixed frame and their place on screen.
+// What the three file windows share: their fixed frame and their place on screen.
 
-#include <QFont>
+#include <QString>
+
+class QSize;
 
 class QWidget;
 
 namespace tq {
 
-QFont FileWindowFont(double pointSize, bool bold = false);
 // Fixed size, no minimise or maximise button, centred on the screen.
 void SetUpFileWindow(QWidget& window, const QString& title, const QSize& size);
 

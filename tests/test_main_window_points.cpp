@@ -1,0 +1,100 @@
+#include "main_window_fixture.h"
+#include "points/file_chooser.h"
+#include "points/file_windows.h"
+#include "points/points_text_box.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+using namespace tq;
+
+namespace {
+Primitive Dot(float x, float y, Rgb colour, int width)
+{
+    return Primitive{Primitive::Kind::Dot, x, y, x, y, colour, width};
+}
+
+std::vector<Primitive> DrawnAfterFrame(MainWindow& window)
+{
+    const auto& all = window.surface().primitives();
+    return std::vector<Primitive>(all.begin() + 21, all.end());
+}
+
+const char kPoints[] = "Sig1\tSig3\tType\r\n100\t50\ti\r\n100\t-20\tb\r\n100\t-21\tb\r\n\r\n200\t100\tF\r\n";
+} // namespace
+
+class MainWindowPointsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openPlotAndClear()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("tests.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kPoints);
+        file.close();
+
+        MainWindowFixture f;
+        f.window->show();
+        f.click("cmdLoadPointsFile");
+        FileReadWindow* open = f.window->fileWindows().openWindow();
+        QVERIFY(open && open->isVisible());
+        QVERIFY(!f.window->isVisible());
+        open->chooser().setDirectory(dir.path());
+        QListWidget& list = *open->chooser().fileList();
+        const auto found = list.findItems("tests.txt", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!open->isVisible());
+        QCOMPARE(f.window->pointsBox()->pointsText(), std::string(kPoints));
+        QCOMPARE(f.window->pointsLabel()->text(), QDir::toNativeSeparators(dir.filePath("tests.txt")));
+
+        MainWindowFixture::choose(f.list("Combo2"), "2"); // dots of 5 pixels
+        f.click("cmdPlotPoints");
+        QCOMPARE(DrawnAfterFrame(*f.window), (std::vector<Primitive>{
+                                                  Dot(0, 0, Rgb{0, 0, 0}, 5),           // the heading line
+                                                  Dot(1700, -3400, Rgb{0, 0, 255}, 5),  // i
+                                                  Dot(-680, -3400, Rgb{255, 0, 0}, 5),  // b at the left end
+                                                  Dot(3400, -6800, Rgb{0, 255, 0}, 5),  // F at the top right corner
+                                              }));
+        QVERIFY(f.messages.shown.isEmpty());
+
+        f.window->surface().line(1, 1, 2, 2);
+        f.click("cmdClearMCHB");
+        QCOMPARE(DrawnAfterFrame(*f.window).size(), std::size_t(4));
+
+        f.click("cmdClearPoints");
+        QCOMPARE(f.window->pointsBox()->pointsText(), std::string());
+        QCOMPARE(f.window->pointsLabel()->text(), QString());
+        QCOMPARE(DrawnAfterFrame(*f.window).size(), std::size_t(4)); // the dots stay
+        f.click("cmdClearMCHB");
+        QVERIFY(DrawnAfterFrame(*f.window).empty());
+    }
+
+    void plotPointsWithBadMaximum()
+    {
+        MainWindowFixture f;
+        f.sig3Max()->setText("0");
+        f.click("cmdPlotPoints");
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{{"The σ3 maximum must be a number above zero", "Error Message"}}));
+        QVERIFY(DrawnAfterFrame(*f.window).empty());
+    }
+
+    void endProgramClosesTheFileWindows()
+    {
+        MainWindowFixture f;
+        f.window->show();
+        f.click("cmdSavePointsFile");
+        QVERIFY(f.window->fileWindows().saveWindow());
+        QVERIFY(!f.window->isVisible());
+        f.window->endProgram();
+        QVERIFY(!f.window->fileWindows().saveWindow());
+        QVERIFY(!f.window->isVisible()); // closing the file window at the end shows nothing again
+    }
+};
+
+QTEST_MAIN(MainWindowPointsTest)
+#include "test_main_window_points.moc"
