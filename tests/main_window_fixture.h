@@ -22,6 +22,13 @@ struct MainWindowFixture {
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
     QComboBox* list(const char* name) const { return window->findChild<QComboBox*>(name); }
 
+    // What commands drew after the 21 lines of the start-up frame.
+    std::vector<tq::Primitive> drawnAfterFrame() const
+    {
+        const auto& all = window->surface().primitives();
+        return std::vector<tq::Primitive>(all.begin() + 21, all.end());
+    }
+
     void click(const char* name) const
     {
         QPushButton* target = button(name);

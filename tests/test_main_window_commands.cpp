@@ -10,12 +10,6 @@ Primitive Line(float x1, float y1, float x2, float y2, Rgb colour, int width)
 {
     return Primitive{Primitive::Kind::Line, x1, y1, x2, y2, colour, width};
 }
-
-std::vector<Primitive> DrawnAfterFrame(MainWindow& window)
-{
-    const auto& all = window.surface().primitives();
-    return std::vector<Primitive>(all.begin() + 21, all.end());
-}
 } // namespace
 
 class MainWindowCommandsTest : public QObject {
@@ -34,7 +28,7 @@ private slots:
         QCOMPARE(f.box(ParameterBox::Cohesion)->text(), QString("25"));
         QCOMPARE(f.box(ParameterBox::FrictionAngle)->text(), QString("36.87"));
         // Before any colour is chosen envelopes are pure black, one pixel wide.
-        QCOMPARE(DrawnAfterFrame(*f.window), (std::vector<Primitive>{Line(0, 0, 0, -3400, Rgb{0, 0, 0}, 1),
+        QCOMPARE(f.drawnAfterFrame(), (std::vector<Primitive>{Line(0, 0, 0, -3400, Rgb{0, 0, 0}, 1),
                                                                      Line(0, -3400, 850, -6800, Rgb{0, 0, 0}, 1)}));
         QCOMPARE(QApplication::focusWidget(), f.box(ParameterBox::RockmassStrength));
 
@@ -42,7 +36,7 @@ private slots:
         MainWindowFixture::choose(f.list("Combo3"), "Blue");
         MainWindowFixture::choose(f.list("Combo1"), "3");
         f.click("cmdCalculateMC");
-        const auto drawn = DrawnAfterFrame(*f.window);
+        const auto drawn = f.drawnAfterFrame();
         QCOMPARE(drawn.size(), std::size_t(4));
         QCOMPARE(drawn[3], Line(0, -3400, 850, -6800, Rgb{0, 0, 192}, 3));
     }
@@ -78,7 +72,7 @@ private slots:
         f.click("cmdCalculateMC");
         QCOMPARE(f.messages.shown, expected);
         QCOMPARE(f.box(ParameterBox::Saai)->text(), saaiAfter);
-        QVERIFY(DrawnAfterFrame(*f.window).empty());
+        QVERIFY(f.drawnAfterFrame().empty());
     }
 
     void clearMohrCoulombValues()
@@ -107,7 +101,7 @@ private slots:
         f.window->surface().line(5, 5, 50, 50);
         f.click("cmdClearMCPoints"); // empty boxes: the drawing fails on the empty strength
         QCOMPARE(f.messages.shown, (QList<Shown>{{"Type mismatch" + kMcSuffix, "Error Message"}}));
-        QVERIFY(DrawnAfterFrame(*f.window).empty());
+        QVERIFY(f.drawnAfterFrame().empty());
 
         f.messages.clear();
         f.box(ParameterBox::RockmassStrength)->setText("100");
@@ -115,7 +109,7 @@ private slots:
         f.window->surface().line(5, 5, 50, 50);
         f.click("cmdClearMCPoints");
         QVERIFY(f.messages.shown.isEmpty());
-        const auto drawn = DrawnAfterFrame(*f.window);
+        const auto drawn = f.drawnAfterFrame();
         QCOMPARE(drawn.size(), std::size_t(2));
         QCOMPARE(drawn[1].x2, 3400.0f);
         QCOMPARE(drawn[1].y2, -5100.0f);
@@ -136,7 +130,7 @@ private slots:
         f.box(ParameterBox::HoekBrownS)->setText("1");
         f.click("cmdCalculateHB");
         QVERIFY(f.messages.shown.isEmpty());
-        const auto drawn = DrawnAfterFrame(*f.window);
+        const auto drawn = f.drawnAfterFrame();
         QCOMPARE(drawn.front(), Line(0, -3400, 0, 0, Rgb{0, 0, 0}, 1));
         QCOMPARE(drawn.size(), std::size_t(1 + 22)); // cutoff, then vertices at 0 .. 21
         QCOMPARE(drawn.back().x2, 714.0f);
@@ -150,7 +144,7 @@ private slots:
         f.box(ParameterBox::HoekBrownM)->setText("10");
         f.box(ParameterBox::HoekBrownS)->setText("1");
         f.click("cmdClearHBPoints");
-        QCOMPARE(DrawnAfterFrame(*f.window).size(), std::size_t(23));
+        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(23));
     }
 
     void hoekBrownOutsideTheChart()
@@ -162,7 +156,7 @@ private slots:
         f.click("cmdCalculateHB");
         QCOMPARE(f.messages.shown, (QList<Shown>{{"No part of the Hoek-Brown curve lies inside the chart for these values",
                                                   "Values filled in incorrectly"}}));
-        QVERIFY(DrawnAfterFrame(*f.window).empty());
+        QVERIFY(f.drawnAfterFrame().empty());
     }
 };
 

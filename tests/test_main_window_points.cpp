@@ -15,12 +15,6 @@ Primitive Dot(float x, float y, Rgb colour, int width)
     return Primitive{Primitive::Kind::Dot, x, y, x, y, colour, width};
 }
 
-std::vector<Primitive> DrawnAfterFrame(MainWindow& window)
-{
-    const auto& all = window.surface().primitives();
-    return std::vector<Primitive>(all.begin() + 21, all.end());
-}
-
 const char kPoints[] = "Sig1\tSig3\tType\r\n100\t50\ti\r\n100\t-20\tb\r\n100\t-21\tb\r\n\r\n200\t100\tF\r\n";
 } // namespace
 
@@ -54,7 +48,7 @@ private slots:
 
         MainWindowFixture::choose(f.list("Combo2"), "2"); // dots of 5 pixels
         f.click("cmdPlotPoints");
-        QCOMPARE(DrawnAfterFrame(*f.window), (std::vector<Primitive>{
+        QCOMPARE(f.drawnAfterFrame(), (std::vector<Primitive>{
                                                   Dot(0, 0, Rgb{0, 0, 0}, 5),           // the heading line
                                                   Dot(1700, -3400, Rgb{0, 0, 255}, 5),  // i
                                                   Dot(-680, -3400, Rgb{255, 0, 0}, 5),  // b at the left end
@@ -64,14 +58,14 @@ private slots:
 
         f.window->surface().line(1, 1, 2, 2);
         f.click("cmdClearMCHB");
-        QCOMPARE(DrawnAfterFrame(*f.window).size(), std::size_t(4));
+        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(4));
 
         f.click("cmdClearPoints");
         QCOMPARE(f.window->pointsBox()->pointsText(), std::string());
         QCOMPARE(f.window->pointsLabel()->text(), QString());
-        QCOMPARE(DrawnAfterFrame(*f.window).size(), std::size_t(4)); // the dots stay
+        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(4)); // the dots stay
         f.click("cmdClearMCHB");
-        QVERIFY(DrawnAfterFrame(*f.window).empty());
+        QVERIFY(f.drawnAfterFrame().empty());
     }
 
     void plotPointsWithBadMaximum()
@@ -80,7 +74,7 @@ private slots:
         f.sig3Max()->setText("0");
         f.click("cmdPlotPoints");
         QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{{"The σ3 maximum must be a number above zero", "Error Message"}}));
-        QVERIFY(DrawnAfterFrame(*f.window).empty());
+        QVERIFY(f.drawnAfterFrame().empty());
     }
 
     void endProgramClosesTheFileWindows()
