@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTextStream>
 
+#include <cstdlib>
 #include <variant>
 #include <vector>
 
