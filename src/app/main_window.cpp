@@ -2,6 +2,7 @@
 
 #include "app/about_window.h"
 #include "app/assets.h"
+#include "app/chart_export.h"
 #include "app/picture_frame.h"
 #include "app/slideshow.h"
 #include "app/window_layout.h"
@@ -290,6 +291,9 @@ void MainWindow::buildMenus()
     QAction* printToPdf = file->addAction(QString::fromUtf8("Print to PDF…"));
     printToPdf->setObjectName("mnuPrintToPdf");
     connect(printToPdf, &QAction::triggered, this, &MainWindow::printToPdf);
+    QAction* exportChart = file->addAction(QString::fromUtf8("Export chart…"));
+    exportChart->setObjectName("mnuExportChart");
+    connect(exportChart, &QAction::triggered, this, &MainWindow::exportChart);
     file->addSeparator();
     QAction* exit = file->addAction("Exit");
     exit->setObjectName("mnuExit");
@@ -370,14 +374,44 @@ void MainWindow::connectChecks()
     connect(chart_->sig1MaxBox(), &QLineEdit::textChanged, this, &MainWindow::checkMaxima);
     connect(chart_->sig3MaxBox(), &QLineEdit::textChanged, this, &MainWindow::checkMaxima);
 
-    connect(lineWidthList_, &QComboBox::textActivated, this,
-            [this](const QString& choice) { pen_.lineWidth = LineWidthFromList(choice.toStdString()); });
-    connect(pointSizeList_, &QComboBox::textActivated, this,
-            [this](const QString& choice) { pen_.pointWidth = PointWidthFromList(choice.toStdString()); });
-    connect(colourList_, &QComboBox::textActivated, this,
-            [this](const QString& choice) { pen_.lineColour = LineColourFromName(choice.toStdString()); });
+    connect(lineWidthList_, &QComboBox::textActivated, this, &MainWindow::chooseLineWidth);
+    connect(pointSizeList_, &QComboBox::textActivated, this, &MainWindow::choosePointSize);
+    connect(colourList_, &QComboBox::textActivated, this, &MainWindow::chooseLineColour);
     connect(colourList_, &QComboBox::editTextChanged, this,
             [this](const QString& typed) { pen_.lineColour = LineColourFromName(typed.toStdString()); });
+}
+
+bool MainWindow::chooseEntry(QComboBox* list, const QString& entry)
+{
+    const int index = list->findText(entry);
+    if (index < 0)
+        return false;
+    list->setCurrentIndex(index);
+    return true;
+}
+
+bool MainWindow::chooseLineWidth(const QString& entry)
+{
+    if (!chooseEntry(lineWidthList_, entry))
+        return false;
+    pen_.lineWidth = LineWidthFromList(entry.toStdString());
+    return true;
+}
+
+bool MainWindow::choosePointSize(const QString& entry)
+{
+    if (!chooseEntry(pointSizeList_, entry))
+        return false;
+    pen_.pointWidth = PointWidthFromList(entry.toStdString());
+    return true;
+}
+
+bool MainWindow::chooseLineColour(const QString& entry)
+{
+    if (!chooseEntry(colourList_, entry))
+        return false;
+    pen_.lineColour = LineColourFromName(entry.toStdString());
+    return true;
 }
 
 void MainWindow::drawInitialChart()
@@ -600,6 +634,16 @@ void MainWindow::printToPdf()
     const QString path = QFileDialog::getSaveFileName(this, "Print to PDF", "chart.pdf", "PDF files (*.pdf)");
     if (!path.isEmpty())
         PrintWindowToPdf(*this, messages_, path);
+}
+
+void MainWindow::exportChart()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, "Export chart", "chart.png", "Charts (*.png *.svg *.pdf);;PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
+    if (path.isEmpty())
+        return;
+    if (const auto error = ExportChart(*chart_, path))
+        messages_.show(*error, "Export error");
 }
 
 void MainWindow::endProgram()

@@ -46,6 +46,12 @@ public:
     QLabel* pointsLabel() const { return pointsLabel_; }
     Slideshow& slideshow() { return *slideshow_; }
 
+    // A choice from the line-width, point-size or colour list, with the rule a click on that
+    // entry runs. False, and nothing changes, when the list has no such entry (exact text).
+    bool chooseLineWidth(const QString& entry);
+    bool choosePointSize(const QString& entry);
+    bool chooseLineColour(const QString& entry);
+
 public slots:
     void plotPoints();
     void clearPoints();
@@ -60,6 +66,7 @@ public slots:
     void moveAxisRight();
     void moveAxisLeft();
     void printToPdf();
+    void exportChart();
     void endProgram();
 
 signals:
@@ -84,6 +91,7 @@ private:
     void buildMenus();
     void setTabOrderChain();
     void connectChecks();
+    static bool chooseEntry(QComboBox* list, const QString& entry);
     void drawInitialChart();
 
     void showMessage(const Message& message);

@@ -24,7 +24,9 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
         const Primitive& p = primitives[i];
         const QColor colour(p.colour.red, p.colour.green, p.colour.blue);
         const double width = double(p.widthPx) * chart::kUnitsPerPixel;
-        if (p.kind == Primitive::Kind::Line) {
+        // A line of no length shows as the round end of its pen; vector devices would drop it.
+        const bool pointLike = p.kind == Primitive::Kind::Dot || (p.x1 == p.x2 && p.y1 == p.y2);
+        if (!pointLike) {
             painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawLine(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2));

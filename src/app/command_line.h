@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line. `tolvane-quarnel render OPTIONS -o FILE` drives a main window that is
+// never shown through the same boxes, lists, arrows and commands a user would, in the order the
+// options are given, and writes the chart; `--help` and `--version` print and end.
+
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+
+namespace tq {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitMessageShown = 1;
+inline constexpr int kExitUsageError = 2;
+
+// Whether these arguments (without the program's name) run without any window, so that no
+// display is needed.
+bool RunsWithoutWindow(const QStringList& arguments);
+
+// Runs the arguments (without the program's name) and returns the exit code, or nothing when the
+// program should start its window. Derived values go to `out`; every message the window would
+// show goes to `err` as "title: text". Needs a QApplication.
+std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace tq

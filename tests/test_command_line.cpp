@@ -1,0 +1,294 @@
+#include "app/command_line.h"
+#include "svg_chart_reader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace tq;
+
+namespace {
+
+struct Outcome {
+    std::optional<int> exitCode;
+    QString out;
+    QString err;
+};
+
+Outcome RunInProcess(const QStringList& arguments)
+{
+    Outcome outcome;
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    outcome.exitCode = RunCommandLine(arguments, out, err);
+    return outcome;
+}
+
+// Runs the built program with no display at all.
+Outcome RunProgram(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(environment);
+    process.start(TQ_PROGRAM, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? std::optional<int>(process.exitCode()) : std::nullopt,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+SvgChart ReadSvgFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? ReadSvgChart(file.readAll()) : SvgChart{};
+}
+
+const QString kMohrCoulombExample = "Saai 75.9638\nCohesion 25\nFriction angle 36.87\n";
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noArgumentsStartsTheWindow()
+    {
+        const Outcome outcome = RunInProcess({});
+        QCOMPARE(outcome.exitCode, std::nullopt);
+        QVERIFY(outcome.out.isEmpty() && outcome.err.isEmpty());
+        QVERIFY(!RunsWithoutWindow({}));
+        QVERIFY(RunsWithoutWindow({"render"}));
+    }
+
+    void mohrCoulombNumbers_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("factor 4") << "100,4" << kMohrCoulombExample;
+        QTest::newRow("rounded Saai") << "50,3" << "Saai 71.565\nCohesion 14.4338\nFriction angle 29.9999\n";
+        QTest::newRow("factor below one") << "100,0.5" << "Saai 26.565\nCohesion 70.7108\nFriction angle -19.4713\n";
+    }
+    void mohrCoulombNumbers()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, printed);
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess({"render", "--mc", values, "-o", dir.filePath("chart.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QCOMPARE(outcome.out, printed);
+        QVERIFY(QFile::exists(dir.filePath("chart.svg")));
+    }
+
+    // The options run in the order given, through the window's own boxes, arrows and lists: the
+    // chart in the SVG is the one the window draws for the same steps.
+    void optionsRunInOrder_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QList<QLineF>>("present");
+        QTest::addColumn<QList<QLineF>>("absent");
+        const QLineF topEdge(0, -3400, 850, -6800);
+        QTest::newRow("maximum after the plot") << QStringList{"--mc", "100,4", "--sig1-max", "100"}
+                                                << QList<QLineF>{topEdge} << QList<QLineF>{};
+        QTest::newRow("maximum before the plot") << QStringList{"--sig1-max", "400", "--mc", "100,4"}
+                                                 << QList<QLineF>{{0, 0, 0, -1700}, {0, -1700, 2550, -6800}}
+                                                 << QList<QLineF>{topEdge};
+        QTest::newRow("cutoff before the plot") << QStringList{"--mc-cutoff", "-10", "--mc", "100,4"}
+                                                << QList<QLineF>{{-340, 0, -340, -2040}, {-340, -2040, 850, -6800}}
+                                                << QList<QLineF>{topEdge};
+        QTest::newRow("shifted axis") << QStringList{"--axis-shift", "2", "--axis-shift", "1", "--mc", "100,4"}
+                                      << QList<QLineF>{{680, 0, 680, -3400}, {680, -3400, 1360, -6800}}
+                                      << QList<QLineF>{topEdge};
+        QTest::newRow("clear") << QStringList{"--mc", "100,4", "--clear", "--hb", "100,10,1"}
+                               << QList<QLineF>{{0, -3400, 0, 0}} << QList<QLineF>{topEdge};
+    }
+    void optionsRunInOrder()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QList<QLineF>, present);
+        QFETCH(QList<QLineF>, absent);
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess(QStringList{"render"} + options + QStringList{"-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
+        for (const QLineF& line : present)
+            QVERIFY2(ContainsLine(svg, line), qPrintable(QString("%1,%2 %3,%4").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2())));
+        for (const QLineF& line : absent)
+            QVERIFY(!ContainsLine(svg, line));
+    }
+
+    void penChoicesColourTheLines()
+    {
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess({"render", "--sig1-max", "200", "--sig3-max", "100", "--axis-shift", "1",
+                                              "--mc-cutoff", "-10", "--colour", "Blue", "--line-width", "2", "--mc", "100,4",
+                                              "--colour", "Red", "--hb-cutoff", "-5", "--hb", "100,10,1", "--point-size", "3",
+                                              "--output", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QCOMPARE(outcome.out, kMohrCoulombExample);
+        const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
+        QVERIFY(svg.strokes.contains("#0000c0"));
+        QVERIFY(svg.strokes.contains("#ff0000"));
+    }
+
+    void messagesGoToStandardError_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("plot handler") << QStringList{"--mc", "abc,4"}
+                                      << "Error Message: Type mismatch, most probably due to an unacceptable small Strengthening Factor\n";
+        QTest::newRow("refused maximum, then the plot")
+            << QStringList{"--sig1-max", "-5", "--hb", "100,10,1"}
+            << QString::fromUtf8("Error message: The value must be a positive value !\n"
+                                 "Error Message: The σ1 maximum must be a number above zero\n");
+        QTest::newRow("axis move pulls up a cutoff")
+            << QStringList{"--axis-shift", "2", "--mc-cutoff", "-45", "--axis-shift", "0"}
+            << "Tension cutoff error: The MC tension cutoff value cannot be smaller than -20\n";
+        QTest::newRow("no message") << QStringList{"--mc-cutoff", "-15", "--axis-shift", "1", "--mc", "100,4"} << "";
+    }
+    void messagesGoToStandardError()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess(QStringList{"render"} + options + QStringList{"-o", dir.filePath("c.png")});
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.exitCode, err.isEmpty() ? kExitSuccess : kExitMessageShown);
+        // The chart is written all the same, as the window would still show it.
+        QVERIFY(QFile::exists(dir.filePath("c.png")));
+    }
+
+    void unwritableOutputIsAMessageAndNoFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing/chart.pdf");
+        const Outcome outcome = RunInProcess({"render", "-o", path});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QVERIFY2(outcome.err.startsWith("Export error: The chart could not be written to " + path + ": "), qPrintable(outcome.err));
+        QCOMPARE(outcome.err.count('\n'), 1);
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("problem");
+        const QString out = "OUT";
+        QTest::newRow("unknown option") << QStringList{"render", "--bogus", "-o", out} << "unknown option '--bogus'";
+        QTest::newRow("unknown option with a value") << QStringList{"render", "--bogus=3", "-o", out} << "unknown option '--bogus'";
+        QTest::newRow("missing value") << QStringList{"render", "-o", out, "--mc"} << "missing value after --mc";
+        QTest::newRow("value to a switch") << QStringList{"render", "--clear=yes", "-o", out} << "--clear takes no value";
+        QTest::newRow("axis shift not a number") << QStringList{"render", "--axis-shift", "one", "-o", out}
+                                                 << "--axis-shift needs a whole number from 0 to 4, not 'one'";
+        QTest::newRow("axis shift too far") << QStringList{"render", "--axis-shift=5", "-o", out}
+                                            << "--axis-shift needs a whole number from 0 to 4, not '5'";
+        QTest::newRow("MC with three parts") << QStringList{"render", "--mc", "1,2,3", "-o", out}
+                                             << "--mc needs two values R,K, not '1,2,3'";
+        QTest::newRow("HB with two parts") << QStringList{"render", "--hb", "100,10", "-o", out}
+                                           << "--hb needs three values U,m,s, not '100,10'";
+        QTest::newRow("dpi zero") << QStringList{"render", "--dpi", "0", "-o", out} << "--dpi needs a whole number from 1 to 2400, not '0'";
+        QTest::newRow("dpi not a number") << QStringList{"render", "--dpi", "high", "-o", out}
+                                          << "--dpi needs a whole number from 1 to 2400, not 'high'";
+        QTest::newRow("no output") << QStringList{"render", "--mc", "100,4"} << "render needs an output file: -o FILE.png, FILE.svg or FILE.pdf";
+        QTest::newRow("unknown extension") << QStringList{"render", "--mc", "100,4", "-o", "chart.gif"}
+                                           << "the output file 'chart.gif' does not end in .png, .svg or .pdf";
+        QTest::newRow("no render command") << QStringList{"--mc", "100,4", "-o", out} << "the options need the render command";
+        QTest::newRow("unknown command") << QStringList{"draw", "-o", out} << "unknown command 'draw'";
+        QTest::newRow("stray argument") << QStringList{"render", "100,4", "-o", out} << "unexpected argument '100,4'";
+        QTest::newRow("width not in the list") << QStringList{"render", "--line-width", "9", "-o", out}
+                                               << "--line-width: the list has no entry '9'";
+        QTest::newRow("colour not in the list") << QStringList{"render", "--colour", "blue", "-o", out}
+                                                << "--colour: the list has no entry 'blue'";
+        QTest::newRow("point size not in the list") << QStringList{"render", "--point-size", "0", "-o", out}
+                                                    << "--point-size: the list has no entry '0'";
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        arguments.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("chart.svg"));
+        const Outcome outcome = RunInProcess(arguments);
+        QCOMPARE(outcome.exitCode, kExitUsageError);
+        QCOMPARE(outcome.err.section('\n', 0, 0), "tolvane-quarnel: " + problem);
+        QVERIFY(outcome.err.section('\n', 1, 1).startsWith("Usage: tolvane-quarnel render [options] -o FILE"));
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void helpListsEveryOption()
+    {
+        const Outcome outcome = RunInProcess({"--help"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QVERIFY(outcome.err.isEmpty());
+        for (const char* option : {"--sig1-max V", "--sig3-max V", "--axis-shift N", "--mc R,K", "--mc-cutoff T", "--hb U,m,s",
+                                   "--hb-cutoff T", "--colour NAME", "--line-width N", "--point-size N", "--clear", "--dpi N",
+                                   "-o, --output FILE", "-h, --help", "--version"})
+            QVERIFY2(outcome.out.contains(option), option);
+        QCOMPARE(RunInProcess({"render", "-h"}).out, outcome.out);
+        const Outcome version = RunInProcess({"--version"});
+        QCOMPARE(version.exitCode, kExitSuccess);
+        QCOMPARE(version.out, QString("Tolvane Quarnel Version 1.1\n"));
+    }
+
+    // The built program, without any display.
+    void programRendersWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("PNG at the default dpi") << QStringList{"render", "--mc", "100,4"} << "chart.png" << kExitSuccess
+                                                << kMohrCoulombExample << "";
+        QTest::newRow("PNG at 150 dpi") << QStringList{"render", "--dpi", "150", "--hb", "100,10,1"} << "chart.png"
+                                        << kExitSuccess << "" << "";
+        QTest::newRow("PDF") << QStringList{"render", "--colour", "Green", "--mc", "100,4"} << "chart.pdf" << kExitSuccess
+                             << kMohrCoulombExample << "";
+        QTest::newRow("message") << QStringList{"render", "--hb", "100,ten,1"} << "chart.svg" << kExitMessageShown << ""
+                                 << "Values filled in incorrectly: Type mismatch\n";
+        QTest::newRow("usage error") << QStringList{"render", "--mc", "100"} << "" << kExitUsageError << ""
+                                     << "tolvane-quarnel: --mc needs two values R,K, not '100'\n";
+        QTest::newRow("version") << QStringList{"--version"} << "" << kExitSuccess << "Tolvane Quarnel Version 1.1\n" << "";
+    }
+    void programRendersWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file.isEmpty() ? "chart.svg" : file);
+        const Outcome outcome = RunProgram(arguments + QStringList{"-o", path});
+        QCOMPARE(outcome.exitCode, exitCode);
+        QCOMPARE(outcome.out, out);
+        if (exitCode == kExitUsageError)
+            QCOMPARE(outcome.err.section('\n', 0, 0) + '\n', err);
+        else
+            QCOMPARE(outcome.err, err);
+        if (file.endsWith(".png")) {
+            const int dpi = arguments.contains("--dpi") ? 150 : 300;
+            QCOMPARE(QImage(path).size(), QSize(qRound(337 * dpi / 96.0), qRound(529 * dpi / 96.0)));
+        } else if (file.endsWith(".pdf")) {
+            QFile pdf(path);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            const QByteArray bytes = pdf.readAll();
+            QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+        } else if (file.isEmpty()) {
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "test_command_line.moc"
