@@ -167,6 +167,42 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("c.png")));
     }
 
+    void pointsFilesArePlotted()
+    {
+        QTemporaryDir dir;
+        QFile points(dir.filePath("tests.txt"));
+        QVERIFY(points.open(QIODevice::WriteOnly));
+        points.write("Sig1\tSig3\tType\r\n100\t50\ti\r\n100\t-20\tb\r\n100\t-21\tb\r\n");
+        points.close();
+        const Outcome outcome = RunInProcess({"render", "--point-size", "3", "--points", dir.filePath("tests.txt"), "-o",
+                                              dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
+        QCOMPARE(svg.circles.size(), 3);
+        QVERIFY(SamePlace(svg.circles[0], QPointF(0, 0)));
+        QVERIFY(SamePlace(svg.circles[1], QPointF(1700, -3400)));
+        QVERIFY(SamePlace(svg.circles[2], QPointF(-680, -3400)));
+    }
+
+    void unreadablePointsFileIsAMessage()
+    {
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess({"render", "--points", dir.filePath("missing.txt"), "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString("Error Message: A error occurred, most probably due to an unknown file-format\n"));
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QCOMPARE(ReadSvgFile(dir.filePath("c.svg")).circles.size(), 0);
+    }
+
+    void aPointsFileAloneStartsTheWindowWithIt()
+    {
+        QCOMPARE(PointsFileToOpen({"tests.txt"}), std::optional<QString>("tests.txt"));
+        QCOMPARE(PointsFileToOpen({"render"}), std::nullopt);
+        QCOMPARE(PointsFileToOpen({"tests.txt", "more.txt"}), std::nullopt);
+        QVERIFY(!RunsWithoutWindow({"tests.txt"}));
+        QCOMPARE(RunInProcess({"tests.txt"}).exitCode, std::nullopt);
+    }
+
     void unwritableOutputIsAMessageAndNoFile()
     {
         QTemporaryDir dir;

@@ -68,6 +68,24 @@ private slots:
         QVERIFY(f.drawnAfterFrame().empty());
     }
 
+    void openFileNamedOnTheCommandLine()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("tests.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kPoints);
+        file.close();
+        MainWindowFixture f;
+        QVERIFY(f.window->fileWindows().openFile(dir.filePath("tests.txt")));
+        QCOMPARE(f.window->pointsBox()->pointsText(), std::string(kPoints));
+        QCOMPARE(f.window->pointsLabel()->text(), QDir::toNativeSeparators(dir.filePath("tests.txt")));
+
+        QVERIFY(!f.window->fileWindows().openFile(dir.filePath("missing.txt")));
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{
+                                       {"A error occurred, most probably due to an unknown file-format", "Error Message"}}));
+        QCOMPARE(f.window->pointsBox()->pointsText(), std::string(kPoints)); // untouched
+    }
+
     void plotPointsWithBadMaximum()
     {
         MainWindowFixture f;

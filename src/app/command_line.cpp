@@ -34,6 +34,7 @@ enum class Action {
     LineWidth,
     PointSize,
     Clear,
+    Points,
     Dpi,
     Output,
     Help,
@@ -63,6 +64,7 @@ const std::vector<OptionSpec>& Options()
         {Action::LineWidth, "line-width", "", "N", "choose the line width, 1 to 8"},
         {Action::PointSize, "point-size", "", "N", "choose the point size, 1 to 8"},
         {Action::Clear, "clear", "", "", "CLEAR ALL: erase the chart and draw the empty frame"},
+        {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf (required)"},
         {Action::Help, "help", "h", "", "list the options and end"},
@@ -82,7 +84,7 @@ QString UsageText()
     QTextStream usage(&text);
     usage << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE\n"
           << "       " << kProgramName << " --help | --version\n"
-          << "       " << kProgramName << " (no arguments: start the window)\n\n"
+          << "       " << kProgramName << " [FILE.txt]   (start the window, with that points file loaded)\n\n"
           << "render draws a chart without any window and writes it as PNG, SVG or PDF, by the file's\n"
           << "extension. The options run in the order given, through the same boxes, lists, arrows and\n"
           << "buttons as in the window: set the maxima, cutoffs and pen before the plot they are for.\n"
@@ -294,6 +296,10 @@ bool RunStep(MainWindow& window, const Step& step, QTextStream& out)
     case Action::Clear:
         window.clearAll();
         break;
+    case Action::Points:
+        if (window.fileWindows().openFile(step.value))
+            window.plotPoints();
+        break;
     case Action::Dpi:
     case Action::Output:
     case Action::Help:
@@ -334,14 +340,21 @@ int Render(const Request& request, QTextStream& out, QTextStream& err)
 
 } // namespace
 
+std::optional<QString> PointsFileToOpen(const QStringList& arguments)
+{
+    if (arguments.size() == 1 && !arguments.first().startsWith('-') && arguments.first() != kRenderCommand)
+        return arguments.first();
+    return std::nullopt;
+}
+
 bool RunsWithoutWindow(const QStringList& arguments)
 {
-    return !arguments.isEmpty();
+    return !arguments.isEmpty() && !PointsFileToOpen(arguments);
 }
 
 std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    if (arguments.isEmpty())
+    if (!RunsWithoutWindow(arguments))
         return std::nullopt;
     const auto parsed = Parse(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed))

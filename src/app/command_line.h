@@ -3,6 +3,7 @@
 // never shown through the same boxes, lists, arrows and commands a user would, in the order the
 // options are given, and writes the chart; `--help` and `--version` print and end.
 
+#include <QString>
 #include <QStringList>
 
 #include <optional>
@@ -14,6 +15,9 @@ namespace tq {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitMessageShown = 1;
 inline constexpr int kExitUsageError = 2;
+
+// `tolvane-quarnel FILE.txt`: the points file to load into the window that starts.
+std::optional<QString> PointsFileToOpen(const QStringList& arguments);
 
 // Whether these arguments (without the program's name) run without any window, so that no
 // display is needed.

@@ -47,10 +47,13 @@ int main(int argc, char* argv[])
     application.setQuitOnLastWindowClosed(false);
     tq::MessageBoxSeam messages;
     std::unique_ptr<tq::MainWindow> window;
+    const std::optional<QString> pointsFile = tq::PointsFileToOpen(arguments);
     auto* splash = new tq::SplashWindow(
         [&] {
             window = std::make_unique<tq::MainWindow>(messages);
             window->show();
+            if (pointsFile)
+                window->fileWindows().openFile(*pointsFile);
         },
         [] { QCoreApplication::quit(); });
     splash->show();

@@ -101,6 +101,17 @@ void FileWindows::accept(FileReadWindow& window)
     host_.acceptPoints(session_.pointsText, FromFileSystemPath(session_.pointsFileName));
 }
 
+bool FileWindows::openFile(const QString& path)
+{
+    const ReadOutcome outcome = ReadForOpen(session_, ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(path))));
+    if (outcome.failed) {
+        host_.messages().show(Text(kReadErrorMessage.text), Text(kReadErrorMessage.title));
+        return false;
+    }
+    host_.acceptPoints(session_.pointsText, FromFileSystemPath(session_.pointsFileName));
+    return true;
+}
+
 void FileWindows::save()
 {
     const QString typed = save_->pathBox().text();

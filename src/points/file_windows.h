@@ -30,6 +30,10 @@ public:
     // The file windows' part of "Clear points": the session forgets the read and the Open
     // window's preview empties. The main window clears its own box and label.
     void clearPoints();
+    // A points file named outside the windows (on the command line): read as a click in the Open
+    // window reads it, and accepted as "Open file" accepts it when the read succeeded. After a
+    // failed read the read message is shown and the main text stays as it was.
+    bool openFile(const QString& path);
     // The program's end: destroys the windows without showing the main window again.
     void closeAll();
 
