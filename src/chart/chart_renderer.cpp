@@ -20,6 +20,7 @@ QTransform ChartToDevice(const QRectF& target)
 void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from)
 {
     painter.save();
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     for (std::size_t i = from; i < primitives.size(); ++i) {
         const Primitive& p = primitives[i];
         const QColor colour(p.colour.red, p.colour.green, p.colour.blue);
@@ -27,10 +28,14 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
         // A line of no length shows as the round end of its pen; vector devices would drop it.
         const bool pointLike = p.kind == Primitive::Kind::Dot || (p.x1 == p.x2 && p.y1 == p.y2);
         if (!pointLike) {
+            // Axes, ticks and the white lines that erase them are level or upright: drawn without
+            // smoothing, an erasing line covers exactly the pixels of the line it erases.
+            painter.setRenderHint(QPainter::Antialiasing, smooth && p.x1 != p.x2 && p.y1 != p.y2);
             painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawLine(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2));
         } else {
+            painter.setRenderHint(QPainter::Antialiasing, smooth);
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
             painter.drawEllipse(QPointF(p.x1, p.y1), width / 2, width / 2);
