@@ -16,6 +16,11 @@ Primitive Dot(float x, float y, Rgb colour, int width)
 }
 
 const char kPoints[] = "Sig1\tSig3\tType\r\n100\t50\ti\r\n100\t-20\tb\r\n100\t-21\tb\r\n\r\n200\t100\tF\r\n";
+bool WritePointsFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(kPoints) == qint64(sizeof kPoints - 1);
+}
 } // namespace
 
 class MainWindowPointsTest : public QObject {
@@ -24,10 +29,7 @@ private slots:
     void openPlotAndClear()
     {
         QTemporaryDir dir;
-        QFile file(dir.filePath("tests.txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kPoints);
-        file.close();
+        QVERIFY(WritePointsFile(dir.filePath("tests.txt")));
 
         MainWindowFixture f;
         f.window->show();
@@ -71,10 +73,7 @@ private slots:
     void openFileNamedOnTheCommandLine()
     {
         QTemporaryDir dir;
-        QFile file(dir.filePath("tests.txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kPoints);
-        file.close();
+        QVERIFY(WritePointsFile(dir.filePath("tests.txt")));
         MainWindowFixture f;
         QVERIFY(f.window->fileWindows().openFile(dir.filePath("tests.txt")));
         QCOMPARE(f.window->pointsBox()->pointsText(), std::string(kPoints));
