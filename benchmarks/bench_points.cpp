@@ -1,10 +1,10 @@
 // A points file of 100,000 lines must read and plot at once.
 
-#include "chart/chart.h"
-#include "chart/chart_surface.h"
-#include "chart/pen_settings.h"
-#include "points/plot_points.h"
-#include "points/points_text.h"
+#include "core/chart/chart.h"
+#include "core/chart/chart_surface.h"
+#include "core/chart/pen_settings.h"
+#include "core/points/plot_points.h"
+#include "core/points/points_text.h"
 
 #include <benchmark/benchmark.h>
 

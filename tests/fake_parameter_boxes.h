@@ -1,7 +1,7 @@
 #pragma once
 // Parameter boxes for tests: plain texts, with every write recorded in order.
 
-#include "criteria/parameter_boxes.h"
+#include "core/criteria/parameter_boxes.h"
 
 #include <map>
 #include <string>

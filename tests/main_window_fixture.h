@@ -2,7 +2,7 @@
 // Helpers shared by the window tests: a main window with recorded messages, and ways to reach
 // its controls the way a user or a screen reader would.
 
-#include "app/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "recording_messages.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // A message seam for tests: records every message instead of showing a box.
 
-#include "app/message_seam.h"
+#include "ui/common/message_seam.h"
 
 #include <QList>
 #include <QPair>

@@ -2,7 +2,7 @@
 // Reads an exported chart SVG back: its lines and circles in chart units (through every group's
 // transform, the view box and the chart's own mapping onto the picture), and its texts.
 
-#include "chart/chart_renderer.h"
+#include "render/chart_painter.h"
 
 #include <QLineF>
 #include <QList>

@@ -1,6 +1,6 @@
 // Every picture the program shows loads from the resources as a valid SVG of its intended size.
 
-#include "app/assets.h"
+#include "ui/common/assets.h"
 
 #include <QSvgRenderer>
 #include <QtTest>

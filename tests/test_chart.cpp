@@ -1,5 +1,5 @@
-#include "chart/chart.h"
-#include "chart/numeric_text.h"
+#include "core/chart/chart.h"
+#include "core/text/numeric_text.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "app/chart_export.h"
+#include "render/chart_export.h"
 #include "main_window_fixture.h"
 #include "svg_chart_reader.h"
 

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "svg_chart_reader.h"
 
 #include <QApplication>

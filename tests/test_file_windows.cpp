@@ -1,10 +1,10 @@
-#include "points/file_chooser.h"
-#include "points/file_read_window.h"
-#include "points/file_save_window.h"
-#include "points/file_windows.h"
-#include "points/native_path.h"
-#include "points/points_host.h"
-#include "points/points_text_box.h"
+#include "ui/file_windows/file_chooser.h"
+#include "ui/file_windows/file_read_window.h"
+#include "ui/file_windows/file_save_window.h"
+#include "ui/file_windows/file_windows.h"
+#include "render/native_path.h"
+#include "ui/file_windows/points_host.h"
+#include "ui/file_windows/points_text_box.h"
 #include "recording_messages.h"
 
 #include <QGroupBox>

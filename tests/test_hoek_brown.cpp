@@ -1,4 +1,4 @@
-#include "criteria/hoek_brown.h"
+#include "core/criteria/hoek_brown.h"
 #include "fake_parameter_boxes.h"
 
 #include <QLineF>

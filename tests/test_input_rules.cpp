@@ -1,5 +1,5 @@
-#include "chart/input_rules.h"
-#include "chart/pen_settings.h"
+#include "core/document/input_rules.h"
+#include "core/chart/pen_settings.h"
 
 #include <QtTest>
 

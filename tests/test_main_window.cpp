@@ -1,4 +1,4 @@
-#include "chart/numeric_text.h"
+#include "core/text/numeric_text.h"
 #include "main_window_fixture.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "main_window_fixture.h"
-#include "points/file_chooser.h"
-#include "points/file_windows.h"
-#include "points/points_text_box.h"
+#include "ui/file_windows/file_chooser.h"
+#include "ui/file_windows/file_windows.h"
+#include "ui/file_windows/points_text_box.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
-#include "chart/numeric_text.h"
-#include "criteria/angles.h"
-#include "criteria/mohr_coulomb.h"
+#include "core/text/numeric_text.h"
+#include "core/criteria/angles.h"
+#include "core/criteria/mohr_coulomb.h"
 #include "fake_parameter_boxes.h"
 
 #include <QLineF>

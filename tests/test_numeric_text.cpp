@@ -1,4 +1,4 @@
-#include "chart/numeric_text.h"
+#include "core/text/numeric_text.h"
 
 #include <QtTest>
 

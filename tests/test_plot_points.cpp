@@ -1,5 +1,5 @@
-#include "chart/chart.h"
-#include "points/plot_points.h"
+#include "core/chart/chart.h"
+#include "core/points/plot_points.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "points/points_text.h"
+#include "core/points/points_text.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "app/print_look.h"
-#include "app/window_printing.h"
+#include "ui/main_window/print_look.h"
+#include "ui/main_window/window_printing.h"
 #include "main_window_fixture.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 // The slideshow cycles its nine pictures 0, 1, ..., 8, 0, ..., one visible at a time.
 
-#include "app/slideshow.h"
+#include "ui/splash/slideshow.h"
 
 #include <QWidget>
 #include <QtTest>

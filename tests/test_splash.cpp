@@ -1,10 +1,10 @@
 // The splash opens the main window after a moment, or ends the program when dismissed first; the
 // About box shows the same content in a window of its own.
 
-#include "app/about_window.h"
-#include "app/picture_frame.h"
-#include "app/splash_content.h"
-#include "app/splash_window.h"
+#include "ui/splash/about_window.h"
+#include "ui/common/picture_frame.h"
+#include "ui/splash/splash_content.h"
+#include "ui/splash/splash_window.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "app/command_line.h"
-#include "app/main_window.h"
-#include "app/message_seam.h"
-#include "app/splash_window.h"
+#include "cli/command_line.h"
+#include "ui/main_window/main_window.h"
+#include "ui/common/message_seam.h"
+#include "ui/splash/splash_window.h"
 
 #include <QApplication>
 #include <QTextStream>

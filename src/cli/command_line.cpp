@@ -1,0 +1,380 @@
+#include "cli/command_line.h"
+
+#include "render/chart_export.h"
+#include "ui/main_window/main_window.h"
+#include "ui/common/message_seam.h"
+#include "ui/splash/splash_content.h"
+#include "core/chart/chart.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+
+#include <cstdlib>
+#include <variant>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("tolvane-quarnel");
+const QString kRenderCommand = QStringLiteral("render");
+constexpr int kMaxPngDpi = 2400;
+
+enum class Action {
+    Sig1Max,
+    Sig3Max,
+    AxisShift,
+    MohrCoulomb,
+    MohrCoulombCutoff,
+    HoekBrown,
+    HoekBrownCutoff,
+    Colour,
+    LineWidth,
+    PointSize,
+    Clear,
+    Points,
+    Dpi,
+    Output,
+    Help,
+    Version,
+};
+
+struct OptionSpec {
+    Action action;
+    QString longName;  // without its dashes
+    QString shortName; // without its dash, may be empty
+    QString valueName; // empty when the option takes no value
+    QString help;
+};
+
+const std::vector<OptionSpec>& Options()
+{
+    static const std::vector<OptionSpec> options{
+        {Action::Sig1Max, "sig1-max", "", "V", "type V into the σ1 maximum box (start: 200)"},
+        {Action::Sig3Max, "sig3-max", "", "V", "type V into the σ3 maximum box (start: 100)"},
+        {Action::AxisShift, "axis-shift", "", "N", "move the σ1 axis to N ticks right of its start (0 to 4) with the arrows"},
+        {Action::MohrCoulomb, "mc", "", "R,K", "type rock-mass strength R and strengthening factor K, then Plot MC;\n"
+                                               "prints the Saai, cohesion and friction angle boxes"},
+        {Action::MohrCoulombCutoff, "mc-cutoff", "", "T", "type T into the Mohr-Coulomb tension cutoff box (start: 0)"},
+        {Action::HoekBrown, "hb", "", "U,m,s", "type UCS U, m and s, then Plot HB"},
+        {Action::HoekBrownCutoff, "hb-cutoff", "", "T", "type T into the Hoek-Brown tension cutoff box (start: 0)"},
+        {Action::Colour, "colour", "", "NAME", "choose the line colour: Black, Blue, Purple, Green, Orange, Red or Grey"},
+        {Action::LineWidth, "line-width", "", "N", "choose the line width, 1 to 8"},
+        {Action::PointSize, "point-size", "", "N", "choose the point size, 1 to 8"},
+        {Action::Clear, "clear", "", "", "CLEAR ALL: erase the chart and draw the empty frame"},
+        {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points"},
+        {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
+        {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf (required)"},
+        {Action::Help, "help", "h", "", "list the options and end"},
+        {Action::Version, "version", "", "", "print the version and end"},
+    };
+    return options;
+}
+
+QString OptionName(const OptionSpec& option)
+{
+    return "--" + option.longName;
+}
+
+QString UsageText()
+{
+    QString text;
+    QTextStream usage(&text);
+    usage << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE\n"
+          << "       " << kProgramName << " --help | --version\n"
+          << "       " << kProgramName << " [FILE.txt]   (start the window, with that points file loaded)\n\n"
+          << "render draws a chart without any window and writes it as PNG, SVG or PDF, by the file's\n"
+          << "extension. The options run in the order given, through the same boxes, lists, arrows and\n"
+          << "buttons as in the window: set the maxima, cutoffs and pen before the plot they are for.\n"
+          << "Every message the window would show goes to standard error as \"title: text\".\n"
+          << "Exit code: 0 when no message was shown, 1 when one was, 2 for a usage error.\n\n"
+          << "Options:\n";
+    for (const OptionSpec& option : Options()) {
+        QString names = option.shortName.isEmpty() ? "    " : "-" + option.shortName + ", ";
+        names += OptionName(option);
+        if (!option.valueName.isEmpty())
+            names += ' ' + option.valueName;
+        const QStringList lines = option.help.split('\n');
+        usage << "  " << names.leftJustified(22) << ' ' << lines.first() << '\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            usage << QString(25, ' ') << lines[i] << '\n';
+    }
+    usage << "\nExample:\n  " << kProgramName
+          << " render --mc-cutoff -10 --colour Blue --line-width 2 --mc 100,4 -o chart.svg\n";
+    return text;
+}
+
+struct Step {
+    Action action;
+    QString value;
+    QStringList parts; // the comma-separated values of --mc and --hb
+    int number = 0;    // the whole number of --axis-shift
+};
+
+struct Request {
+    bool render = false;
+    bool help = false;
+    bool version = false;
+    std::vector<Step> steps;
+    QString output;
+    int pngDpi = kDefaultPngDpi;
+};
+
+struct UsageError {
+    QString problem;
+};
+
+// The option an argument names: "--name", "--name=value" or "-n".
+const OptionSpec* FindOption(const QString& argument, std::optional<QString>* inlineValue)
+{
+    const bool isLong = argument.startsWith("--");
+    QString name = argument.mid(isLong ? 2 : 1);
+    if (isLong && name.contains('=')) {
+        *inlineValue = name.section('=', 1);
+        name = name.section('=', 0, 0);
+    }
+    for (const OptionSpec& option : Options())
+        if (isLong ? option.longName == name : (!option.shortName.isEmpty() && option.shortName == name))
+            return &option;
+    return nullptr;
+}
+
+std::optional<int> WholeNumber(const QString& text, int lowest, int highest)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < lowest || number > highest)
+        return std::nullopt;
+    return number;
+}
+
+// Reads the arguments into the steps to run, or says what is wrong with them.
+std::variant<Request, UsageError> Parse(const QStringList& arguments)
+{
+    Request request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith('-') || argument == "-") {
+            if (i == 0 && argument == kRenderCommand) {
+                request.render = true;
+                continue;
+            }
+            return UsageError{i == 0 ? QString("unknown command '%1'").arg(argument)
+                                     : QString("unexpected argument '%1'").arg(argument)};
+        }
+        std::optional<QString> inlineValue;
+        const OptionSpec* option = FindOption(argument, &inlineValue);
+        if (!option)
+            return UsageError{QString("unknown option '%1'").arg(argument.section('=', 0, 0))};
+        QString value;
+        if (option->valueName.isEmpty()) {
+            if (inlineValue)
+                return UsageError{QString("%1 takes no value").arg(OptionName(*option))};
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i]; // taken as it is, so that negative numbers are values
+        } else {
+            return UsageError{QString("missing value after %1").arg(argument)};
+        }
+
+        Step step{option->action, value, {}, 0};
+        switch (option->action) {
+        case Action::Help:
+            request.help = true;
+            continue;
+        case Action::Version:
+            request.version = true;
+            continue;
+        case Action::Output:
+            request.output = value;
+            continue;
+        case Action::Dpi:
+            if (const auto dpi = WholeNumber(value, 1, kMaxPngDpi))
+                request.pngDpi = *dpi;
+            else
+                return UsageError{QString("--dpi needs a whole number from 1 to %1, not '%2'").arg(kMaxPngDpi).arg(value)};
+            continue;
+        case Action::AxisShift:
+            if (const auto shift = WholeNumber(value, 0, chart::kMaxAxisShift))
+                step.number = *shift;
+            else
+                return UsageError{QString("--axis-shift needs a whole number from 0 to %1, not '%2'").arg(chart::kMaxAxisShift).arg(value)};
+            break;
+        case Action::MohrCoulomb:
+        case Action::HoekBrown: {
+            const bool mohrCoulomb = option->action == Action::MohrCoulomb;
+            step.parts = value.split(',');
+            if (step.parts.size() != (mohrCoulomb ? 2 : 3))
+                return UsageError{QString("%1 needs %2, not '%3'")
+                                      .arg(OptionName(*option), mohrCoulomb ? "two values R,K" : "three values U,m,s", value)};
+            break;
+        }
+        default:
+            break;
+        }
+        request.steps.push_back(step);
+    }
+    return request;
+}
+
+// Messages of the window, written as lines of standard error and counted.
+class StreamMessages : public MessageSeam {
+public:
+    explicit StreamMessages(QTextStream& err) : err_(err) {}
+    void show(const QString& text, const QString& title) override
+    {
+        err_ << title << ": " << text << Qt::endl;
+        ++count_;
+    }
+    int count() const { return count_; }
+
+private:
+    QTextStream& err_;
+    int count_ = 0;
+};
+
+void PrintDerivedValues(MainWindow& window, QTextStream& out)
+{
+    const std::pair<const char*, ParameterBox> derived[] = {
+        {"Saai", ParameterBox::Saai},
+        {"Cohesion", ParameterBox::Cohesion},
+        {"Friction angle", ParameterBox::FrictionAngle},
+    };
+    for (const auto& [caption, box] : derived) {
+        const QString value = window.parameterBox(box)->text();
+        out << caption << (value.isEmpty() ? QString() : ' ' + value) << Qt::endl;
+    }
+}
+
+void MoveAxisTo(MainWindow& window, int shift)
+{
+    QPushButton* arrow = shift > window.yAxisShift() ? window.chart()->rightArrow() : window.chart()->leftArrow();
+    for (int moves = std::abs(shift - window.yAxisShift()); moves > 0; --moves)
+        arrow->click();
+}
+
+// Runs one step as the window's controls would; false when a list has no such entry.
+bool RunStep(MainWindow& window, const Step& step, QTextStream& out)
+{
+    switch (step.action) {
+    case Action::Sig1Max:
+        window.chart()->sig1MaxBox()->setText(step.value);
+        break;
+    case Action::Sig3Max:
+        window.chart()->sig3MaxBox()->setText(step.value);
+        break;
+    case Action::AxisShift:
+        MoveAxisTo(window, step.number);
+        break;
+    case Action::MohrCoulomb:
+        window.parameterBox(ParameterBox::RockmassStrength)->setText(step.parts[0]);
+        window.parameterBox(ParameterBox::StrengthFactor)->setText(step.parts[1]);
+        window.plotMohrCoulomb();
+        PrintDerivedValues(window, out);
+        break;
+    case Action::MohrCoulombCutoff:
+        window.parameterBox(ParameterBox::TensionCutoffMc)->setText(step.value);
+        break;
+    case Action::HoekBrown:
+        window.parameterBox(ParameterBox::Ucs)->setText(step.parts[0]);
+        window.parameterBox(ParameterBox::HoekBrownM)->setText(step.parts[1]);
+        window.parameterBox(ParameterBox::HoekBrownS)->setText(step.parts[2]);
+        window.plotHoekBrown();
+        break;
+    case Action::HoekBrownCutoff:
+        window.parameterBox(ParameterBox::TensionCutoffHb)->setText(step.value);
+        break;
+    case Action::Colour:
+        return window.chooseLineColour(step.value);
+    case Action::LineWidth:
+        return window.chooseLineWidth(step.value);
+    case Action::PointSize:
+        return window.choosePointSize(step.value);
+    case Action::Clear:
+        window.clearAll();
+        break;
+    case Action::Points:
+        if (window.fileWindows().openFile(step.value))
+            window.plotPoints();
+        break;
+    case Action::Dpi:
+    case Action::Output:
+    case Action::Help:
+    case Action::Version:
+        break; // settings of the run itself, never steps
+    }
+    return true;
+}
+
+QString OptionNameOf(Action action)
+{
+    for (const OptionSpec& option : Options())
+        if (option.action == action)
+            return OptionName(option);
+    return QString();
+}
+
+int ReportUsageError(const QString& problem, QTextStream& err)
+{
+    err << kProgramName << ": " << problem << Qt::endl
+        << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE (" << kProgramName
+        << " --help lists the options)" << Qt::endl;
+    return kExitUsageError;
+}
+
+int Render(const Request& request, QTextStream& out, QTextStream& err)
+{
+    StreamMessages messages(err);
+    MainWindow window(messages);
+    for (const Step& step : request.steps) {
+        if (!RunStep(window, step, out))
+            return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value), err);
+    }
+    if (const auto error = ExportChart(*window.chart(), request.output, request.pngDpi))
+        messages.show(*error, "Export error");
+    return messages.count() == 0 ? kExitSuccess : kExitMessageShown;
+}
+
+} // namespace
+
+std::optional<QString> PointsFileToOpen(const QStringList& arguments)
+{
+    if (arguments.size() == 1 && !arguments.first().startsWith('-') && arguments.first() != kRenderCommand)
+        return arguments.first();
+    return std::nullopt;
+}
+
+bool RunsWithoutWindow(const QStringList& arguments)
+{
+    return !arguments.isEmpty() && !PointsFileToOpen(arguments);
+}
+
+std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (!RunsWithoutWindow(arguments))
+        return std::nullopt;
+    const auto parsed = Parse(arguments);
+    if (const auto* usage = std::get_if<UsageError>(&parsed))
+        return ReportUsageError(usage->problem, err);
+    const Request& request = std::get<Request>(parsed);
+    if (request.help) {
+        out << UsageText() << Qt::flush;
+        return kExitSuccess;
+    }
+    if (request.version) {
+        out << about_text::kTitle << ' ' << about_text::kVersion << Qt::endl;
+        return kExitSuccess;
+    }
+    if (!request.render)
+        return ReportUsageError("the options need the render command", err);
+    if (request.output.isEmpty())
+        return ReportUsageError("render needs an output file: -o FILE.png, FILE.svg or FILE.pdf", err);
+    if (!ExportFormatFor(request.output))
+        return ReportUsageError(QString("the output file '%1' does not end in .png, .svg or .pdf").arg(request.output), err);
+    return Render(request, out, err);
+}
+
+} // namespace tq

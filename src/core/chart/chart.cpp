@@ -1,0 +1,126 @@
+#include "core/chart/chart.h"
+
+#include "core/text/numeric_text.h"
+
+namespace tq {
+
+using namespace chart;
+
+namespace {
+
+void DrawSig3Ticks(ChartSurface& surface)
+{
+    for (int x = kSig3AxisLeft; x <= kSig3AxisRight; x += kTick)
+        surface.line(x, -10, x, 20);
+}
+
+} // namespace
+
+void DrawInitialFrame(ChartSurface& surface)
+{
+    surface.setPenWidth(2);
+    surface.line(0, 0, kSig3AxisRight, 0);
+    surface.line(0, 0, kSig3AxisLeft, 0);
+    surface.line(0, 0, 0, kSig1AxisTop);
+    DrawSig3Ticks(surface);
+    for (int y = 0; y <= -kSig1AxisTop; y += kTick)
+        surface.line(-20, -y, 20, -y);
+}
+
+void RedrawEmptyChart(ChartSurface& surface, int shift)
+{
+    surface.setPenColour(colours::kBlack);
+    surface.clear();
+    surface.setPenWidth(2);
+    surface.line(0, 0, kSig3AxisRight, 0);
+    surface.line(0, 0, kSig3AxisLeft, 0);
+    const int axis = AxisX(shift);
+    surface.line(axis, 0, axis, kSig1AxisTop, colours::kBlack);
+    DrawSig3Ticks(surface);
+    for (int y = 0; y <= -kSig1AxisTop; y += kTick)
+        surface.line(axis - 10, -y, axis + 20, -y, colours::kBlack);
+}
+
+void DrawAxisMove(ChartSurface& surface, int oldShift, int newShift)
+{
+    const int xOld = AxisX(oldShift);
+    const int xNew = AxisX(newShift);
+    // The erasing starts above the sigma-3 axis so that its line at y = 0 is not cut.
+    surface.line(xOld, -40, xOld, kSig1AxisTop, colours::kWhite);
+    surface.line(xNew, 0, xNew, kSig1AxisTop, colours::kBlack);
+    for (int y = kTick; y <= -kSig1AxisTop; y += kTick)
+        surface.line(xOld - 20, -y, xOld + 20, -y, colours::kWhite);
+    for (int y = 0; y <= -kSig1AxisTop; y += kTick)
+        surface.line(xNew - 10, -y, xNew + 20, -y, colours::kBlack);
+}
+
+AxisLabels UpdateAxisLabels(std::string_view sig1MaxText, std::string_view sig3MaxText, int shift)
+{
+    AxisLabels labels;
+    labels.sig1Max = LeadingNumber(sig1MaxText);
+    for (int q = 1; q <= 9; ++q)
+        labels.sig1[q - 1] = NumberText(RoundTo(labels.sig1Max - labels.sig1Max * q / 10, 3));
+    labels.sig3Max = LeadingNumber(sig3MaxText);
+    for (int n = 6; n >= 1; --n)
+        labels.sig3[6 - n] = NumberText(RoundTo(labels.sig3Max - labels.sig3Max * n / (5 - shift), 3));
+    labels.minSig3 = static_cast<float>(LeadingNumber(labels.sig3[0]));
+    return labels;
+}
+
+ChartControlPlaces ScreenPlaces(int shift)
+{
+    const int axis = AxisX(shift);
+    ChartControlPlaces places;
+    places.sig1MaxBox = {axis - 400, -6930};
+    for (int k = 0; k < 9; ++k)
+        places.sig1Labels[k] = {axis - 400, kSig1AxisTop + kTick * (k + 1) - 80};
+    places.sig1Title = {axis - 750, -3750};
+    const std::array<int, 6> sig3LabelX{-800, -80, 560, 1240, 1920, 2600};
+    for (int i = 0; i < 6; ++i)
+        places.sig3Labels[i] = {sig3LabelX[i], 100};
+    places.sig3MaxBox = {3230, 60};
+    places.sig3Title = {700, 250};
+    places.leftArrow = {460, 290};
+    places.rightArrow = {1660, 290};
+    return places;
+}
+
+ChartControlPlaces PrintPlaces(int shift)
+{
+    const int axis = AxisX(shift);
+    ChartControlPlaces places = ScreenPlaces(shift);
+    places.sig1MaxBox = {axis - 580, places.sig1MaxBox.y - 220};
+    for (auto& label : places.sig1Labels)
+        label = {axis - 580, label.y - 220};
+    places.sig1Title = {axis - 880, places.sig1Title.y - 250};
+    for (auto& label : places.sig3Labels)
+        label = {label.x - 80, -80};
+    places.sig3MaxBox = {places.sig3MaxBox.x - 80, -120};
+    places.sig3Title = {places.sig3Title.x - 80, 40};
+    return places;
+}
+
+ChartScale ReadChartScale(std::string_view sig1MaxText, std::string_view sig3MaxText, int shift)
+{
+    auto readMaximum = [](std::string_view text, const char* which) {
+        float value = 0;
+        try {
+            value = StrictNumberSingle(text);
+        } catch (const NumericError&) {
+            value = 0;
+        }
+        if (!(value > 0))
+            throw ChartScaleError(std::string("The ") + which + " maximum must be a number above zero");
+        return value;
+    };
+    ChartScale scale;
+    scale.sig1Max = readMaximum(sig1MaxText, "σ1");
+    scale.sig3Max = readMaximum(sig3MaxText, "σ3");
+    scale.shift = shift;
+    const int right = kSig3AxisRight - kTick * shift;
+    scale.w = -6800.0 / scale.sig1Max;
+    scale.t = right / static_cast<double>(scale.sig3Max);
+    return scale;
+}
+
+} // namespace tq

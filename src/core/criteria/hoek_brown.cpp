@@ -1,0 +1,132 @@
+#include "core/criteria/hoek_brown.h"
+
+#include "core/text/numeric_text.h"
+#include "core/criteria/checked_math.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace tq {
+
+namespace {
+
+using Box = ParameterBox;
+
+constexpr const char* kHandlerTitle = "Values filled in incorrectly";
+
+// The vertices are kept in cells 0 to 1000, so at most this many follow the start.
+constexpr int kMaxVertexIndex = 1000;
+
+// Starts that RoundHalfEven takes lie from -32768.5 up to just below 32767.5; a start at or
+// below kBelowLowestStart, or at or above kHighestStart, could never be drawn.
+constexpr double kBelowLowestStart = -32769;
+constexpr double kHighestStart = 32767.5;
+
+// Below this magnitude a double holds every whole step from a negative value up to zero exactly.
+constexpr double kExactSteps = 9007199254740992.0; // 2^53
+
+// s*UCS^2 + sigma3*(UCS*m), the term under the root.
+struct Radicand {
+    double s = 0;
+    double ucs = 0;
+    double m = 0;
+
+    double growth() const { return Finite(ucs * m); }
+    double operator()(double sig3) const { return Finite(Finite(s * Finite(ucs * ucs)) + Finite(sig3 * growth())); }
+};
+
+double Number(const ParameterBoxes& boxes, Box box) { return StrictNumber(boxes.text(box)); }
+
+struct Vertex {
+    float x = 0;
+    float y = 0;
+};
+
+Vertex VertexAt(const ChartScale& scale, double sig3, double sig1)
+{
+    return {Single(chart::AxisX(scale.shift) + scale.t * sig3), Single(scale.w * sig1)};
+}
+
+// The first of cutoff, cutoff + 1, cutoff + 2, ... whose radicand is not negative; nullopt when
+// no part of the curve lies inside the chart: the radicand cannot grow (UCS*m not above zero) or
+// sigma3 has passed the right end while the radicand is still negative. Far left of the 16-bit
+// range the whole steps are skipped in one jump, and far right of it the search ends with the
+// overflow that such a start would meet anyway, so it takes at most about 65540 steps whatever
+// the cutoff and the right end are.
+std::optional<double> CurveStart(double cutoff, const Radicand& radicand, double sig3MaxLabel)
+{
+    double sig3 = cutoff;
+    while (radicand(sig3) < 0) {
+        if (!(radicand.growth() > 0) || sig3 > sig3MaxLabel)
+            return std::nullopt;
+        if (sig3 >= kHighestStart)
+            throw NumericError(NumericErrorKind::Overflow);
+        if (sig3 < kBelowLowestStart - 1) {
+            // Whole steps from sig3 reach this value exactly; beyond 2^53, where adding one no
+            // longer changes a double, sig3 is whole and the steps would pass kBelowLowestStart.
+            const double skipTo =
+                sig3 >= -kExactSteps ? sig3 + std::floor(kBelowLowestStart - sig3) : kBelowLowestStart;
+            // The radicand never falls as sigma3 grows, so a start at or before skipTo is found
+            // by testing skipTo alone.
+            if (radicand(skipTo) >= 0)
+                throw NumericError(NumericErrorKind::Overflow);
+            sig3 = skipTo;
+            continue;
+        }
+        sig3 += 1;
+    }
+    return sig3;
+}
+
+} // namespace
+
+std::optional<Message> PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel,
+                                     const PenSettings& pen, ChartSurface& surface)
+{
+    try {
+        if (IsEmpty(boxes.text(Box::Ucs)) || IsEmpty(boxes.text(Box::HoekBrownM)) || IsEmpty(boxes.text(Box::HoekBrownS))) {
+            boxes.setText(Box::Ucs, "");
+            boxes.setText(Box::HoekBrownM, "");
+            boxes.setText(Box::HoekBrownS, "");
+            return Message{"Values filled in incorrectly, try again", "Error Message"};
+        }
+        surface.setPenWidth(pen.lineWidth);
+        surface.setPenColour(LineColourValue(pen.lineColour));
+
+        const double cutoff = Number(boxes, Box::TensionCutoffHb);
+        Radicand radicand;
+        radicand.s = Number(boxes, Box::HoekBrownS);
+        radicand.ucs = Number(boxes, Box::Ucs);
+        radicand.m = Number(boxes, Box::HoekBrownM);
+
+        const std::optional<double> start = CurveStart(cutoff, radicand, sig3MaxLabel);
+        if (!start)
+            return Message{"No part of the Hoek-Brown curve lies inside the chart for these values", kHandlerTitle};
+        Vertex previous = VertexAt(scale, *start, SquareRoot(radicand(*start)) + *start);
+        surface.line(previous.x, previous.y, previous.x, 0);
+
+        const std::int16_t first = RoundHalfEven(*start);
+        const std::int16_t last = RoundHalfEven(sig3MaxLabel);
+        int index = 1;
+        for (int sig3 = first; sig3 <= last; ++sig3) {
+            if (index > kMaxVertexIndex)
+                throw NumericError(NumericErrorKind::SubscriptOutOfRange);
+            const double sig1 = SquareRoot(radicand(sig3)) + sig3;
+            if (sig1 <= scale.sig1Max) {
+                const Vertex vertex = VertexAt(scale, sig3, sig1);
+                surface.line(previous.x, previous.y, vertex.x, vertex.y);
+                previous = vertex;
+                ++index;
+            }
+            // The counter is 16 bits wide: stepping past its largest value overflows.
+            if (sig3 == std::numeric_limits<std::int16_t>::max())
+                throw NumericError(NumericErrorKind::Overflow);
+        }
+        return std::nullopt;
+    } catch (const NumericError& error) {
+        return Message{error.description(), kHandlerTitle};
+    }
+}
+
+} // namespace tq

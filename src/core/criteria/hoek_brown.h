@@ -1,0 +1,20 @@
+#pragma once
+// "Plot HB": draws the Hoek-Brown envelope sigma1 = sigma3 + sqrt(m*UCS*sigma3 + s*UCS^2) with its
+// tension cutoff onto the chart.
+
+#include "core/chart/chart.h"
+#include "core/text/message.h"
+#include "core/chart/pen_settings.h"
+#include "core/criteria/parameter_boxes.h"
+
+#include <optional>
+
+namespace tq {
+
+// Draws the cutoff segment and the curve in whole-MPa steps of sigma3 up to `sig3MaxLabel`, the
+// sigma3 maximum as the axis labelling last read it (AxisLabels::sig3Max). Returns the message the
+// command shows, or nullopt when it drew without one. Segments drawn before a failure stay.
+std::optional<Message> PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel,
+                                     const PenSettings& pen, ChartSurface& surface);
+
+} // namespace tq

@@ -1,0 +1,126 @@
+#include "core/criteria/mohr_coulomb.h"
+
+#include "core/text/numeric_text.h"
+#include "core/criteria/angles.h"
+#include "core/criteria/checked_math.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace tq {
+
+namespace {
+
+using Box = ParameterBox;
+
+double Number(const ParameterBoxes& boxes, Box box) { return StrictNumber(boxes.text(box)); }
+
+void Write(ParameterBoxes& boxes, Box box, double value) { boxes.setText(box, NumberText(value)); }
+
+double SlopeOfSaai(double saaiDegrees) { return std::tan(saaiDegrees * kDegToRad); }
+
+// Cohesion and friction angle follow from the Saai now in its box, not from the factor, so a
+// rounded Saai shows in their last decimal.
+void WriteCohesionAndFrictionAngle(ParameterBoxes& boxes)
+{
+    const double strength = Number(boxes, Box::RockmassStrength);
+    const double slope = SlopeOfSaai(Number(boxes, Box::Saai));
+    if (slope < 0)
+        throw NumericError(NumericErrorKind::InvalidArgument); // the root of a negative slope
+    Write(boxes, Box::Cohesion, RoundTo(Quotient(strength, 2 * std::pow(slope, 0.5)), 4));
+
+    const float sine = Single(Quotient(slope - 1, slope + 1));
+    Write(boxes, Box::FrictionAngle, RoundTo(ArcSin(sine) * kRadToDeg, 4));
+}
+
+// Returns false when the boxes hold a combination that no completion fits.
+bool CompleteParameters(ParameterBoxes& boxes)
+{
+    auto filled = [&boxes](Box box) { return !IsEmpty(boxes.text(box)); };
+    const bool r = filled(Box::RockmassStrength);
+    const bool s = filled(Box::Saai);
+    const bool k = filled(Box::StrengthFactor);
+    const bool c = filled(Box::Cohesion);
+    const bool f = filled(Box::FrictionAngle);
+
+    if (r && s && k && !c && !f) { // an earlier command stopped after writing Saai
+        WriteCohesionAndFrictionAngle(boxes);
+        return true;
+    }
+    if (r && k && !s && !c && !f) {
+        const double saai = std::atan(Number(boxes, Box::StrengthFactor)) * kRadToDeg;
+        Write(boxes, Box::Saai, RoundTo(saai, 4));
+        WriteCohesionAndFrictionAngle(boxes);
+        return true;
+    }
+    const bool allEmpty = !r && !s && !k && !c && !f;
+    const bool allFilled = r && s && k && c && f;
+    return allEmpty || allFilled;
+}
+
+struct Segment {
+    std::int16_t x1, y1, x2, y2;
+};
+
+struct Envelope {
+    Segment cutoff;
+    Segment line;
+};
+
+// Every end point is computed and must fit 16 bits before the line's end is chosen, also the
+// one that will not be drawn.
+Envelope EnvelopeOf(const ParameterBoxes& boxes, const ChartScale& scale)
+{
+    const double axisX = chart::AxisX(scale.shift);
+    const std::int16_t sig3AxisLength = static_cast<std::int16_t>(chart::kSig3AxisRight - chart::AxisX(scale.shift));
+
+    const double cutoff = Number(boxes, Box::TensionCutoffMc);
+    const std::int16_t footX = RoundHalfEven(axisX + scale.t * cutoff);
+
+    const double strength = Number(boxes, Box::RockmassStrength);
+    const double slope = SlopeOfSaai(Number(boxes, Box::Saai));
+    const std::int16_t cutoffTopY = RoundHalfEven(scale.w * (strength + cutoff * slope));
+
+    const double topOffset = Quotient(scale.t * (scale.sig1Max - strength), slope);
+    const float topOffsetSingle = Single(topOffset);
+    const std::int16_t topX = RoundHalfEven(axisX + topOffset);
+    const std::int16_t topY = RoundHalfEven(scale.sig1Max * scale.w);
+
+    const std::int16_t endX = RoundHalfEven(scale.sig3Max * scale.t + axisX);
+    const std::int16_t endY = RoundHalfEven(scale.w * (strength + slope * scale.sig3Max));
+
+    // The line meets the top edge only at or beyond the right end, or has not reached the top
+    // there: it ends at the right end.
+    const bool endsAtRightEnd = topOffsetSingle >= sig3AxisLength || endY >= chart::kSig1AxisTop;
+    const Segment cutoffSegment{footX, 0, footX, cutoffTopY};
+    if (endsAtRightEnd)
+        return {cutoffSegment, {footX, cutoffTopY, endX, endY}};
+    return {cutoffSegment, {footX, cutoffTopY, topX, topY}};
+}
+
+void Draw(ChartSurface& surface, const Segment& segment)
+{
+    surface.line(segment.x1, segment.y1, segment.x2, segment.y2);
+}
+
+} // namespace
+
+std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen,
+                                       ChartSurface& surface)
+{
+    try {
+        if (!CompleteParameters(boxes))
+            return Message{"Values filled in incorrectly, try again", "Error Message"};
+        const Envelope envelope = EnvelopeOf(boxes, scale);
+        surface.setPenWidth(pen.lineWidth);
+        surface.setPenColour(LineColourValue(pen.lineColour));
+        Draw(surface, envelope.cutoff);
+        Draw(surface, envelope.line);
+        return std::nullopt;
+    } catch (const NumericError& error) {
+        return Message{error.description() + ", most probably due to an unacceptable small Strengthening Factor",
+                       "Error Message"};
+    }
+}
+
+} // namespace tq

@@ -1,0 +1,14 @@
+#include "ui/common/message_seam.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tq {
+
+void MessageBoxSeam::show(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace tq

@@ -1,0 +1,62 @@
+#include "ui/file_windows/file_read_window.h"
+
+#include "ui/file_windows/file_chooser.h"
+#include "ui/file_windows/file_windows_style.h"
+#include "render/native_path.h"
+#include "ui/file_windows/points_text_box.h"
+#include "ui/common/window_layout.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tq {
+
+FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
+    : QWidget(nullptr, kind == Kind::Open ? Qt::Window : Qt::Dialog), kind_(kind)
+{
+    const bool open = kind == Kind::Open;
+    setObjectName(open ? "frmFileOpen" : "frmFileMerge");
+    SetUpFileWindow(*this, open ? "File Open" : "File Merge", QSize(UnitsToPixels(9975), UnitsToPixels(6495)));
+
+    chooser_ = new FileChooser(this, startDirectory);
+    chooser_->driveList()->setGeometry(UnitsRect(240, 240, 5175, 330));
+    chooser_->directoryList()->setGeometry(UnitsRect(240, 600, 5175, 1770));
+    chooser_->fileList()->setGeometry(UnitsRect(240, 2520, 5175, 3030));
+    chooser_->fileList()->setFont(ArialFont(8.25));
+
+    preview_ = new PointsTextBox(PointsTextBox::Scrolling::Both, this);
+    preview_->setObjectName(open ? "txtFileOpenShowData" : "txtFileMergeShowData");
+    preview_->setAccessibleName(open ? "Points of the file" : "Points of the merged file");
+    preview_->setGeometry(UnitsRect(5640, 240, 4095, 6015));
+
+    auto* frame = new QGroupBox("No of points", this);
+    frame->setAccessibleName(frame->title());
+    frame->setGeometry(UnitsRect(4320, 5640, 1095, 615));
+    count_ = new QLineEdit(frame);
+    count_->setObjectName("txtNoOfRows");
+    count_->setAccessibleName("No of points");
+    count_->setReadOnly(true);
+    count_->setAlignment(Qt::AlignCenter);
+    count_->setStyleSheet("background-color: rgb(224, 224, 224)");
+    count_->setGeometry(UnitsRect(90, 240, 915, 300));
+
+    accept_ = new QPushButton(open ? "Open file" : "Merge file", this);
+    accept_->setObjectName(open ? "cmdFileOpen" : "cmdFileMerge");
+    accept_->setAccessibleName(accept_->text());
+    accept_->setFont(ArialFont(9.75, true));
+    accept_->setGeometry(UnitsRect(240, 5760, 3495, 495));
+
+    connect(chooser_, &FileChooser::fileClicked, this,
+            [this](const QString& name) { emit fileClicked(JoinedPath(chooser_->directory(), name)); });
+    connect(accept_, &QPushButton::clicked, this, &FileReadWindow::acceptClicked);
+}
+
+void FileReadWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closedByUser();
+}
+
+} // namespace tq

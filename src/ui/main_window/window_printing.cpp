@@ -1,0 +1,71 @@
+#include "ui/main_window/window_printing.h"
+
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/print_look.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace tq {
+
+namespace {
+
+void PreparePage(QPagedPaintDevice& device)
+{
+    device.setPageOrientation(QPageLayout::Landscape);
+    device.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void PaintWindowPage(MainWindow& window, QPagedPaintDevice& device)
+{
+    PrintLook look(window);
+    QWidget* client = window.centralWidget();
+    QPainter painter(&device);
+    const double scale = std::min(double(device.width()) / client->width(), double(device.height()) / client->height());
+    painter.scale(scale, scale);
+    painter.fillRect(client->rect(), Qt::white); // the window's background on paper
+    client->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void PrintWindow(MainWindow& window, MessageSeam& messages)
+{
+    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    if (printerInfo.isNull()) {
+        messages.show(QString::fromUtf8("No printer is available. Use File, Print to PDF… to keep a copy of the chart."), "Print");
+        return;
+    }
+    QPrinter printer(printerInfo, QPrinter::HighResolution);
+    printer.setDocName("Tolvane Quarnel");
+    PreparePage(printer);
+    PaintWindowPage(window, printer);
+    if (printer.printerState() == QPrinter::Error)
+        messages.show(QString("The page could not be sent to the printer %1.").arg(printerInfo.printerName()), "Print");
+}
+
+bool PrintWindowToPdf(MainWindow& window, MessageSeam& messages, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        messages.show(QString("The PDF file %1 could not be written: %2").arg(path, file.errorString()), "Print");
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator("Tolvane Quarnel");
+        pdf.setTitle(window.windowTitle());
+        PreparePage(pdf);
+        PaintWindowPage(window, pdf);
+    }
+    if (!file.commit()) {
+        messages.show(QString("The PDF file %1 could not be written: %2").arg(path, file.errorString()), "Print");
+        return false;
+    }
+    return true;
+}
+
+} // namespace tq
