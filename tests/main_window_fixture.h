@@ -19,21 +19,12 @@ struct MainWindowFixture {
     QLineEdit* box(tq::ParameterBox which) const { return window->parameterBox(which); }
     QLineEdit* sig1Max() const { return window->chart()->sig1MaxBox(); }
     QLineEdit* sig3Max() const { return window->chart()->sig3MaxBox(); }
-    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
-    QComboBox* list(const char* name) const { return window->findChild<QComboBox*>(name); }
 
     // What commands drew after the 21 lines of the start-up frame.
     std::vector<tq::Primitive> drawnAfterFrame() const
     {
-        const auto& all = window->surface().primitives();
+        const auto& all = window->document().surface().primitives();
         return std::vector<tq::Primitive>(all.begin() + 21, all.end());
-    }
-
-    void click(const char* name) const
-    {
-        QPushButton* target = button(name);
-        QVERIFY2(target, name);
-        target->click();
     }
 
     // Types into a box as the keyboard would, after selecting its whole text.

@@ -1,6 +1,7 @@
 #pragma once
 // Reads an exported chart SVG back: its lines and circles in chart units (through every group's
-// transform, the view box and the chart's own mapping onto the picture), and its texts.
+// transform, the view box and the chart's own mapping onto the picture), and its texts with
+// their places.
 
 #include "render/chart_painter.h"
 
@@ -18,6 +19,7 @@ struct SvgChart {
     QList<QLineF> lines;    // chart units, in document order
     QList<QPointF> circles; // centres, chart units
     QStringList texts;
+    QList<QPointF> textPlaces; // start of each text's baseline, chart units
     QStringList strokes;    // stroke colour of each line
 };
 
@@ -69,6 +71,8 @@ inline SvgChart ReadSvgChart(const QByteArray& svg)
             const QPointF centre(attributes.value("cx").toDouble(), attributes.value("cy").toDouble());
             chart.circles.append(toChart.map(transforms.last().map(centre)));
         } else if (xml.name() == QLatin1String("text")) {
+            const QPointF start(attributes.value("x").toDouble(), attributes.value("y").toDouble());
+            chart.textPlaces.append(toChart.map(transforms.last().map(start)));
             chart.texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
         }
     }

@@ -1,5 +1,6 @@
 // Every picture the program shows loads from the resources as a valid SVG of its intended size.
 
+#include "render/chart_assets.h"
 #include "ui/common/assets.h"
 
 #include <QSvgRenderer>
@@ -8,7 +9,11 @@
 class TestAssets : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { tq::EnsureAssetsLoaded(); }
+    void initTestCase()
+    {
+        tq::EnsureAssetsLoaded();
+        tq::EnsureChartAssetsLoaded();
+    }
 
     void loadsAsValidSvg_data()
     {

@@ -1,14 +1,21 @@
+// Chart files painted from the document alone: what the surface holds, at its chart coordinates,
+// with the tick labels and maxima as text where the window shows them, and nothing of the window.
+
 #include "render/chart_export.h"
-#include "main_window_fixture.h"
+
+#include "document_fixture.h"
+#include "file_size_limit.h"
+#include "render/chart_painter.h"
 #include "svg_chart_reader.h"
 
-#include <QAction>
 #include <QFile>
 #include <QImage>
-#include <QLabel>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
 using namespace tq;
 
@@ -20,29 +27,26 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void VerifyScreenLook(MainWindowFixture& f)
-{
-    QVERIFY(f.window->chart()->leftArrow()->isVisibleTo(f.window.get()));
-    QVERIFY(f.window->chart()->rightArrow()->isVisibleTo(f.window.get()));
-    QCOMPARE(f.window->chart()->frameShape(), QFrame::WinPanel);
-}
-
-SvgChart ExportSvg(MainWindowFixture& f)
+QByteArray ExportSvgBytes(const ChartDocument& document)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("chart.svg");
-    const auto error = ExportChart(*f.window->chart(), path);
-    if (error)
+    if (const auto error = ExportChart(document, path))
         qWarning() << *error;
-    return ReadSvgChart(ReadAll(path));
+    return ReadAll(path);
+}
+
+QString FailureStart(const QString& path)
+{
+    return QString::fromStdString(FileWriteFailureText(path.toStdString(), ""));
 }
 
 // Every line and dot on the chart surface, in chart units and in the order drawn, is found in the
-// same order among the SVG's lines and circles (which also hold the drawings of the controls).
-void VerifySurfaceInSvg(MainWindow& window, const SvgChart& svg)
+// same order among the SVG's lines and circles (which also hold the drawings of the titles).
+void VerifySurfaceInSvg(const ChartDocument& document, const SvgChart& svg)
 {
     qsizetype line = 0, circle = 0;
-    for (const Primitive& p : window.surface().primitives()) {
+    for (const Primitive& p : document.surface().primitives()) {
         // A line of no length is painted as the round end of its pen.
         if (p.kind == Primitive::Kind::Line && (p.x1 != p.x2 || p.y1 != p.y2)) {
             const QLineF expected(p.x1, p.y1, p.x2, p.y2);
@@ -57,6 +61,47 @@ void VerifySurfaceInSvg(MainWindow& window, const SvgChart& svg)
             ++circle;
         }
     }
+}
+
+// Every entry of the PDF's cross-reference table points at the start of its object, as a reader
+// needs to find them; the PDF writer counts the offsets itself while it writes into the device.
+bool CrossReferencesHold(const QByteArray& pdf)
+{
+    static const QRegularExpression trailer(R"(startxref\s+(\d+)\s+%%EOF\s*$)");
+    static const QRegularExpression tableHead(R"(^xref\s+0 (\d+)\s+)");
+    const QRegularExpressionMatch start = trailer.match(QString::fromLatin1(pdf));
+    if (!start.hasMatch())
+        return false;
+    const qsizetype table = start.captured(1).toLongLong();
+    const QRegularExpressionMatch head = tableHead.match(QString::fromLatin1(pdf.mid(table, 40)));
+    if (!head.hasMatch())
+        return false;
+    const int count = head.captured(1).toInt();
+    for (int object = 1; object < count; ++object) {
+        const qsizetype offset = pdf.mid(table + head.capturedLength() + 20 * object, 10).toLongLong();
+        if (!pdf.mid(offset).startsWith(QByteArray::number(object) + " 0 obj"))
+            return false;
+    }
+    return count > 1;
+}
+
+struct PlacedText {
+    QString text;
+    QPointF topLeft; // of the label's box, chart units
+};
+
+// A label whose box has its top-left corner at `topLeft` has its baseline starting at that x, one
+// ascent of the 135-unit font below that top (about 122 units in Arial, a little more in the
+// fonts that stand in for it).
+bool HasTextAt(const SvgChart& svg, const PlacedText& expected)
+{
+    for (qsizetype i = 0; i < svg.texts.size(); ++i) {
+        const QPointF start = svg.textPlaces[i];
+        if (svg.texts[i] == expected.text && std::abs(start.x() - expected.topLeft.x()) < 0.5
+            && start.y() > expected.topLeft.y() + 100 && start.y() < expected.topLeft.y() + 140)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -83,8 +128,7 @@ private slots:
         QCOMPARE(found ? int(*found) : -1, format);
     }
 
-    // The envelopes of the envelope tests, drawn through the window, sit in the SVG at the chart
-    // coordinates the window drew them at.
+    // The envelopes of the envelope tests sit in the SVG at the chart coordinates they were drawn at.
     void svgEnvelopesAtChartCoordinates_data()
     {
         QTest::addColumn<bool>("mohrCoulomb");
@@ -112,50 +156,83 @@ private slots:
         QFETCH(QStringList, values);
         QFETCH(int, shift);
         QFETCH(QList<QLineF>, lines);
-        MainWindowFixture f;
+        DocumentFixture f;
         for (int i = 0; i < shift; ++i)
-            f.window->chart()->rightArrow()->click();
+            f.doc.moveAxisRight();
         if (mohrCoulomb) {
-            f.box(ParameterBox::RockmassStrength)->setText(values[0]);
-            f.box(ParameterBox::StrengthFactor)->setText(values[1]);
-            f.box(ParameterBox::TensionCutoffMc)->setText(values[2]);
-            f.window->plotMohrCoulomb();
+            f.set(ParameterBox::RockmassStrength, values[0].toStdString());
+            f.set(ParameterBox::StrengthFactor, values[1].toStdString());
+            f.set(ParameterBox::TensionCutoffMc, values[2].toStdString());
+            f.doc.plotMohrCoulomb();
         } else {
-            f.box(ParameterBox::Ucs)->setText(values[0]);
-            f.box(ParameterBox::HoekBrownM)->setText(values[1]);
-            f.box(ParameterBox::HoekBrownS)->setText(values[2]);
-            f.box(ParameterBox::TensionCutoffHb)->setText(values[3]);
-            f.window->plotHoekBrown();
+            f.set(ParameterBox::Ucs, values[0].toStdString());
+            f.set(ParameterBox::HoekBrownM, values[1].toStdString());
+            f.set(ParameterBox::HoekBrownS, values[2].toStdString());
+            f.set(ParameterBox::TensionCutoffHb, values[3].toStdString());
+            f.doc.plotHoekBrown();
         }
-        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{}));
-        const SvgChart svg = ExportSvg(f);
-        QCOMPARE(svg.viewBox, QSizeF(f.window->chart()->size()));
+        QCOMPARE(f.messages(), QStringList());
+        const SvgChart svg = ReadSvgChart(ExportSvgBytes(f.doc));
+        QCOMPARE(svg.viewBox, QSizeF(337, 529));
         for (const QLineF& line : lines)
             QVERIFY2(ContainsLine(svg, line), qPrintable(QString("%1,%2 %3,%4").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2())));
-        VerifySurfaceInSvg(*f.window, svg);
-        VerifyScreenLook(f);
+        VerifySurfaceInSvg(f.doc, svg);
     }
 
-    void svgHasDotsColoursAndTexts()
+    void svgKeepsDotsAndColours()
     {
-        MainWindowFixture f;
-        f.sig1Max()->setText("150");
-        QVERIFY(f.window->chooseLineColour("Blue"));
-        f.box(ParameterBox::RockmassStrength)->setText("100");
-        f.box(ParameterBox::StrengthFactor)->setText("4");
-        f.window->plotMohrCoulomb();
-        f.window->surface().setPenWidth(7);
-        f.window->surface().dot(1360, -2720, Rgb{255, 0, 0});
-        const SvgChart svg = ExportSvg(f);
-        VerifySurfaceInSvg(*f.window, svg);
+        DocumentFixture f;
+        f.doc.setLineColourText("Blue");
+        f.set(ParameterBox::RockmassStrength, "100");
+        f.set(ParameterBox::StrengthFactor, "4");
+        f.doc.plotMohrCoulomb();
+        f.doc.surface().setPenWidth(7);
+        f.doc.surface().dot(1360, -2720, Rgb{255, 0, 0});
+        f.doc.surface().line(2040, -1360, 2040, -1360, Rgb{0, 128, 0});
+        const SvgChart svg = ReadSvgChart(ExportSvgBytes(f.doc));
+        VerifySurfaceInSvg(f.doc, svg);
         QVERIFY(svg.strokes.contains("#0000c0"));
-        // The tick labels and the maxima are text, not pictures of text.
-        QVERIFY(svg.texts.contains("150"));
-        QVERIFY(svg.texts.contains("100"));
-        for (const std::string& label : f.window->axisLabels().sig1)
-            QVERIFY2(svg.texts.contains(QString::fromStdString(label)), label.c_str());
-        for (const std::string& label : f.window->axisLabels().sig3)
-            QVERIFY2(svg.texts.contains(QString::fromStdString(label)), label.c_str());
+    }
+
+    // The tick labels and the two maxima are text, each where its label or box stands in the
+    // window; the maxima are plain labels, with none of the yellow of their boxes.
+    void svgLabelsAndMaximaAsTextInPlace_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QString>("sig1Max");
+        QTest::addColumn<QString>("sig3Max");
+        QTest::newRow("start-up chart") << 0 << "200" << "100";
+        QTest::newRow("axis two ticks right") << 2 << "200" << "100";
+        QTest::newRow("other maxima") << 0 << "150" << "75";
+    }
+    void svgLabelsAndMaximaAsTextInPlace()
+    {
+        QFETCH(int, shift);
+        QFETCH(QString, sig1Max);
+        QFETCH(QString, sig3Max);
+        DocumentFixture f;
+        f.doc.setMaximumText(ChartMaximum::Sig1, sig1Max.toStdString());
+        f.doc.setMaximumText(ChartMaximum::Sig3, sig3Max.toStdString());
+        for (int i = 0; i < shift; ++i)
+            f.doc.moveAxisRight();
+        const QByteArray bytes = ExportSvgBytes(f.doc);
+        const SvgChart svg = ReadSvgChart(bytes);
+
+        const double axis = 680.0 * shift;
+        QList<PlacedText> expected{{sig1Max, {axis - 400, -6880}}, {sig3Max, {3280, 100}}};
+        for (int k = 0; k < 9; ++k)
+            expected.append({f.sig1Labels()[k], {axis - 400, -6800 + 680.0 * (k + 1) - 80}});
+        const QList<double> sig3X{-800, -80, 560, 1240, 1920, 2600};
+        for (int i = 0; i < 6; ++i)
+            expected.append({f.sig3Labels()[i], {sig3X[i], 100}});
+        for (const PlacedText& text : expected)
+            QVERIFY2(HasTextAt(svg, text), qPrintable(QString("%1 at %2,%3 among %4")
+                                                          .arg(text.text)
+                                                          .arg(text.topLeft.x())
+                                                          .arg(text.topLeft.y())
+                                                          .arg(svg.texts.join(' '))));
+        QVERIFY(!bytes.toLower().contains("#ffffc0"));
+        QVERIFY(!bytes.contains("255,255,192"));
     }
 
     void pngAtItsResolution_data()
@@ -168,28 +245,80 @@ private slots:
     void pngAtItsResolution()
     {
         QFETCH(int, dpi);
-        MainWindowFixture f;
+        DocumentFixture f;
         QTemporaryDir dir;
         const QString path = dir.filePath("chart.png");
-        QCOMPARE(ExportChart(*f.window->chart(), path, dpi), std::optional<QString>());
-        QImage image(path);
-        const QSize chart = f.window->chart()->size();
-        QCOMPARE(chart, QSize(337, 529));
-        QCOMPARE(image.size(), QSize(qRound(chart.width() * dpi / 96.0), qRound(chart.height() * dpi / 96.0)));
+        QCOMPARE(ExportChart(f.doc, path, dpi), std::optional<QString>());
+        const QImage image(path);
+        QCOMPARE(ChartPixelSize(), QSize(337, 529));
+        QCOMPARE(image.size(), QSize(qRound(337 * dpi / 96.0), qRound(529 * dpi / 96.0)));
         QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), dpi);
-        // The σ1 axis is black where the window draws it, and the paper around it is white.
+        // The σ1 axis is black where the document draws it, and the paper around it is white.
         const QPointF axis = ChartToDevice(QRectF(QPointF(0, 0), QSizeF(image.size()))).map(QPointF(0, -1000));
         QCOMPARE(image.pixelColor(axis.toPoint()), QColor(Qt::black));
         QCOMPARE(image.pixelColor(image.width() - 2, 2), QColor(Qt::white));
-        VerifyScreenLook(f);
+    }
+
+    // The white lines of an axis move cover the old axis and its ticks exactly, with no grey edge
+    // left by smoothing, at any resolution.
+    void pngAxisMoveLeavesNoTrace_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("screen") << 96;
+        QTest::newRow("default print quality") << kDefaultPngDpi;
+    }
+    void pngAxisMoveLeavesNoTrace()
+    {
+        QFETCH(int, dpi);
+        DocumentFixture f;
+        f.doc.moveAxisRight();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chart.png");
+        QCOMPARE(ExportChart(f.doc, path, dpi), std::optional<QString>());
+        const QImage image(path);
+        const QTransform toImage = ChartToDevice(QRectF(QPointF(0, 0), QSizeF(image.size())));
+        const QRect oldAxis = toImage.mapRect(QRectF(-30, -6800, 60, 6760)).toAlignedRect();
+        // The σ1 title now stands across the old axis from -3750 to -2685.
+        const QRect title = toImage.mapRect(QRectF(-750, -3750, 1500, 1065)).toAlignedRect();
+        for (int y = oldAxis.top(); y <= oldAxis.bottom(); ++y) {
+            if (y >= title.top() && y <= title.bottom())
+                continue;
+            for (int x = oldAxis.left(); x <= oldAxis.right(); ++x)
+                QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
+                         qPrintable(QString("pixel %1,%2 is %3").arg(x).arg(y).arg(QColor(image.pixel(x, y)).name())));
+        }
+        QCOMPARE(image.pixelColor(toImage.map(QPointF(680, -1000)).toPoint()), QColor(Qt::black));
+    }
+
+    // The σ3 labels stand on white and hide what runs beneath them, as their boxes do in the
+    // window; the σ1 labels let it show. Both lines run below the labels' baselines, where the
+    // digits leave the paper bare.
+    void pngSig3LabelsHideWhatRunsBeneath()
+    {
+        DocumentFixture f;
+        const Rgb red{255, 0, 0};
+        f.doc.surface().setPenWidth(2);
+        f.doc.surface().line(-900, 240, -400, 240, red);     // under the σ3 label "-20" at -800, 100
+        f.doc.surface().line(-500, -6060, -100, -6060, red); // under the σ1 label "180" at -400, -6200
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chart.png");
+        QCOMPARE(ExportChart(f.doc, path), std::optional<QString>());
+        const QImage image(path);
+        const QTransform toImage = ChartToDevice(QRectF(QPointF(0, 0), QSizeF(image.size())));
+        const auto colourAt = [&](double x, double y) {
+            return image.pixelColor(toImage.map(QPointF(x, y)).toPoint());
+        };
+        QCOMPARE(colourAt(-700, 240), QColor(Qt::white));
+        QCOMPARE(colourAt(-850, 240), QColor(Qt::red));
+        QCOMPARE(colourAt(-350, -6060), QColor(Qt::red));
     }
 
     void pdfIsOneVectorPageOfTheChart()
     {
-        MainWindowFixture f;
+        DocumentFixture f;
         QTemporaryDir dir;
         const QString path = dir.filePath("chart.pdf");
-        QCOMPARE(ExportChart(*f.window->chart(), path), std::optional<QString>());
+        QCOMPARE(ExportChart(f.doc, path), std::optional<QString>());
         const QByteArray pdf = ReadAll(path);
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
@@ -197,64 +326,69 @@ private slots:
         // are set in an embedded font.
         QVERIFY(QString::fromLatin1(pdf).contains(QRegularExpression(R"(/MediaBox \[0 0 253(\.0+)? 397(\.0+)?\])")));
         QVERIFY(pdf.contains("/FontFile2"));
-        VerifyScreenLook(f);
+        QVERIFY(CrossReferencesHold(pdf));
     }
 
     void failureLeavesNoFile_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing folder") << "missing/chart.svg" << "The chart could not be written to %1: ";
-        QTest::newRow("missing folder, PDF") << "missing/chart.pdf" << "The chart could not be written to %1: ";
-        QTest::newRow("missing folder, PNG") << "missing/chart.png" << "The chart could not be written to %1: ";
-        QTest::newRow("unknown extension") << "chart.jpg" << "The file name %1 does not end in .png, .svg or .pdf.";
+        QTest::addColumn<bool>("writeFailure");
+        QTest::newRow("missing folder, SVG") << "missing/chart.svg" << true;
+        QTest::newRow("missing folder, PDF") << "missing/chart.pdf" << true;
+        QTest::newRow("missing folder, PNG") << "missing/chart.png" << true;
+        QTest::newRow("unknown extension") << "chart.jpg" << false;
     }
     void failureLeavesNoFile()
     {
         QFETCH(QString, name);
-        QFETCH(QString, message);
-        MainWindowFixture f;
+        QFETCH(bool, writeFailure);
+        DocumentFixture f;
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        const auto error = ExportChart(*f.window->chart(), path);
+        const auto error = ExportChart(f.doc, path);
         QVERIFY(error);
-        QVERIFY2(error->startsWith(message.arg(path)), qPrintable(*error));
+        if (writeFailure) {
+            QVERIFY2(error->startsWith(FailureStart(path)), qPrintable(*error));
+            QVERIFY2(!error->contains("Unknown error"), qPrintable(*error));
+        } else {
+            QCOMPARE(*error, QString("The file name %1 does not end in .png, .svg or .pdf.").arg(path));
+        }
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-        VerifyScreenLook(f);
     }
 
-    void menuOffersExportAfterPrintToPdf()
+    // A chart that the disk refuses halfway leaves the earlier export as it was; the PDF and SVG
+    // writers never look at what their writes return, so only the file can tell.
+    void refusedWriteKeepsTheOldFile_data()
     {
-        MainWindowFixture f;
-        auto* file = f.window->findChild<QMenu*>("mnuFile");
-        QVERIFY(file);
-        QStringList names;
-        for (QAction* action : file->actions())
-            names << action->objectName();
-        const qsizetype pdf = names.indexOf("mnuPrintToPdf");
-        QVERIFY(pdf >= 0);
-        QCOMPARE(names.value(pdf + 1), QString("mnuExportChart"));
-        QCOMPARE(file->actions()[pdf + 1]->text(), QString::fromUtf8("Export chart…"));
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SVG") << "chart.svg";
+        QTest::newRow("PDF") << "chart.pdf";
+        QTest::newRow("PNG") << "chart.png";
     }
-
-    // The list choices that the command line makes are the clicks' own rule.
-    void listChoicesRunTheClickRule()
+    void refusedWriteKeepsTheOldFile()
     {
-        MainWindowFixture f;
-        QVERIFY(f.window->chooseLineColour("Orange"));
-        QCOMPARE(f.window->pen().lineColour, std::string("33023"));
-        QCOMPARE(f.list("Combo3")->currentText(), QString("Orange"));
-        QVERIFY(f.window->chooseLineWidth("5"));
-        QCOMPARE(int(f.window->pen().lineWidth), 5);
-        QVERIFY(f.window->choosePointSize("8"));
-        QCOMPARE(int(f.window->pen().pointWidth), 17);
-        // Only the lists' own entries can be chosen.
-        QVERIFY(!f.window->chooseLineColour("orange"));
-        QVERIFY(!f.window->chooseLineWidth("9"));
-        QVERIFY(!f.window->choosePointSize(""));
-        QCOMPARE(f.window->pen().lineColour, std::string("33023"));
-        QCOMPARE(int(f.window->pen().lineWidth), 5);
-        QCOMPARE(int(f.window->pen().pointWidth), 17);
+#ifdef Q_OS_UNIX
+        QFETCH(QString, name);
+        DocumentFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QCOMPARE(ExportChart(f.doc, path, 96), std::optional<QString>());
+        const QByteArray old = ReadAll(path);
+        f.set(ParameterBox::RockmassStrength, "100");
+        f.set(ParameterBox::StrengthFactor, "4");
+        f.doc.plotMohrCoulomb();
+        std::optional<QString> error;
+        {
+            FileSizeLimit limit(2000);
+            error = ExportChart(f.doc, path, 96);
+        }
+        QVERIFY(error);
+        QCOMPARE(*error, FailureStart(path) + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+#else
+        QSKIP("file size limits are only set on Unix");
+#endif
     }
 };
 

@@ -194,6 +194,20 @@ private slots:
         QCOMPARE(ReadSvgFile(dir.filePath("c.svg")).circles.size(), 0);
     }
 
+    // A render drives the document and the painter only: no window, no box, no button is built.
+    void renderBuildsNoWidget()
+    {
+        QTemporaryDir dir;
+        QFile points(dir.filePath("tests.txt"));
+        QVERIFY(points.open(QIODevice::WriteOnly));
+        points.write("100\t50\ti\r\n");
+        points.close();
+        const Outcome outcome = RunInProcess({"render", "--axis-shift", "1", "--mc", "100,4", "--hb", "100,10,1", "--points",
+                                              dir.filePath("tests.txt"), "-o", dir.filePath("c.png")});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QVERIFY(QApplication::allWidgets().isEmpty());
+    }
+
     void aPointsFileAloneStartsTheWindowWithIt()
     {
         QCOMPARE(PointsFileToOpen({"tests.txt"}), std::optional<QString>("tests.txt"));
@@ -209,7 +223,7 @@ private slots:
         const QString path = dir.filePath("missing/chart.pdf");
         const Outcome outcome = RunInProcess({"render", "-o", path});
         QCOMPARE(outcome.exitCode, kExitMessageShown);
-        QVERIFY2(outcome.err.startsWith("Export error: The chart could not be written to " + path + ": "), qPrintable(outcome.err));
+        QVERIFY2(outcome.err.startsWith("Export error: The file " + path + " could not be written: "), qPrintable(outcome.err));
         QCOMPARE(outcome.err.count('\n'), 1);
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }

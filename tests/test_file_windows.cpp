@@ -1,3 +1,5 @@
+#include "core/document/chart_document.h"
+#include "render/atomic_write.h"
 #include "ui/file_windows/file_chooser.h"
 #include "ui/file_windows/file_read_window.h"
 #include "ui/file_windows/file_save_window.h"
@@ -22,31 +24,32 @@ using namespace tq;
 
 namespace {
 
+// The main window as the file windows see it: the document they read into and a window that
+// hides and shows.
 class FakeHost : public PointsHost {
 public:
-    std::string pointsText() const override { return text; }
-    void acceptPoints(const std::string& accepted, const QString& path) override
-    {
-        text = accepted;
-        label = path;
-        ++accepts;
-    }
-    void setPointsLabel(const QString& path) override { label = path; }
     void showMainWindow() override { mainVisible = true; }
     void hideMainWindow() override { mainVisible = false; }
-    MessageSeam& messages() override { return recorder; }
 
-    std::string text;
-    QString label;
-    int accepts = 0;
+    // Gives the document a main points text, as an earlier "Open file" would have.
+    void startWithText(const QTemporaryDir& dir, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath("start-text.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QVERIFY(document.openFile(ToFileSystemPath(path)));
+        QVERIFY(QFile::remove(path));
+    }
+    QByteArray text() const { return QByteArray::fromStdString(document.pointsText()); }
+    QString label() const { return FromFileSystemPath(document.pointsLabel()); }
+
     bool mainVisible = true;
     RecordingMessages recorder;
+    MessageSeamSink sink{recorder};
+    AtomicFileWriter writer;
+    ChartDocument document{sink, writer};
 };
-
-QByteArray Bytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
-}
 
 QByteArray FileBytes(const QString& path)
 {
@@ -106,8 +109,8 @@ private slots:
     void openNeedsAFileClick()
     {
         FakeHost host;
-        host.text = "old\r\n";
-        FileWindows windows(host, dir_.path());
+        host.startWithText(dir_, "old\r\n");
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         FileReadWindow* open = windows.openWindow();
         QVERIFY(open && open->isVisible());
@@ -119,25 +122,25 @@ private slots:
         QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
         QVERIFY(open->isVisible());
         QVERIFY(!host.mainVisible);
-        QCOMPARE(host.accepts, 0);
+        QCOMPARE(host.text(), QByteArray("old\r\n"));
     }
 
     void openAFile()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.path());
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         FileReadWindow* open = windows.openWindow();
         ClickFile(open->chooser(), "lf.txt");
         const QByteArray text = "150\t20\ti\r\n100\t50\tb\r\n80\t-10\tf\r\n";
-        QCOMPARE(Bytes(open->preview().pointsText()), text);
+        QCOMPARE(open->preview().toPlainText(), PointsTextBox::DisplayText(text.toStdString()));
         QCOMPARE(open->countBox().text(), QString("3"));
-        QVERIFY(host.text.empty()); // the main text waits for the accept
+        QVERIFY(host.text().isEmpty()); // the main text waits for the accept
 
         QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
         QVERIFY(host.recorder.shown.isEmpty());
-        QCOMPARE(Bytes(host.text), text);
-        QCOMPARE(host.label, Path("lf.txt"));
+        QCOMPARE(host.text(), text);
+        QCOMPARE(host.label(), Path("lf.txt"));
         QVERIFY(host.mainVisible);
         QVERIFY(!open->isVisible());
 
@@ -146,7 +149,7 @@ private slots:
         windows.showOpen();
         QCOMPARE(windows.openWindow(), open);
         QCOMPARE(open->chooser().directory(), Path("sub"));
-        QVERIFY(open->preview().pointsText().empty());
+        QVERIFY(open->preview().toPlainText().isEmpty());
         QCOMPARE(open->countBox().text(), QString("3"));
         QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
         QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
@@ -155,20 +158,20 @@ private slots:
     void mergeIntoTheMainText()
     {
         FakeHost host;
-        host.text = "1\t1\ti\r\n2\t2\ti\r\n3\t3\ti\r\n4\t4\ti\r\n5\t5\ti\r\n";
-        const std::string mainText = host.text;
-        FileWindows windows(host, dir_.path());
+        const QByteArray mainText = "1\t1\ti\r\n2\t2\ti\r\n3\t3\ti\r\n4\t4\ti\r\n5\t5\ti\r\n";
+        host.startWithText(dir_, mainText);
+        FileWindows windows(host.document, host, dir_.path());
         windows.showMerge();
         FileReadWindow* merge = windows.mergeWindow();
         QCOMPARE(merge->windowTitle(), QString("File Merge"));
         QCOMPARE(merge->acceptButton().text(), QString("Merge file"));
         ClickFile(merge->chooser(), "three_points.dat");
-        QCOMPARE(Bytes(merge->preview().pointsText()), kThreePoints);
+        QCOMPARE(merge->preview().toPlainText(), PointsTextBox::DisplayText(kThreePoints.toStdString()));
         QCOMPARE(merge->countBox().text(), QString("3"));
 
         QTest::mouseClick(&merge->acceptButton(), Qt::LeftButton);
-        QCOMPARE(Bytes(host.text), Bytes(mainText) + kThreePoints);
-        QCOMPARE(host.label, Path("three_points.dat"));
+        QCOMPARE(host.text(), mainText + kThreePoints);
+        QCOMPARE(host.label(), Path("three_points.dat"));
         QVERIFY(host.mainVisible);
         QVERIFY(!merge->isVisible());
         QVERIFY(host.recorder.shown.isEmpty());
@@ -178,17 +181,17 @@ private slots:
     void readFailures()
     {
         FakeHost host;
-        host.text = "main\r\n";
-        FileWindows windows(host, dir_.path());
+        host.startWithText(dir_, "main\r\n");
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         FileReadWindow* open = windows.openWindow();
         ClickFile(open->chooser(), "nul_byte.dat");
         QCOMPARE(host.recorder.shown, QList({kReadError}));
-        QCOMPARE(Bytes(open->preview().pointsText()), QByteArray("1\t2\ti\r\n"));
+        QCOMPARE(open->preview().toPlainText(), QString("1\t2\ti"));
         QVERIFY(open->countBox().text().isEmpty());
-        QCOMPARE(Bytes(host.text), QByteArray("main\r\n"));
+        QCOMPARE(host.text(), QByteArray("main\r\n"));
         QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
-        QCOMPARE(Bytes(host.text), QByteArray("1\t2\ti\r\n"));
+        QCOMPARE(host.text(), QByteArray("1\t2\ti\r\n"));
 
         // A file removed after it was listed.
         WriteFile(dir_.filePath("gone.txt"), "1\t1\ti\r\n");
@@ -198,14 +201,14 @@ private slots:
         host.recorder.clear();
         ClickFile(open->chooser(), "gone.txt");
         QCOMPARE(host.recorder.shown, QList({kReadError}));
-        QVERIFY(open->preview().pointsText().empty());
-        QCOMPARE(Bytes(host.text), QByteArray("1\t2\ti\r\n"));
+        QVERIFY(open->preview().toPlainText().isEmpty());
+        QCOMPARE(host.text(), QByteArray("1\t2\ti\r\n"));
     }
 
     void saveTheOpenedFileByteForByte()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.path());
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         ClickFile(windows.openWindow()->chooser(), "crlf.txt");
         QTest::mouseClick(&windows.openWindow()->acceptButton(), Qt::LeftButton);
@@ -224,16 +227,16 @@ private slots:
         QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
         QVERIFY(host.recorder.shown.isEmpty());
         QCOMPARE(FileBytes(target), FileBytes(Path("crlf.txt")));
-        QCOMPARE(host.label, target);
+        QCOMPARE(host.label(), target);
         QVERIFY(host.mainVisible);
         QVERIFY(!save->isVisible());
-        QCOMPARE(FromFileSystemPath(windows.session().saveFileName), target);
+        QCOMPARE(FromFileSystemPath(host.document.pointsSession().saveFileName), target);
     }
 
     void saveNeedsAName()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.path());
+        FileWindows windows(host.document, host, dir_.path());
         windows.showSave();
         windows.saveWindow()->pathBox().clear();
         QTest::mouseClick(&windows.saveWindow()->saveButton(), Qt::LeftButton);
@@ -248,9 +251,9 @@ private slots:
         const QString target = Path("keep.txt");
         WriteFile(target, "old\r\n");
         FakeHost host;
-        host.text = std::string(1 << 16, '7');
-        host.label = "before";
-        FileWindows windows(host, dir_.path());
+        host.startWithText(dir_, QByteArray("70\t7\ti\r\n").repeated(8192));
+        const QString labelBefore = host.label();
+        FileWindows windows(host.document, host, dir_.path());
         windows.showSave();
         windows.saveWindow()->pathBox().setText(target);
 
@@ -268,7 +271,7 @@ private slots:
         QCOMPARE(host.recorder.last().second, QString("Save error"));
         QVERIFY(host.recorder.last().first.contains(target));
         QCOMPARE(FileBytes(target), QByteArray("old\r\n"));
-        QCOMPARE(host.label, QString("before"));
+        QCOMPARE(host.label(), labelBefore);
         QVERIFY(windows.saveWindow()->isVisible());
         QVERIFY(!host.mainVisible);
         QCOMPARE(QDir(dir_.path()).entryList({"keep.txt*"}, QDir::Files | QDir::Hidden), QStringList{"keep.txt"});
@@ -280,7 +283,7 @@ private slots:
     void savePathFollowsTheLists()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.filePath("sub"));
+        FileWindows windows(host.document, host, dir_.filePath("sub"));
         windows.showSave();
         FileSaveWindow* save = windows.saveWindow();
         FileChooser& chooser = save->chooser();
@@ -317,7 +320,7 @@ private slots:
     void directoryListShowsTheWayDown()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.path());
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         FileChooser& chooser = windows.openWindow()->chooser();
         QTreeWidgetItem* current = chooser.directoryList()->currentItem();
@@ -334,7 +337,7 @@ private slots:
     void closingShowsTheMainWindowAndDestroys()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.path());
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         QPointer<FileReadWindow> first = windows.openWindow();
         QVERIFY(first->close());
@@ -356,13 +359,14 @@ private slots:
     void clearPoints()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.path());
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         ClickFile(windows.openWindow()->chooser(), "crlf.txt");
-        windows.clearPoints();
-        QVERIFY(windows.session().pointsText.empty());
-        QVERIFY(windows.session().pointsFileName.empty());
-        QVERIFY(windows.openWindow()->preview().pointsText().empty());
+        host.document.clearPoints();
+        windows.clearOpenPreview();
+        QVERIFY(host.document.pointsSession().pointsText.empty());
+        QVERIFY(host.document.pointsSession().pointsFileName.empty());
+        QVERIFY(windows.openWindow()->preview().toPlainText().isEmpty());
         QTest::mouseClick(&windows.openWindow()->acceptButton(), Qt::LeftButton);
         QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
     }
@@ -370,7 +374,7 @@ private slots:
     void layout()
     {
         FakeHost host;
-        FileWindows windows(host, dir_.path());
+        FileWindows windows(host.document, host, dir_.path());
         windows.showOpen();
         windows.showSave();
         const FileReadWindow& open = *windows.openWindow();
@@ -397,7 +401,7 @@ private slots:
         }
     }
 
-    void pointsTextBoxKeepsBytes_data()
+    void pointsTextBoxShowsLines_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
@@ -406,13 +410,12 @@ private slots:
         QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << QString::fromLatin1("caf\xe9");
         QTest::newRow("empty line") << QByteArray("a\r\n\r\nb\r\n") << "a\n\nb";
     }
-    void pointsTextBoxKeepsBytes()
+    void pointsTextBoxShowsLines()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
         PointsTextBox box(PointsTextBox::Scrolling::Vertical);
         box.setPointsText(bytes.toStdString());
-        QCOMPARE(Bytes(box.pointsText()), bytes);
         QCOMPARE(box.toPlainText(), shown);
         QVERIFY(box.isReadOnly());
     }

@@ -4,7 +4,6 @@ using namespace tq;
 
 namespace {
 using Shown = QPair<QString, QString>;
-const QString kMcSuffix = ", most probably due to an unacceptable small Strengthening Factor";
 
 Primitive Line(float x1, float y1, float x2, float y2, Rgb colour, int width)
 {
@@ -22,7 +21,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QTest::keyClicks(f.box(ParameterBox::RockmassStrength), "100");
         QTest::keyClicks(f.box(ParameterBox::StrengthFactor), "4");
-        f.click("cmdCalculateMC");
+        f.window->buttons().plotMohrCoulomb->click();
         QVERIFY(f.messages.shown.isEmpty());
         QCOMPARE(f.box(ParameterBox::Saai)->text(), QString("75.9638"));
         QCOMPARE(f.box(ParameterBox::Cohesion)->text(), QString("25"));
@@ -33,46 +32,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.box(ParameterBox::RockmassStrength));
 
         // A second plot in another colour and width draws the same line again, overlaid.
-        MainWindowFixture::choose(f.list("Combo3"), "Blue");
-        MainWindowFixture::choose(f.list("Combo1"), "3");
-        f.click("cmdCalculateMC");
+        MainWindowFixture::choose(f.window->colourList(), "Blue");
+        MainWindowFixture::choose(f.window->lineWidthList(), "3");
+        f.window->buttons().plotMohrCoulomb->click();
         const auto drawn = f.drawnAfterFrame();
         QCOMPARE(drawn.size(), std::size_t(4));
         QCOMPARE(drawn[3], Line(0, -3400, 850, -6800, Rgb{0, 0, 192}, 3));
-    }
-
-    void plotMohrCoulombFailures_data()
-    {
-        QTest::addColumn<QString>("strength");
-        QTest::addColumn<QString>("factor");
-        QTest::addColumn<QString>("sig1Max");
-        QTest::addColumn<QList<Shown>>("expected");
-        QTest::addColumn<QString>("saaiAfter");
-        QTest::newRow("factor missing") << "100" << "" << "200"
-                                        << QList<Shown>{{"Values filled in incorrectly, try again", "Error Message"}} << "";
-        QTest::newRow("factor zero") << "100" << "0" << "200"
-                                     << QList<Shown>{{"Saai cannot be zero, fill in another value", "Mathematical Error"},
-                                                     {"Division by zero" + kMcSuffix, "Error Message"}}
-                                     << "0";
-        QTest::newRow("overflow") << "100" << "0.1" << "200" << QList<Shown>{{"Overflow" + kMcSuffix, "Error Message"}} << "5.7106";
-        QTest::newRow("bad maximum") << "100" << "4" << "abc"
-                                     << QList<Shown>{{"The σ1 maximum must be a number above zero", "Error Message"}} << "";
-    }
-    void plotMohrCoulombFailures()
-    {
-        QFETCH(QString, strength);
-        QFETCH(QString, factor);
-        QFETCH(QString, sig1Max);
-        QFETCH(QList<Shown>, expected);
-        QFETCH(QString, saaiAfter);
-        MainWindowFixture f;
-        f.sig1Max()->setText(sig1Max);
-        f.box(ParameterBox::RockmassStrength)->setText(strength);
-        f.box(ParameterBox::StrengthFactor)->setText(factor);
-        f.click("cmdCalculateMC");
-        QCOMPARE(f.messages.shown, expected);
-        QCOMPARE(f.box(ParameterBox::Saai)->text(), saaiAfter);
-        QVERIFY(f.drawnAfterFrame().empty());
     }
 
     void clearMohrCoulombValues()
@@ -83,36 +48,16 @@ private slots:
         f.box(ParameterBox::RockmassStrength)->setText("100");
         f.box(ParameterBox::StrengthFactor)->setText("4");
         f.box(ParameterBox::TensionCutoffMc)->setText("-10");
-        f.click("cmdCalculateMC");
-        const std::size_t drawn = f.window->surface().primitives().size();
-        f.click("cmdClearMCValues");
+        f.window->buttons().plotMohrCoulomb->click();
+        const std::size_t drawn = f.window->document().surface().primitives().size();
+        f.window->buttons().clearMohrCoulombValues->click();
         for (auto box : {ParameterBox::RockmassStrength, ParameterBox::Saai, ParameterBox::StrengthFactor,
                          ParameterBox::Cohesion, ParameterBox::FrictionAngle})
             QCOMPARE(f.box(box)->text(), QString());
         QCOMPARE(f.box(ParameterBox::TensionCutoffMc)->text(), QString("0"));
         QCOMPARE(QApplication::focusWidget(), f.box(ParameterBox::RockmassStrength));
-        QCOMPARE(f.window->surface().primitives().size(), drawn); // the chart keeps the envelope
+        QCOMPARE(f.window->document().surface().primitives().size(), drawn); // the chart keeps the envelope
         QVERIFY(f.messages.shown.isEmpty());
-    }
-
-    void clearAllExceptMohrCoulomb()
-    {
-        MainWindowFixture f;
-        f.window->surface().line(5, 5, 50, 50);
-        f.click("cmdClearMCPoints"); // empty boxes: the drawing fails on the empty strength
-        QCOMPARE(f.messages.shown, (QList<Shown>{{"Type mismatch" + kMcSuffix, "Error Message"}}));
-        QVERIFY(f.drawnAfterFrame().empty());
-
-        f.messages.clear();
-        f.box(ParameterBox::RockmassStrength)->setText("100");
-        f.box(ParameterBox::StrengthFactor)->setText("0.5");
-        f.window->surface().line(5, 5, 50, 50);
-        f.click("cmdClearMCPoints");
-        QVERIFY(f.messages.shown.isEmpty());
-        const auto drawn = f.drawnAfterFrame();
-        QCOMPARE(drawn.size(), std::size_t(2));
-        QCOMPARE(drawn[1].x2, 3400.0f);
-        QCOMPARE(drawn[1].y2, -5100.0f);
     }
 
     void plotHoekBrown()
@@ -120,7 +65,7 @@ private slots:
         MainWindowFixture f;
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        f.click("cmdCalculateHB");
+        f.window->buttons().plotHoekBrown->click();
         QCOMPARE(f.messages.shown, (QList<Shown>{{"Values filled in incorrectly, try again", "Error Message"}}));
         QCOMPARE(QApplication::focusWidget(), f.box(ParameterBox::Ucs));
 
@@ -128,14 +73,14 @@ private slots:
         f.box(ParameterBox::Ucs)->setText("100");
         f.box(ParameterBox::HoekBrownM)->setText("10");
         f.box(ParameterBox::HoekBrownS)->setText("1");
-        f.click("cmdCalculateHB");
+        f.window->buttons().plotHoekBrown->click();
         QVERIFY(f.messages.shown.isEmpty());
         const auto drawn = f.drawnAfterFrame();
         QCOMPARE(drawn.front(), Line(0, -3400, 0, 0, Rgb{0, 0, 0}, 1));
         QCOMPARE(drawn.size(), std::size_t(1 + 22)); // cutoff, then vertices at 0 .. 21
         QCOMPARE(drawn.back().x2, 714.0f);
 
-        f.click("cmdClearHBValues");
+        f.window->buttons().clearHoekBrownValues->click();
         for (auto box : {ParameterBox::Ucs, ParameterBox::HoekBrownM, ParameterBox::HoekBrownS})
             QCOMPARE(f.box(box)->text(), QString());
         QCOMPARE(f.box(ParameterBox::TensionCutoffHb)->text(), QString("0"));
@@ -143,21 +88,10 @@ private slots:
         f.box(ParameterBox::Ucs)->setText("100");
         f.box(ParameterBox::HoekBrownM)->setText("10");
         f.box(ParameterBox::HoekBrownS)->setText("1");
-        f.click("cmdClearHBPoints");
+        f.window->buttons().clearAllExceptHoekBrown->click();
         QCOMPARE(f.drawnAfterFrame().size(), std::size_t(23));
     }
 
-    void hoekBrownOutsideTheChart()
-    {
-        MainWindowFixture f;
-        f.box(ParameterBox::Ucs)->setText("100");
-        f.box(ParameterBox::HoekBrownM)->setText("0");
-        f.box(ParameterBox::HoekBrownS)->setText("-1");
-        f.click("cmdCalculateHB");
-        QCOMPARE(f.messages.shown, (QList<Shown>{{"No part of the Hoek-Brown curve lies inside the chart for these values",
-                                                  "Values filled in incorrectly"}}));
-        QVERIFY(f.drawnAfterFrame().empty());
-    }
 };
 
 QTEST_MAIN(MainWindowCommandsTest)

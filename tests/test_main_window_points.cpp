@@ -33,7 +33,7 @@ private slots:
 
         MainWindowFixture f;
         f.window->show();
-        f.click("cmdLoadPointsFile");
+        f.window->buttons().loadPointsFile->click();
         FileReadWindow* open = f.window->fileWindows().openWindow();
         QVERIFY(open && open->isVisible());
         QVERIFY(!f.window->isVisible());
@@ -45,11 +45,12 @@ private slots:
         QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
         QVERIFY(f.window->isVisible());
         QVERIFY(!open->isVisible());
-        QCOMPARE(f.window->pointsBox()->pointsText(), std::string(kPoints));
+        QCOMPARE(f.window->document().pointsText(), std::string(kPoints));
         QCOMPARE(f.window->pointsLabel()->text(), QDir::toNativeSeparators(dir.filePath("tests.txt")));
+        QCOMPARE(f.window->pointsBox()->toPlainText(), PointsTextBox::DisplayText(kPoints));
 
-        MainWindowFixture::choose(f.list("Combo2"), "2"); // dots of 5 pixels
-        f.click("cmdPlotPoints");
+        MainWindowFixture::choose(f.window->pointSizeList(), "2"); // dots of 5 pixels
+        f.window->buttons().plotPoints->click();
         QCOMPARE(f.drawnAfterFrame(), (std::vector<Primitive>{
                                                   Dot(0, 0, Rgb{0, 0, 0}, 5),           // the heading line
                                                   Dot(1700, -3400, Rgb{0, 0, 255}, 5),  // i
@@ -58,15 +59,16 @@ private slots:
                                               }));
         QVERIFY(f.messages.shown.isEmpty());
 
-        f.window->surface().line(1, 1, 2, 2);
-        f.click("cmdClearMCHB");
+        f.window->document().surface().line(1, 1, 2, 2);
+        f.window->buttons().clearAllExceptPoints->click();
         QCOMPARE(f.drawnAfterFrame().size(), std::size_t(4));
 
-        f.click("cmdClearPoints");
-        QCOMPARE(f.window->pointsBox()->pointsText(), std::string());
+        f.window->buttons().clearPoints->click();
+        QCOMPARE(f.window->document().pointsText(), std::string());
+        QCOMPARE(f.window->pointsBox()->toPlainText(), QString());
         QCOMPARE(f.window->pointsLabel()->text(), QString());
         QCOMPARE(f.drawnAfterFrame().size(), std::size_t(4)); // the dots stay
-        f.click("cmdClearMCHB");
+        f.window->buttons().clearAllExceptPoints->click();
         QVERIFY(f.drawnAfterFrame().empty());
     }
 
@@ -76,29 +78,20 @@ private slots:
         QVERIFY(WritePointsFile(dir.filePath("tests.txt")));
         MainWindowFixture f;
         QVERIFY(f.window->fileWindows().openFile(dir.filePath("tests.txt")));
-        QCOMPARE(f.window->pointsBox()->pointsText(), std::string(kPoints));
+        QCOMPARE(f.window->document().pointsText(), std::string(kPoints));
         QCOMPARE(f.window->pointsLabel()->text(), QDir::toNativeSeparators(dir.filePath("tests.txt")));
 
         QVERIFY(!f.window->fileWindows().openFile(dir.filePath("missing.txt")));
         QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{
                                        {"A error occurred, most probably due to an unknown file-format", "Error Message"}}));
-        QCOMPARE(f.window->pointsBox()->pointsText(), std::string(kPoints)); // untouched
-    }
-
-    void plotPointsWithBadMaximum()
-    {
-        MainWindowFixture f;
-        f.sig3Max()->setText("0");
-        f.click("cmdPlotPoints");
-        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{{"The σ3 maximum must be a number above zero", "Error Message"}}));
-        QVERIFY(f.drawnAfterFrame().empty());
+        QCOMPARE(f.window->document().pointsText(), std::string(kPoints)); // untouched
     }
 
     void endProgramClosesTheFileWindows()
     {
         MainWindowFixture f;
         f.window->show();
-        f.click("cmdSavePointsFile");
+        f.window->buttons().savePointsFile->click();
         QVERIFY(f.window->fileWindows().saveWindow());
         QVERIFY(!f.window->isVisible());
         f.window->endProgram();

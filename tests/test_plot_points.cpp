@@ -1,29 +1,10 @@
 #include "core/chart/chart.h"
 #include "core/points/plot_points.h"
+#include "dot_texts.h"
 
 #include <QtTest>
 
 using namespace tq;
-
-namespace {
-// Each dot as "x y (r,g,b) width", so a table row reads like the chart.
-QStringList Dots(const ChartSurface& surface)
-{
-    QStringList dots;
-    for (const Primitive& p : surface.primitives()) {
-        if (p.kind != Primitive::Kind::Dot)
-            return {"not a dot"};
-        dots << QStringLiteral("%1 %2 (%3,%4,%5) %6")
-                    .arg(double(p.x1))
-                    .arg(double(p.y1))
-                    .arg(p.colour.red)
-                    .arg(p.colour.green)
-                    .arg(p.colour.blue)
-                    .arg(p.widthPx);
-    }
-    return dots;
-}
-} // namespace
 
 class PlotPointsTest : public QObject {
     Q_OBJECT
@@ -69,7 +50,7 @@ private slots:
         const AxisLabels labels = UpdateAxisLabels("200", "100", shift);
         ChartSurface surface;
         PlotPoints(text.toStdString(), scale, labels.minSig3, PenSettings{}, surface);
-        QCOMPARE(Dots(surface), dots);
+        QCOMPARE(DotTexts(surface.primitives()), dots);
     }
 
     // The edges are compared in single precision: 0.7 as a single lies below 0.7 as a double,

@@ -17,6 +17,7 @@ namespace {
 struct Look {
     QMap<QString, QPoint> positions;
     QMap<QString, QString> styles;
+    ChartControlPlaces places;
     bool arrowsVisible = false;
     int chartBorder = 0;
     friend bool operator==(const Look&, const Look&) = default;
@@ -31,12 +32,7 @@ Look Capture(MainWindow& window)
         look.positions[widget->objectName()] = widget->pos();
         look.styles[widget->objectName()] = widget->styleSheet();
     }
-    for (int k = 0; k < 9; ++k)
-        look.positions[QString("sig1 label %1").arg(k)] = window.chart()->sig1Label(k)->pos();
-    for (int i = 0; i < 6; ++i)
-        look.positions[QString("sig3 label %1").arg(i)] = window.chart()->sig3Label(i)->pos();
-    look.positions["sig1 title"] = window.chart()->sig1Title()->pos();
-    look.positions["sig3 title"] = window.chart()->sig3Title()->pos();
+    look.places = window.chart()->places();
     look.styles["window"] = window.styleSheet();
     look.arrowsVisible = window.chart()->leftArrow()->isVisibleTo(&window) && window.chart()->rightArrow()->isVisibleTo(&window);
     look.chartBorder = window.chart()->frameWidth();
@@ -77,14 +73,15 @@ private slots:
             PrintLook look(*f.window);
             QVERIFY(!f.window->chart()->leftArrow()->isVisibleTo(f.window.get()));
             QCOMPARE(f.window->chart()->frameWidth(), 0);
-            QCOMPARE(f.window->findChild<QFrame*>("Frame1")->frameShape(), QFrame::NoFrame);
+            QCOMPARE(f.window->paperTargets().topStrip->frameShape(), QFrame::NoFrame);
             QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({780, -7150}));
-            QCOMPARE(f.window->chart()->sig3Label(0)->pos(), f.window->chart()->toWidget({-880, -80}));
-            QCOMPARE(f.window->chart()->sig3Title()->pos(), f.window->chart()->toWidget({620, 40}));
-            QVERIFY(f.button("cmdCalculateMC")->styleSheet().endsWith("#cmdCalculateMC { background: white; }"));
-            QVERIFY(f.window->findChild<QWidget*>("Label17")->styleSheet().endsWith("{ background: rgb(224, 224, 224); }"));
-            QVERIFY(f.sig3Max()->styleSheet().endsWith("{ background: white; }"));
-            QVERIFY(f.window->styleSheet().endsWith("#frmFC { background: white; }"));
+            QCOMPARE(f.window->chart()->places(), PrintPlaces(2));
+            QCOMPARE(f.window->chart()->places().sig3Labels[0], (ChartPoint{-880, -80}));
+            QCOMPARE(f.window->chart()->places().sig3Title, (ChartPoint{620, 40}));
+            // Painted, not assumed: the button's own background is white on paper.
+            QCOMPARE(f.window->buttons().plotMohrCoulomb->grab().toImage().pixelColor(10, 10), QColor(Qt::white));
+            QCOMPARE(f.window->paperTargets().greyOnPaper.front()->grab().toImage().pixelColor(3, 3), QColor(224, 224, 224));
+            QCOMPARE(f.sig3Max()->grab().toImage().pixelColor(3, 3), QColor(Qt::white));
         }
         QCOMPARE(Capture(*f.window), screen);
         QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({960, -6930}));
@@ -95,8 +92,8 @@ private slots:
         MainWindowFixture f;
         f.window->chart()->rightArrow()->click();
         f.window->chart()->rightArrow()->click();
-        f.window->surface().setPenWidth(3);
-        f.window->surface().line(100, -100, 2345, -4321, Rgb{0, 0, 192});
+        f.window->document().surface().setPenWidth(3);
+        f.window->document().surface().line(100, -100, 2345, -4321, Rgb{0, 0, 192});
         const Look screen = Capture(*f.window);
         QTemporaryDir dir;
         const QString path = dir.filePath("chart.pdf");
@@ -123,7 +120,7 @@ private slots:
         QVERIFY(!PrintWindowToPdf(*f.window, f.messages, "/nonexistent-folder/chart.pdf"));
         QCOMPARE(f.messages.shown.size(), 1);
         QCOMPARE(f.messages.last().second, QString("Print"));
-        QVERIFY(f.messages.last().first.startsWith("The PDF file /nonexistent-folder/chart.pdf could not be written"));
+        QVERIFY(f.messages.last().first.startsWith("The file /nonexistent-folder/chart.pdf could not be written: "));
         QCOMPARE(Capture(*f.window), screen);
     }
 

@@ -1,9 +1,11 @@
 #include "cli/command_line.h"
-#include "ui/main_window/main_window.h"
+#include "core/version.h"
 #include "ui/common/message_seam.h"
+#include "ui/main_window/main_window.h"
 #include "ui/splash/splash_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -19,6 +21,21 @@ void KeepFatalQtMessagesOnly(QtMsgType type, const QMessageLogContext&, const QS
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// Runs without a window need no display, build no widget, and Qt must not take any of their
+// arguments for its own.
+int RunWithoutWindow(const QStringList& arguments, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepFatalQtMessagesOnly);
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
+    application.setApplicationName(tq::kProductName);
+    application.setApplicationVersion(tq::kVersion);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return tq::RunCommandLine(arguments, out, err).value_or(tq::kExitSuccess);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -26,22 +43,12 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // Runs without a window need no display, and Qt must not take any of their arguments for its own.
-    const bool windowless = tq::RunsWithoutWindow(arguments);
-    int qtArgc = windowless ? 1 : argc;
-    if (windowless) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(KeepFatalQtMessagesOnly);
-    }
+    if (tq::RunsWithoutWindow(arguments))
+        return RunWithoutWindow(arguments, argv);
 
-    QApplication application(qtArgc, argv);
-    application.setApplicationName("Tolvane Quarnel");
-    application.setApplicationVersion("1.1");
-
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (const auto exitCode = tq::RunCommandLine(arguments, out, err))
-        return *exitCode;
+    QApplication application(argc, argv);
+    application.setApplicationName(tq::kProductName);
+    application.setApplicationVersion(tq::kVersion);
 
     // The program ends through File, Exit or by closing the main window, not when the splash goes.
     application.setQuitOnLastWindowClosed(false);

@@ -1,14 +1,16 @@
 #include "cli/command_line.h"
 
-#include "render/chart_export.h"
-#include "ui/main_window/main_window.h"
-#include "ui/common/message_seam.h"
-#include "ui/splash/splash_content.h"
 #include "core/chart/chart.h"
+#include "core/document/chart_document.h"
+#include "core/version.h"
+#include "render/atomic_write.h"
+#include "render/chart_export.h"
+#include "render/native_path.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include <QDir>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <variant>
@@ -221,12 +223,12 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
 }
 
 // Messages of the window, written as lines of standard error and counted.
-class StreamMessages : public MessageSeam {
+class StreamMessages : public MessageSink {
 public:
     explicit StreamMessages(QTextStream& err) : err_(err) {}
-    void show(const QString& text, const QString& title) override
+    void show(const Message& message) override
     {
-        err_ << title << ": " << text << Qt::endl;
+        err_ << QString::fromStdString(message.title) << ": " << QString::fromStdString(message.text) << Qt::endl;
         ++count_;
     }
     int count() const { return count_; }
@@ -236,7 +238,7 @@ private:
     int count_ = 0;
 };
 
-void PrintDerivedValues(MainWindow& window, QTextStream& out)
+void PrintDerivedValues(const ChartDocument& document, QTextStream& out)
 {
     const std::pair<const char*, ParameterBox> derived[] = {
         {"Saai", ParameterBox::Saai},
@@ -244,61 +246,89 @@ void PrintDerivedValues(MainWindow& window, QTextStream& out)
         {"Friction angle", ParameterBox::FrictionAngle},
     };
     for (const auto& [caption, box] : derived) {
-        const QString value = window.parameterBox(box)->text();
+        const QString value = QString::fromStdString(document.parameterText(box));
         out << caption << (value.isEmpty() ? QString() : ' ' + value) << Qt::endl;
     }
 }
 
-void MoveAxisTo(MainWindow& window, int shift)
+void MoveAxisTo(ChartDocument& document, int shift)
 {
-    QPushButton* arrow = shift > window.yAxisShift() ? window.chart()->rightArrow() : window.chart()->leftArrow();
-    for (int moves = std::abs(shift - window.yAxisShift()); moves > 0; --moves)
-        arrow->click();
+    const bool right = shift > document.yAxisShift();
+    for (int moves = std::abs(shift - document.yAxisShift()); moves > 0; --moves)
+        right ? document.moveAxisRight() : document.moveAxisLeft();
+}
+
+// Only the lists' own entries can be chosen, as with a click.
+template <typename Entries, typename EntryText>
+bool IsListEntry(const Entries& entries, EntryText entryText, const QString& value)
+{
+    const std::string wanted = value.toStdString();
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entryText(entry) == wanted; });
+}
+
+bool IsPenSizeEntry(const QString& value)
+{
+    return IsListEntry(kPenSizeEntries, [](std::string_view entry) { return entry; }, value);
+}
+
+bool IsColourEntry(const QString& value)
+{
+    return IsListEntry(kColourList, [](const NamedColour& colour) { return colour.name; }, value);
 }
 
 // Runs one step as the window's controls would; false when a list has no such entry.
-bool RunStep(MainWindow& window, const Step& step, QTextStream& out)
+bool RunStep(ChartDocument& document, const Step& step, QTextStream& out)
 {
+    auto type = [&document](ParameterBox box, const QString& text) { document.setParameterText(box, text.toStdString()); };
     switch (step.action) {
     case Action::Sig1Max:
-        window.chart()->sig1MaxBox()->setText(step.value);
+        document.setMaximumText(ChartMaximum::Sig1, step.value.toStdString());
         break;
     case Action::Sig3Max:
-        window.chart()->sig3MaxBox()->setText(step.value);
+        document.setMaximumText(ChartMaximum::Sig3, step.value.toStdString());
         break;
     case Action::AxisShift:
-        MoveAxisTo(window, step.number);
+        MoveAxisTo(document, step.number);
         break;
     case Action::MohrCoulomb:
-        window.parameterBox(ParameterBox::RockmassStrength)->setText(step.parts[0]);
-        window.parameterBox(ParameterBox::StrengthFactor)->setText(step.parts[1]);
-        window.plotMohrCoulomb();
-        PrintDerivedValues(window, out);
+        type(ParameterBox::RockmassStrength, step.parts[0]);
+        type(ParameterBox::StrengthFactor, step.parts[1]);
+        document.plotMohrCoulomb();
+        PrintDerivedValues(document, out);
         break;
     case Action::MohrCoulombCutoff:
-        window.parameterBox(ParameterBox::TensionCutoffMc)->setText(step.value);
+        type(ParameterBox::TensionCutoffMc, step.value);
         break;
     case Action::HoekBrown:
-        window.parameterBox(ParameterBox::Ucs)->setText(step.parts[0]);
-        window.parameterBox(ParameterBox::HoekBrownM)->setText(step.parts[1]);
-        window.parameterBox(ParameterBox::HoekBrownS)->setText(step.parts[2]);
-        window.plotHoekBrown();
+        type(ParameterBox::Ucs, step.parts[0]);
+        type(ParameterBox::HoekBrownM, step.parts[1]);
+        type(ParameterBox::HoekBrownS, step.parts[2]);
+        document.plotHoekBrown();
         break;
     case Action::HoekBrownCutoff:
-        window.parameterBox(ParameterBox::TensionCutoffHb)->setText(step.value);
+        type(ParameterBox::TensionCutoffHb, step.value);
         break;
     case Action::Colour:
-        return window.chooseLineColour(step.value);
+        if (!IsColourEntry(step.value))
+            return false;
+        document.setLineColourText(step.value.toStdString());
+        break;
     case Action::LineWidth:
-        return window.chooseLineWidth(step.value);
+        if (!IsPenSizeEntry(step.value))
+            return false;
+        document.chooseLineWidth(step.value.toStdString());
+        break;
     case Action::PointSize:
-        return window.choosePointSize(step.value);
+        if (!IsPenSizeEntry(step.value))
+            return false;
+        document.choosePointSize(step.value.toStdString());
+        break;
     case Action::Clear:
-        window.clearAll();
+        document.clearAll();
         break;
     case Action::Points:
-        if (window.fileWindows().openFile(step.value))
-            window.plotPoints();
+        if (document.openFile(ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(step.value)))))
+            document.plotPoints();
         break;
     case Action::Dpi:
     case Action::Output:
@@ -328,13 +358,14 @@ int ReportUsageError(const QString& problem, QTextStream& err)
 int Render(const Request& request, QTextStream& out, QTextStream& err)
 {
     StreamMessages messages(err);
-    MainWindow window(messages);
+    AtomicFileWriter writer;
+    ChartDocument document(messages, writer);
     for (const Step& step : request.steps) {
-        if (!RunStep(window, step, out))
+        if (!RunStep(document, step, out))
             return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value), err);
     }
-    if (const auto error = ExportChart(*window.chart(), request.output, request.pngDpi))
-        messages.show(*error, "Export error");
+    if (const auto error = ExportChart(document, request.output, request.pngDpi))
+        messages.show({error->toStdString(), "Export error"});
     return messages.count() == 0 ? kExitSuccess : kExitMessageShown;
 }
 
@@ -365,7 +396,7 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
         return kExitSuccess;
     }
     if (request.version) {
-        out << about_text::kTitle << ' ' << about_text::kVersion << Qt::endl;
+        out << kProductName << " Version " << kVersion << Qt::endl;
         return kExitSuccess;
     }
     if (!request.render)

@@ -1,7 +1,7 @@
 #pragma once
-// The program's command line. `tolvane-quarnel render OPTIONS -o FILE` drives a main window that is
-// never shown through the same boxes, lists, arrows and commands a user would, in the order the
-// options are given, and writes the chart; `--help` and `--version` print and end.
+// The program's command line. `tolvane-quarnel render OPTIONS -o FILE` drives the chart's document
+// through the same boxes, lists, arrows and commands a user would, in the order the options are
+// given, and writes the chart; no widget is ever built. `--help` and `--version` print and end.
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +25,7 @@ bool RunsWithoutWindow(const QStringList& arguments);
 
 // Runs the arguments (without the program's name) and returns the exit code, or nothing when the
 // program should start its window. Derived values go to `out`; every message the window would
-// show goes to `err` as "title: text". Needs a QApplication.
+// show goes to `err` as "title: text". Needs a QGuiApplication.
 std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace tq

@@ -1,15 +1,35 @@
 #pragma once
-// Writes a points text to a file exactly as it is, adding no line break. The file is replaced
-// only once the whole text has been written, so a failed save leaves the old file as it was.
+// Every file the program writes goes through here. The bytes go to a new file beside the old one,
+// which is flushed and checked before it replaces the old file, so a failed write (a full disk
+// included) leaves the old file untouched and says why. Only where the folder does not allow a new
+// file is the old file overwritten in place; a failure there is still reported, and the message
+// says the old file may have been changed.
+
+#include "core/document/file_writer.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
-#include <string>
+
+class QIODevice;
 
 namespace tq {
 
-// Nothing on success, otherwise the reason the file could not be written.
-std::optional<QString> SavePointsFile(const QString& path, const std::string& text);
+// Fills the file through `fill`, which returns false when it could not write everything. The
+// device `fill` gets passes each write on to the new file, in order (it cannot seek); a write the
+// file does not take whole fails the save even when `fill` pays no heed, as QPdfWriter and
+// QSvgGenerator do not. Returns the reason of a failure, never "Unknown error"; nothing on success.
+std::optional<QString> WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& fill);
+std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The one text of every failed write, for the windows' and the exports' QString paths.
+QString FileWriteFailureText(const QString& path, const QString& reason);
+
+// The document's writer for points files.
+class AtomicFileWriter : public FileWriter {
+public:
+    std::optional<std::string> write(const std::filesystem::path& path, std::string_view bytes) override;
+};
 
 } // namespace tq

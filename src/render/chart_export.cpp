@@ -1,129 +1,102 @@
 #include "render/chart_export.h"
 
-#include "ui/main_window/chart_view.h"
-#include "ui/splash/splash_content.h"
+#include "core/chart/chart.h"
+#include "core/version.h"
+#include "render/atomic_write.h"
+#include "render/chart_painter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tq {
 
 namespace {
 
 constexpr double kScreenDpi = 96;
+const QString kProgramName = QString::fromUtf8(kProductName);
+const QString kChartTitle = kProgramName + QStringLiteral(" chart");
 
-// The paper look lasts while the export paints, and goes whatever happens.
-class PaperLook {
-public:
-    explicit PaperLook(ChartView& chart) : chart_(chart) { chart_.setPaperLook(true); }
-    ~PaperLook() { chart_.setPaperLook(false); }
-    PaperLook(const PaperLook&) = delete;
-    PaperLook& operator=(const PaperLook&) = delete;
-
-private:
-    ChartView& chart_;
-};
-
-QString WriteError(const QString& path, const QString& reason)
+int UnitsToPixels(int units)
 {
-    return QString("The chart could not be written to %1: %2").arg(path, reason);
+    return static_cast<int>(std::lround(double(units) / chart::kUnitsPerPixel));
 }
 
-void PaintChart(ChartView& chart, QPainter& painter)
+std::optional<QString> Failure(const QString& path, const std::optional<QString>& reason)
 {
-    chart.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (!reason)
+        return std::nullopt;
+    return FileWriteFailureText(path, *reason);
 }
 
-QString ChartTitle()
+std::optional<QString> ExportSvg(const ChartDocument& document, const QString& path)
 {
-    return about_text::kTitle + " chart";
-}
-
-std::optional<QString> Commit(QSaveFile& file, const QString& path)
-{
-    if (!file.commit())
-        return WriteError(path, file.errorString());
-    return std::nullopt;
-}
-
-std::optional<QString> WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return WriteError(path, reason);
-    }
-    return Commit(file, path);
-}
-
-std::optional<QString> ExportSvg(ChartView& chart, const QString& path)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
+    return Failure(path, WriteFileAtomically(path, [&document](QIODevice& device) {
+        const QSize size = ChartPixelSize();
         QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setTitle(ChartTitle());
+        svg.setOutputDevice(&device);
+        svg.setTitle(kChartTitle);
         svg.setResolution(int(kScreenDpi));
         // One SVG user unit is one screen pixel of the chart.
-        svg.setSize(chart.size());
-        svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
-        QPainter painter(&svg);
-        PaintChart(chart, painter);
-    }
-    return WriteBytes(path, buffer.data());
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return false;
+        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document);
+        return painter.end();
+    }));
 }
 
-std::optional<QString> ExportPng(ChartView& chart, const QString& path, int dpi)
+std::optional<QString> ExportPng(const ChartDocument& document, const QString& path, int dpi)
 {
+    if (dpi <= 0)
+        return FileWriteFailureText(path, QString("%1 dots per inch is no resolution").arg(dpi));
     const double scale = dpi / kScreenDpi;
-    QImage image((QSizeF(chart.size()) * scale).toSize(), QImage::Format_RGB32);
+    const QSizeF size = QSizeF(ChartPixelSize()) * scale;
+    QImage image(QSize(qRound(size.width()), qRound(size.height())), QImage::Format_RGB32);
     if (image.isNull())
-        return WriteError(path, QString("a picture of %1 dots per inch is too large").arg(dpi));
+        return FileWriteFailureText(path, QString("a picture of %1 dots per inch is too large").arg(dpi));
     const int dotsPerMetre = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(scale, scale);
-        PaintChart(chart, painter);
+        PaintChart(painter, QRectF(image.rect()), document);
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return WriteError(path, "the PNG picture could not be encoded");
-    return WriteBytes(path, buffer.data());
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    if (!image.save(&encoded, "PNG"))
+        return FileWriteFailureText(path, "the PNG picture could not be encoded");
+    return Failure(path, WriteFileAtomically(path, encoded.data()));
 }
 
-std::optional<QString> ExportPdf(ChartView& chart, const QString& path)
+std::optional<QString> ExportPdf(const ChartDocument& document, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteError(path, file.errorString());
-    {
-        QPdfWriter pdf(&file);
-        pdf.setCreator(about_text::kTitle);
-        pdf.setTitle(ChartTitle());
-        const QSizeF points = QSizeF(chart.size()) * (72 / kScreenDpi);
+    return Failure(path, WriteFileAtomically(path, [&document](QIODevice& device) {
+        const QSize chartSize = ChartPixelSize();
+        QPdfWriter pdf(&device);
+        pdf.setCreator(kProgramName);
+        pdf.setTitle(kChartTitle);
+        const QSizeF points = QSizeF(chartSize) * (72 / kScreenDpi);
         pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&pdf);
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return false;
         // The page is whole points; the chart keeps its proportions inside it.
-        const double scale = std::min(double(pdf.width()) / chart.width(), double(pdf.height()) / chart.height());
-        painter.scale(scale, scale);
-        PaintChart(chart, painter);
-    }
-    return Commit(file, path);
+        const double scale =
+            std::min(double(pdf.width()) / chartSize.width(), double(pdf.height()) / chartSize.height());
+        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document);
+        return painter.end();
+    }));
 }
 
 } // namespace
@@ -140,19 +113,26 @@ std::optional<ExportFormat> ExportFormatFor(const QString& path)
     return std::nullopt;
 }
 
-std::optional<QString> ExportChart(ChartView& chart, const QString& path, int pngDpi)
+QSize ChartPixelSize()
+{
+    // The chart box of the window: the drawable area and its two-pixel border on each side.
+    constexpr int kBorderUnits = 2 * 2 * chart::kUnitsPerPixel;
+    return QSize(UnitsToPixels(chart::kDrawableWidth + kBorderUnits),
+                 UnitsToPixels(chart::kDrawableHeight + kBorderUnits));
+}
+
+std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi)
 {
     const auto format = ExportFormatFor(path);
     if (!format)
         return QString("The file name %1 does not end in .png, .svg or .pdf.").arg(path);
-    PaperLook look(chart);
     switch (*format) {
     case ExportFormat::Png:
-        return ExportPng(chart, path, pngDpi);
+        return ExportPng(document, path, pngDpi);
     case ExportFormat::Svg:
-        return ExportSvg(chart, path);
+        return ExportSvg(document, path);
     case ExportFormat::Pdf:
-        return ExportPdf(chart, path);
+        return ExportPdf(document, path);
     }
     return std::nullopt;
 }

@@ -1,14 +1,16 @@
 #pragma once
-// Exporting the chart as a file for reports: PNG, SVG or PDF, chosen by the file's extension.
-// The chart is painted as it stands, in its paper look, from the same primitives as the window.
+// Exporting the chart as a file for reports: PNG, SVG or PDF, chosen by the file's extension,
+// painted from the document alone (no window is needed) by the chart painter. The maxima show as
+// plain tick labels, so a figure carries no parts of the interface.
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
 
 namespace tq {
 
-class ChartView;
+class ChartDocument;
 
 enum class ExportFormat { Png, Svg, Pdf };
 
@@ -17,8 +19,11 @@ std::optional<ExportFormat> ExportFormatFor(const QString& path);
 
 inline constexpr int kDefaultPngDpi = 300;
 
-// Writes the chart to `path`, replacing the file only once it is complete. SVG and PDF are
-// vectors with their texts as text; PNG has `pngDpi` dots per inch. Returns why it could not.
-std::optional<QString> ExportChart(ChartView& chart, const QString& path, int pngDpi = kDefaultPngDpi);
+// The chart's size in pixels of a 96-dpi screen: the chart box of the main window, 337 x 529.
+QSize ChartPixelSize();
+
+// Writes the chart to `path` through the atomic writer. SVG and PDF are vectors with their texts
+// as text; PNG has `pngDpi` dots per inch. Returns the message text when it could not.
+std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi = kDefaultPngDpi);
 
 } // namespace tq

@@ -1,21 +1,51 @@
 #pragma once
-// Paints the chart surface's primitives onto any QPainter: the screen widget, a printer, a PDF,
-// an SVG or a PNG. Pen widths are 96-dpi pixels, scaled with the chart, so every device keeps the
-// proportions of the screen.
+// The one chart painter: the surface's primitives, the tick labels, the axis titles and, for
+// files, the two maxima as the top and right tick labels, painted onto any QPainter (the screen's
+// cached image, a printer page, a PDF, an SVG or a PNG). Everything is placed in chart units
+// through one transform; pen widths are 96-dpi pixels scaled with the chart, so every device
+// keeps the proportions of the screen.
 
+#include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
 
 #include <QRectF>
 #include <QTransform>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 class QPainter;
 
 namespace tq {
+
+class ChartDocument;
 
 // Maps the chart's drawable area (chart units) onto `target` (device coordinates).
 QTransform ChartToDevice(const QRectF& target);
 
 // Paints primitives [from, end) onto a painter whose transform maps chart units to the device.
 void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from = 0);
+
+// The texts and pictures around the axes.
+struct ChartDecorations {
+    AxisLabels labels;
+    ChartControlPlaces places;
+    // The maxima' texts, painted as the top and right tick labels; none on screen, where the two
+    // maximum boxes stand instead.
+    std::optional<std::string> sig1MaxLabel;
+    std::optional<std::string> sig3MaxLabel;
+};
+
+// The decorations of a document as a file shows them: screen places, maxima as tick labels.
+ChartDecorations FileDecorations(const ChartDocument& document);
+
+// Paints the tick labels (the sigma-3 labels on an opaque white ground), the axis titles and the
+// maxima where given, onto a painter whose transform maps chart units to the device.
+void PaintDecorations(QPainter& painter, const ChartDecorations& decorations);
+
+// The whole chart of `document` onto `target`: white paper, the primitives, the decorations of
+// FileDecorations. What exports and the command line write.
+void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document);
 
 } // namespace tq

@@ -65,6 +65,7 @@ struct ChartControlPlaces {
     ChartPoint sig3Title;                // Image2, 1065 x 420
     ChartPoint leftArrow;                // 255 x 375
     ChartPoint rightArrow;               // 255 x 375
+    friend bool operator==(const ChartControlPlaces&, const ChartControlPlaces&) = default;
 };
 namespace chart {
 inline constexpr int kMaxBoxWidth = 340, kMaxBoxHeight = 270;

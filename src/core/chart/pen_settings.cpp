@@ -2,8 +2,6 @@
 
 #include "core/text/numeric_text.h"
 
-#include <array>
-#include <utility>
 
 namespace tq {
 
@@ -19,43 +17,37 @@ double ListNumber(std::string_view text)
     }
 }
 
+// The rule of both size lists: a default for an empty text or 0, a largest size above 10, and
+// otherwise the size the entry stands for.
+template <typename Size>
+std::int16_t SizeFromList(std::string_view text, std::int16_t forZero, std::int16_t aboveTen, Size size)
+{
+    const double number = ListNumber(text);
+    if (number == 0)
+        return forZero;
+    if (number > 10)
+        return aboveTen;
+    return RoundHalfEven(size(number));
+}
+
 } // namespace
 
 std::int16_t LineWidthFromList(std::string_view text)
 {
-    const double number = ListNumber(text);
-    if (number == 0)
-        return 1;
-    if (number > 10)
-        return 8;
-    return RoundHalfEven(number);
+    return SizeFromList(text, 1, 8, [](double number) { return number; });
 }
 
 std::int16_t PointWidthFromList(std::string_view text)
 {
-    const double number = ListNumber(text);
-    if (number == 0)
-        return 3;
-    if (number > 10)
-        return 17;
-    return RoundHalfEven(2 * number + 1);
+    return SizeFromList(text, 3, 17, [](double number) { return 2 * number + 1; });
 }
 
 std::string LineColourFromName(std::string_view name)
 {
-    static constexpr std::array<std::pair<std::string_view, std::uint32_t>, 7> kColours{{
-        {"Black", 4210752},
-        {"Blue", 12582912},
-        {"Purple", 12583104},
-        {"Green", 49152},
-        {"Orange", 33023},
-        {"Red", 255},
-        {"Grey", 8421504},
-    }};
     std::uint32_t packed = 4210752;
-    for (const auto& [colourName, value] : kColours)
-        if (colourName == name)
-            packed = value;
+    for (const NamedColour& colour : kColourList)
+        if (colour.name == name)
+            packed = colour.packed;
     return NumberText(static_cast<double>(packed));
 }
 

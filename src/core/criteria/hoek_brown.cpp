@@ -36,7 +36,6 @@ struct Radicand {
     double operator()(double sig3) const { return Finite(Finite(s * Finite(ucs * ucs)) + Finite(sig3 * growth())); }
 };
 
-double Number(const ParameterBoxes& boxes, Box box) { return StrictNumber(boxes.text(box)); }
 
 struct Vertex {
     float x = 0;
@@ -94,11 +93,11 @@ std::optional<Message> PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& sc
         surface.setPenWidth(pen.lineWidth);
         surface.setPenColour(LineColourValue(pen.lineColour));
 
-        const double cutoff = Number(boxes, Box::TensionCutoffHb);
+        const double cutoff = boxes.number(Box::TensionCutoffHb);
         Radicand radicand;
-        radicand.s = Number(boxes, Box::HoekBrownS);
-        radicand.ucs = Number(boxes, Box::Ucs);
-        radicand.m = Number(boxes, Box::HoekBrownM);
+        radicand.s = boxes.number(Box::HoekBrownS);
+        radicand.ucs = boxes.number(Box::Ucs);
+        radicand.m = boxes.number(Box::HoekBrownM);
 
         const std::optional<double> start = CurveStart(cutoff, radicand, sig3MaxLabel);
         if (!start)

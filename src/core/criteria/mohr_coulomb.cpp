@@ -13,7 +13,6 @@ namespace {
 
 using Box = ParameterBox;
 
-double Number(const ParameterBoxes& boxes, Box box) { return StrictNumber(boxes.text(box)); }
 
 void Write(ParameterBoxes& boxes, Box box, double value) { boxes.setText(box, NumberText(value)); }
 
@@ -23,8 +22,8 @@ double SlopeOfSaai(double saaiDegrees) { return std::tan(saaiDegrees * kDegToRad
 // rounded Saai shows in their last decimal.
 void WriteCohesionAndFrictionAngle(ParameterBoxes& boxes)
 {
-    const double strength = Number(boxes, Box::RockmassStrength);
-    const double slope = SlopeOfSaai(Number(boxes, Box::Saai));
+    const double strength = boxes.number(Box::RockmassStrength);
+    const double slope = SlopeOfSaai(boxes.number(Box::Saai));
     if (slope < 0)
         throw NumericError(NumericErrorKind::InvalidArgument); // the root of a negative slope
     Write(boxes, Box::Cohesion, RoundTo(Quotient(strength, 2 * std::pow(slope, 0.5)), 4));
@@ -48,7 +47,7 @@ bool CompleteParameters(ParameterBoxes& boxes)
         return true;
     }
     if (r && k && !s && !c && !f) {
-        const double saai = std::atan(Number(boxes, Box::StrengthFactor)) * kRadToDeg;
+        const double saai = std::atan(boxes.number(Box::StrengthFactor)) * kRadToDeg;
         Write(boxes, Box::Saai, RoundTo(saai, 4));
         WriteCohesionAndFrictionAngle(boxes);
         return true;
@@ -74,11 +73,11 @@ Envelope EnvelopeOf(const ParameterBoxes& boxes, const ChartScale& scale)
     const double axisX = chart::AxisX(scale.shift);
     const std::int16_t sig3AxisLength = static_cast<std::int16_t>(chart::kSig3AxisRight - chart::AxisX(scale.shift));
 
-    const double cutoff = Number(boxes, Box::TensionCutoffMc);
+    const double cutoff = boxes.number(Box::TensionCutoffMc);
     const std::int16_t footX = RoundHalfEven(axisX + scale.t * cutoff);
 
-    const double strength = Number(boxes, Box::RockmassStrength);
-    const double slope = SlopeOfSaai(Number(boxes, Box::Saai));
+    const double strength = boxes.number(Box::RockmassStrength);
+    const double slope = SlopeOfSaai(boxes.number(Box::Saai));
     const std::int16_t cutoffTopY = RoundHalfEven(scale.w * (strength + cutoff * slope));
 
     const double topOffset = Quotient(scale.t * (scale.sig1Max - strength), slope);

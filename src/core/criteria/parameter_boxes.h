@@ -3,6 +3,8 @@
 // them through this interface, so that writing a box runs the window's check for it at once,
 // inside the command, as typing would.
 
+#include "core/text/numeric_text.h"
+
 #include <string>
 
 namespace tq {
@@ -19,12 +21,16 @@ enum class ParameterBox {
     HoekBrownS,
     TensionCutoffHb,
 };
+inline constexpr int kParameterBoxCount = 10;
 
 class ParameterBoxes {
 public:
     virtual ~ParameterBoxes() = default;
     virtual std::string text(ParameterBox box) const = 0;
     virtual void setText(ParameterBox box, const std::string& text) = 0;
+
+    // The box's text read strictly, as the plot commands read it at each use.
+    double number(ParameterBox box) const { return StrictNumber(text(box)); }
 };
 
 } // namespace tq

@@ -43,7 +43,7 @@ std::optional<CheckOutcome> CheckTensionCutoff(std::string_view text, float minS
     if (text.empty() || text == "-")
         return std::nullopt;
     const std::optional<double> number = TryStrict(text);
-    if (!number && text != "+" && CouldBecomeNumber(text))
+    if (!number && text != "+" && IsNumberPrefix(text))
         return std::nullopt;
     if (!number || *number > 0)
         return CheckOutcome{{"The Tension cutoff must be a negative value or zero !", kErrorMessageTitle}, "0"};
@@ -62,37 +62,6 @@ bool IsRefusedMaximum(std::string_view text)
 Message RefusedMaximumMessage()
 {
     return {"The value must be a positive value !", kErrorMessageTitle};
-}
-
-bool CouldBecomeNumber(std::string_view text)
-{
-    // Blanks, sign, digits, point and digits, then an exponent letter, sign and digits: a text
-    // that stops anywhere along this road can still be completed.
-    std::size_t i = 0;
-    auto skip = [&](auto predicate) {
-        std::size_t count = 0;
-        while (i < text.size() && predicate(text[i])) {
-            ++i;
-            ++count;
-        }
-        return count;
-    };
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    skip([](char c) { return c == ' ' || c == '\t'; });
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    std::size_t mantissaDigits = skip(isDigit);
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissaDigits += skip(isDigit);
-    }
-    if (i < text.size() && mantissaDigits > 0 && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        ++i;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            ++i;
-        skip(isDigit);
-    }
-    return i == text.size();
 }
 
 } // namespace tq

@@ -33,7 +33,4 @@ std::optional<CheckOutcome> CheckTensionCutoff(std::string_view text, float minS
 bool IsRefusedMaximum(std::string_view text);
 Message RefusedMaximumMessage();
 
-// True when characters typed after `text` could still make it a strict number.
-bool CouldBecomeNumber(std::string_view text);
-
 } // namespace tq

@@ -172,6 +172,18 @@ double StrictNumber(std::string_view text) { return Strict<double>(text); }
 
 float StrictNumberSingle(std::string_view text) { return Strict<float>(text); }
 
+bool IsNumberPrefix(std::string_view text)
+{
+    std::size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin]))
+        ++begin;
+    // Any prefix of a number becomes a whole number with one more digit, and only a prefix does.
+    std::string completed(text.substr(begin));
+    completed += '0';
+    std::string normalised;
+    return ScanNumber(completed, normalised) == completed.size();
+}
+
 double LeadingNumber(std::string_view text)
 {
     std::string compact;

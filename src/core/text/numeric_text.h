@@ -30,6 +30,10 @@ private:
 double StrictNumber(std::string_view text);
 float StrictNumberSingle(std::string_view text);
 
+// True when characters typed after `text` could still make it a strict number ("-", ".", "1e-",
+// " 12"); false for texts no continuation can save ("1-", "--", "12 ").
+bool IsNumberPrefix(std::string_view text);
+
 // Lenient conversion: blanks, tabs and line feeds are ignored wherever they stand, the longest
 // number at the start is read, and a text without a leading number gives 0. Never throws.
 double LeadingNumber(std::string_view text);

@@ -5,7 +5,7 @@
 // Q_INIT_RESOURCE has to stand outside any namespace.
 static void RegisterAssetsResource()
 {
-    Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(window);
 }
 
 namespace tq {

@@ -1,5 +1,5 @@
 #pragma once
-// The program's pictures live in a resource file compiled into the user-interface library. A
+// The windows' pictures live in a resource file compiled into the user-interface library. A
 // static library's resources are only linked in when something asks for them, so every user of a
 // picture goes through EnsureAssetsLoaded() first.
 
@@ -10,8 +10,6 @@ namespace tq {
 void EnsureAssetsLoaded();
 
 namespace asset {
-inline const QString kSigma1Title = QStringLiteral(":/assets/sigma1_title.svg");
-inline const QString kSigma3Title = QStringLiteral(":/assets/sigma3_title.svg");
 inline const QString kArrowLeft = QStringLiteral(":/assets/arrow_left.svg");
 inline const QString kArrowRight = QStringLiteral(":/assets/arrow_right.svg");
 inline const QString kSymbolSigmaC = QStringLiteral(":/assets/symbol_sigma_c.svg");

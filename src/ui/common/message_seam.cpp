@@ -12,3 +12,12 @@ void MessageBoxSeam::show(const QString& text, const QString& title)
 }
 
 } // namespace tq
+
+namespace tq {
+
+void MessageSeamSink::show(const Message& message)
+{
+    seam_.show(QString::fromStdString(message.text), QString::fromStdString(message.title));
+}
+
+} // namespace tq

@@ -1,6 +1,8 @@
 #pragma once
 // Every message box of the program goes through this seam: the window shows a modal box with one
-// OK button, tests record what would have been shown, and the command line prints it.
+// OK button, and tests record what would have been shown.
+
+#include "core/document/message_sink.h"
 
 #include <QString>
 
@@ -16,6 +18,16 @@ public:
 class MessageBoxSeam : public MessageSeam {
 public:
     void show(const QString& text, const QString& title) override;
+};
+
+// The document's messages, shown through a seam.
+class MessageSeamSink : public MessageSink {
+public:
+    explicit MessageSeamSink(MessageSeam& seam) : seam_(seam) {}
+    void show(const Message& message) override;
+
+private:
+    MessageSeam& seam_;
 };
 
 } // namespace tq

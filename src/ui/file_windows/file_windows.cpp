@@ -1,32 +1,24 @@
 #include "ui/file_windows/file_windows.h"
 
-#include "ui/common/message_seam.h"
-#include "ui/file_windows/file_chooser.h"
-#include "ui/file_windows/file_save_window.h"
+#include "core/document/chart_document.h"
 #include "render/native_path.h"
+#include "ui/file_windows/file_chooser.h"
 #include "ui/file_windows/points_host.h"
 #include "ui/file_windows/points_text_box.h"
-#include "render/atomic_write.h"
 
 #include <QLineEdit>
 
 namespace tq {
 
 namespace {
-const QString kNoFileChosenText = "File not properly selected, click on data file !";
-const QString kNoFileChosenTitle = "Select file";
-const QString kNoSaveNameText = "Select a file name !";
-const QString kNoSaveNameTitle = "Select file name";
-const QString kSaveErrorTitle = "Save error";
-
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 } // namespace
 
-FileWindows::FileWindows(PointsHost& host, QString startDirectory)
-    : host_(host), startDirectory_(std::move(startDirectory))
+FileWindows::FileWindows(ChartDocument& document, PointsHost& host, QString startDirectory)
+    : document_(document), host_(host), startDirectory_(std::move(startDirectory))
 {
 }
 
@@ -57,8 +49,7 @@ void FileWindows::showReadWindow(QPointer<FileReadWindow>& window, FileReadWindo
     window->show();
     window->activateWindow();
     host_.hideMainWindow();
-    session_.pointsFileName.clear();
-    session_.pointsText.clear();
+    document_.beginRead();
     // The count box keeps the last count until the next file click.
     window->preview().setPointsText({});
 }
@@ -81,60 +72,40 @@ void FileWindows::read(FileReadWindow& window, const QString& path)
     window.countBox().clear();
     window.preview().setPointsText({});
     const std::filesystem::path file = ToFileSystemPath(path);
-    ReadOutcome outcome = window.kind() == FileReadWindow::Kind::Open
-                              ? ReadForOpen(session_, file)
-                              : ReadForMerge(session_, file, host_.pointsText());
-    window.preview().setPointsText(std::move(outcome.preview));
+    const ReadOutcome outcome =
+        window.kind() == FileReadWindow::Kind::Open ? document_.readForOpen(file) : document_.readForMerge(file);
+    window.preview().setPointsText(outcome.preview);
     window.countBox().setText(Text(outcome.countText));
-    if (outcome.failed)
-        host_.messages().show(Text(kReadErrorMessage.text), Text(kReadErrorMessage.title));
 }
 
 void FileWindows::accept(FileReadWindow& window)
 {
-    if (session_.pointsFileName.empty()) {
-        host_.messages().show(kNoFileChosenText, kNoFileChosenTitle);
+    if (!document_.acceptRead())
         return;
-    }
     host_.showMainWindow();
     window.hide();
-    host_.acceptPoints(session_.pointsText, FromFileSystemPath(session_.pointsFileName));
 }
 
 bool FileWindows::openFile(const QString& path)
 {
-    const ReadOutcome outcome = ReadForOpen(session_, ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(path))));
-    if (outcome.failed) {
-        host_.messages().show(Text(kReadErrorMessage.text), Text(kReadErrorMessage.title));
-        return false;
-    }
-    host_.acceptPoints(session_.pointsText, FromFileSystemPath(session_.pointsFileName));
-    return true;
+    return document_.openFile(ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(path))));
 }
 
 void FileWindows::save()
 {
     const QString typed = save_->pathBox().text();
-    if (typed.isEmpty()) {
-        host_.messages().show(kNoSaveNameText, kNoSaveNameTitle);
-        return;
-    }
     // A relative name is taken in the directory the lists show.
-    const QString path = QDir::toNativeSeparators(
-        QDir::cleanPath(QDir(save_->chooser().directory()).absoluteFilePath(QDir::fromNativeSeparators(typed))));
-    session_.saveFileName = ToFileSystemPath(path);
-    if (const auto reason = SavePointsFile(path, host_.pointsText())) {
-        host_.messages().show(QString("The points could not be saved to %1: %2").arg(path, *reason), kSaveErrorTitle);
+    const QString path = typed.isEmpty() ? QString()
+                                         : QDir::toNativeSeparators(QDir::cleanPath(
+                                               QDir(save_->chooser().directory()).absoluteFilePath(QDir::fromNativeSeparators(typed))));
+    if (!document_.savePoints(ToFileSystemPath(path)))
         return;
-    }
     host_.showMainWindow();
     save_->hide();
-    host_.setPointsLabel(path);
 }
 
-void FileWindows::clearPoints()
+void FileWindows::clearOpenPreview()
 {
-    ClearPoints(session_);
     if (open_)
         open_->preview().setPointsText({});
 }

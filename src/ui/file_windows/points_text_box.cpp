@@ -41,10 +41,9 @@ void PointsTextBox::changeEvent(QEvent* event)
         setTabStops();
 }
 
-void PointsTextBox::setPointsText(std::string bytes)
+void PointsTextBox::setPointsText(std::string_view bytes)
 {
-    bytes_ = std::move(bytes);
-    setPlainText(DisplayText(bytes_));
+    setPlainText(DisplayText(bytes));
 }
 
 QString PointsTextBox::DisplayText(std::string_view bytes)

@@ -1,11 +1,10 @@
 #pragma once
-// A read-only box that holds a points text as bytes, exactly as read or as it will be written,
-// and shows it one line per points line, centred. The shown text is the bytes decoded as UTF-8
+// A read-only box that shows a points text one line per points line, centred. The bytes stay
+// with their owner (the document, or a file window's read). The shown text is the bytes decoded as UTF-8
 // when they are valid UTF-8 throughout, otherwise as Latin-1, one character per byte.
 
 #include <QPlainTextEdit>
 
-#include <string>
 #include <string_view>
 
 namespace tq {
@@ -19,8 +18,7 @@ public:
 
     explicit PointsTextBox(Scrolling scrolling, QWidget* parent = nullptr);
 
-    void setPointsText(std::string bytes);
-    const std::string& pointsText() const { return bytes_; }
+    void setPointsText(std::string_view bytes);
 
     // The text as the box shows it: lines joined by a newline, decoded as above.
     static QString DisplayText(std::string_view bytes);
@@ -30,8 +28,6 @@ protected:
 
 private:
     void setTabStops();
-
-    std::string bytes_;
 };
 
 } // namespace tq

@@ -1,11 +1,10 @@
 #include "ui/main_window/chart_view.h"
 
-#include "ui/common/assets.h"
-#include "ui/common/picture_frame.h"
-#include "ui/common/window_layout.h"
+#include "core/document/chart_document.h"
 #include "render/chart_painter.h"
+#include "ui/common/assets.h"
+#include "ui/common/window_layout.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -31,24 +30,9 @@ QLineEdit* MakeMaximumBox(QWidget* parent, const QString& accessibleName)
     return box;
 }
 
-QLabel* MakeTickLabel(QWidget* parent, Qt::Alignment alignment, bool opaque, const QString& accessibleName)
-{
-    auto* label = new QLabel("0.00", parent);
-    label->setFont(ChartFont());
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setAccessibleName(accessibleName);
-    if (opaque) {
-        label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-        label->setPalette(palette);
-    }
-    return label;
-}
-
 } // namespace
 
-ChartView::ChartView(ChartSurface& surface, QWidget* parent) : QFrame(parent), surface_(surface)
+ChartView::ChartView(const ChartDocument& document, QWidget* parent) : QFrame(parent), document_(document)
 {
     EnsureAssetsLoaded();
     setObjectName("Picture1");
@@ -63,19 +47,6 @@ ChartView::ChartView(ChartSurface& surface, QWidget* parent) : QFrame(parent), s
     sig3MaxBox_ = MakeMaximumBox(this, "Sigma3 maximum");
     sig3MaxBox_->setObjectName("txtSig1VS3_1");
     sig3MaxBox_->setAccessibleDescription("σ3 maximum (MPa)");
-    for (int k = 0; k < 9; ++k)
-        sig1Labels_[k] = MakeTickLabel(this, Qt::AlignRight, false, QString("σ1 tick %1").arg(9 - k));
-    for (int i = 0; i < 6; ++i)
-        sig3Labels_[i] = MakeTickLabel(this, Qt::AlignLeft, true, QString("σ3 tick %1").arg(i));
-
-    // The axis titles are painted from their drawings, so paper and exports get them as vectors.
-    sig1Title_ = new PictureFrame(asset::kSigma1Title, PictureFrame::Border::None, this);
-    sig1Title_->setFixedSize(UnitsToPixels(chart::kSig1TitleWidth), UnitsToPixels(chart::kSig1TitleHeight));
-    sig1Title_->setAccessibleName("σ1 (MPa)");
-    sig3Title_ = new PictureFrame(asset::kSigma3Title, PictureFrame::Border::None, this);
-    sig3Title_->setFixedSize(UnitsToPixels(chart::kSig3TitleWidth), UnitsToPixels(chart::kSig3TitleHeight));
-    sig3Title_->setAccessibleName("σ3 (MPa)");
-
     auto makeArrow = [this](const QString& icon, const QString& name) {
         auto* button = new QPushButton(this);
         const QSize size(UnitsToPixels(chart::kArrowWidth), UnitsToPixels(chart::kArrowHeight));
@@ -89,8 +60,6 @@ ChartView::ChartView(ChartSurface& surface, QWidget* parent) : QFrame(parent), s
     leftArrow_->setObjectName("cmdYaxisLeft");
     rightArrow_ = makeArrow(asset::kArrowRight, "Move σ1 axis right");
     rightArrow_->setObjectName("cmdYaxisRight");
-
-    surface_.setChangeListener([this] { update(); });
 }
 
 QPoint ChartView::toWidget(ChartPoint point) const
@@ -104,26 +73,22 @@ void ChartView::placeControls(const ChartControlPlaces& places)
     places_ = places;
     sig1MaxBox_->move(toWidget(places.sig1MaxBox));
     sig3MaxBox_->move(toWidget(places.sig3MaxBox));
-    for (int k = 0; k < 9; ++k)
-        sig1Labels_[k]->move(toWidget(places.sig1Labels[k]));
-    for (int i = 0; i < 6; ++i)
-        sig3Labels_[i]->move(toWidget(places.sig3Labels[i]));
-    sig1Title_->move(toWidget(places.sig1Title));
-    sig3Title_->move(toWidget(places.sig3Title));
     leftArrow_->move(toWidget(places.leftArrow));
     rightArrow_->move(toWidget(places.rightArrow));
+    update();
 }
 
 void ChartView::showLabels(const AxisLabels& labels)
 {
-    for (int k = 0; k < 9; ++k) {
-        sig1Labels_[k]->setText(QString::fromStdString(labels.sig1[k]));
-        sig1Labels_[k]->adjustSize();
-    }
-    for (int i = 0; i < 6; ++i) {
-        sig3Labels_[i]->setText(QString::fromStdString(labels.sig3[i]));
-        sig3Labels_[i]->adjustSize();
-    }
+    auto joined = [](const auto& texts) {
+        QStringList list;
+        for (const std::string& text : texts)
+            list << QString::fromStdString(text);
+        return list.join(", ");
+    };
+    setAccessibleDescription(QString("σ1 ticks from the top: %1; σ3 ticks from the left: %2")
+                                 .arg(joined(labels.sig1), joined(labels.sig3)));
+    update();
 }
 
 void ChartView::setPaperLook(bool paper)
@@ -145,13 +110,14 @@ void ChartView::bringCacheUpToDate()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (drawableRect().size() * ratio).toSize();
-    const auto& primitives = surface_.primitives();
-    if (cache_.size() != pixels || cachedClearCount_ != surface_.clearCount() || cachedCount_ > primitives.size()) {
+    const ChartSurface& surface = document_.surface();
+    const auto& primitives = surface.primitives();
+    if (cache_.size() != pixels || cachedClearCount_ != surface.clearCount() || cachedCount_ > primitives.size()) {
         cache_ = QImage(pixels, QImage::Format_RGB32);
         cache_.setDevicePixelRatio(ratio);
         cache_.fill(Qt::white);
         cachedCount_ = 0;
-        cachedClearCount_ = surface_.clearCount();
+        cachedClearCount_ = surface.clearCount();
     }
     if (cachedCount_ == primitives.size())
         return;
@@ -166,16 +132,21 @@ void ChartView::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRectF area = drawableRect();
-    if (!paperLook_) {
+    if (paperLook_) {
+        painter.fillRect(area, Qt::white);
+        painter.setClipRect(area);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(ChartToDevice(area), true);
+        PaintPrimitives(painter, document_.surface().primitives());
+    } else {
         bringCacheUpToDate();
         painter.drawImage(area.topLeft(), cache_);
-        return;
+        painter.setClipRect(area);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(ChartToDevice(area), true);
     }
-    painter.fillRect(area, Qt::white);
-    painter.setClipRect(area);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(ChartToDevice(area), true);
-    PaintPrimitives(painter, surface_.primitives());
+    // The maximum boxes stand where a file shows the maxima as labels.
+    PaintDecorations(painter, ChartDecorations{document_.axisLabels(), places_, std::nullopt, std::nullopt});
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)

@@ -1,18 +1,14 @@
 #include "ui/main_window/main_window.h"
 
-#include "ui/splash/about_window.h"
-#include "ui/common/assets.h"
 #include "render/chart_export.h"
+#include "render/native_path.h"
+#include "ui/common/assets.h"
 #include "ui/common/picture_frame.h"
-#include "ui/splash/slideshow.h"
 #include "ui/common/window_layout.h"
-#include "ui/main_window/window_printing.h"
-#include "core/document/input_rules.h"
-#include "core/text/numeric_text.h"
-#include "core/criteria/hoek_brown.h"
-#include "core/criteria/mohr_coulomb.h"
-#include "core/points/plot_points.h"
 #include "ui/file_windows/points_text_box.h"
+#include "ui/main_window/window_printing.h"
+#include "ui/splash/about_window.h"
+#include "ui/splash/slideshow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace tq {
@@ -52,10 +49,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect geometry, const QF
     return label;
 }
 
-QFrame* MakePanelRectangle(QWidget* parent, const char* name, QRect geometry, const QColor& colour)
+QFrame* MakePanelRectangle(QWidget* parent, QRect geometry, const QColor& colour)
 {
     auto* rectangle = new QFrame(parent);
-    rectangle->setObjectName(name);
     rectangle->setGeometry(geometry);
     rectangle->setStyleSheet(QString("QFrame { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
     return rectangle;
@@ -75,13 +71,18 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry,
     return button;
 }
 
-QComboBox* MakeList(QWidget* parent, const QStringList& items, const QString& text, QRect geometry, const QColor& colour,
+template <typename Entries, typename EntryText>
+QComboBox* MakeList(QWidget* parent, const Entries& entries, EntryText entryText, QRect geometry, const QColor& colour,
                     const QString& accessibleName)
 {
     auto* list = new QComboBox(parent);
     list->setEditable(true);
-    list->addItems(items);
-    list->setEditText(text);
+    for (const auto& entry : entries)
+    {
+        const std::string_view text = entryText(entry);
+        list->addItem(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    list->setEditText(list->itemText(0));
     list->setGeometry(geometry);
     list->setFont(ArialFont(8.25));
     list->setStyleSheet(QString("QComboBox { background: %1; }").arg(CssColour(colour)));
@@ -101,7 +102,6 @@ struct ParameterLayout {
     const char* unit;    // may be empty
     QString symbol;      // resource of the symbol picture, may be empty
     bool enabled;
-    const char* initialText;
 };
 
 } // namespace
@@ -123,28 +123,34 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     buildMenus();
     setTabOrderChain();
 
-    // Start-up values; the lists show "1", "1" and "Black" without having set anything, so the
-    // first envelope is drawn in pure black.
-    pen_ = PenSettings{};
-    yAxisShift_ = 0;
-    connectChecks();
-    drawInitialChart();
+    // The document has set the start-up values and drawn the empty frame; the widgets show them
+    // before they start forwarding edits.
+    showDocument();
+    document_.setListener(this);
+    document_.surface().setChangeListener([this] { chart_->update(); });
+    connectEdits();
 
     adjustSize();
     setFixedSize(sizeHint());
     CentreOnScreen(*this);
 }
 
+MainWindow::~MainWindow()
+{
+    document_.setListener(nullptr);
+    document_.surface().setChangeListener({});
+}
+
 void MainWindow::buildPanels(QWidget* central)
 {
-    chart_ = new ChartView(surface_, central);
+    chart_ = new ChartView(document_, central);
     chart_->setGeometry(UnitsRect(120, 240, 5055, 7935));
 
-    auto* frame1 = new QFrame(central);
-    frame1->setObjectName("Frame1");
-    frame1->setGeometry(UnitsRect(0, -320, 11895, 360));
-    frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame1->lower();
+    topStrip_ = new QFrame(central);
+    topStrip_->setObjectName("Frame1");
+    topStrip_->setGeometry(UnitsRect(0, -320, 11895, 360));
+    topStrip_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    topStrip_->lower();
 
     header_ = new QLineEdit(central);
     header_->setObjectName("txtHeader");
@@ -153,10 +159,12 @@ void MainWindow::buildPanels(QWidget* central)
     header_->setAlignment(Qt::AlignCenter);
     header_->setAccessibleName("Heading");
 
-    MakePanelRectangle(central, "McPanel1", UnitsRect(5295, 720, 3000, 2175), kMcPanel);
-    MakePanelRectangle(central, "McPanel2", UnitsRect(8280, 1620, 3225, 1275), kMcPanel);
-    MakePanelRectangle(central, "McPanel3", UnitsRect(8280, 720, 3225, 915), kMcPanelDark);
-    MakePanelRectangle(central, "HbPanel", UnitsRect(6960, 3000, 4545, 1455), kHbPanel);
+    panelRectangles_ = {
+        MakePanelRectangle(central, UnitsRect(5295, 720, 3000, 2175), kMcPanel),
+        MakePanelRectangle(central, UnitsRect(8280, 1620, 3225, 1275), kMcPanel),
+        MakePanelRectangle(central, UnitsRect(8280, 720, 3225, 915), kMcPanelDark),
+        MakePanelRectangle(central, UnitsRect(6960, 3000, 4545, 1455), kHbPanel),
+    };
 
     auto makeHeading = [central](const char* name, const char* text, QRect geometry, const QColor& colour) {
         QLabel* heading = MakeLabel(central, text, geometry, ArialFont(9.75, true), Qt::AlignHCenter);
@@ -164,28 +172,30 @@ void MainWindow::buildPanels(QWidget* central)
         heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
         return heading;
     };
-    makeHeading("Label17", "Mohr-Coulomb", UnitsRect(5295, 720, 6210, 300), kMcPanel);
-    makeHeading("Label18", "Hoek-Brown", UnitsRect(6960, 3000, 4545, 300), kHbPanel);
+    headings_ = {
+        makeHeading("Label17", "Mohr-Coulomb", UnitsRect(5295, 720, 6210, 300), kMcPanel),
+        makeHeading("Label18", "Hoek-Brown", UnitsRect(6960, 3000, 4545, 300), kHbPanel),
+    };
 
     const Qt::Alignment right = Qt::AlignRight;
     const std::vector<ParameterLayout> layouts{
-        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", asset::kSymbolSigmaC, true, ""},
-        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", asset::kSymbolPsi, false, ""},
-        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", asset::kSymbolQ, true, ""},
-        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", asset::kSymbolT0, true, "0"},
-        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", asset::kSymbolCo, false, ""},
-        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", asset::kSymbolPhi, false, ""},
-        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", asset::kSymbolSigmaC, true, ""},
-        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", QString(), true, ""},
-        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", asset::kSymbolT0, true, "0"},
-        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", QString(), true, ""},
+        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", asset::kSymbolSigmaC, true},
+        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", asset::kSymbolPsi, false},
+        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", asset::kSymbolQ, true},
+        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", asset::kSymbolT0, true},
+        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", asset::kSymbolCo, false},
+        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", asset::kSymbolPhi, false},
+        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", asset::kSymbolSigmaC, true},
+        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", QString(), true},
+        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", asset::kSymbolT0, true},
+        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", QString(), true},
     };
     constexpr int kBoxWidth = 735, kBoxHeight = 285;
     for (const ParameterLayout& layout : layouts) {
         QLabel* caption = MakeLabel(central, layout.caption, layout.captionRect, ArialFont(8.25), layout.captionAlignment);
         caption->setEnabled(layout.enabled);
 
-        auto* box = new QLineEdit(layout.initialText, central);
+        auto* box = new QLineEdit(central);
         box->setObjectName(layout.objectName);
         box->setGeometry(UnitsRect(layout.boxPosition.x(), layout.boxPosition.y(), kBoxWidth, kBoxHeight));
         box->setFont(DialogFont(8.25));
@@ -213,16 +223,16 @@ void MainWindow::buildPanels(QWidget* central)
         caption->setAutoFillBackground(true);
         return caption;
     };
-    const QStringList widths{"1", "2", "3", "4", "5", "6", "7", "8"};
-    makeListCaption("Label1_15", "Line width", UnitsRect(5520, 3045, 765, 255), Qt::AlignLeft);
-    lineWidthList_ = MakeList(central, widths, "1", UnitsRect(6360, 3000, 492, 330), Qt::white, "Line width");
+    const auto sizeText = [](std::string_view entry) { return entry; };
+    const auto colourName = [](const NamedColour& colour) { return colour.name; };
+    listCaptions_.push_back(makeListCaption("Label1_15", "Line width", UnitsRect(5520, 3045, 765, 255), Qt::AlignLeft));
+    lineWidthList_ = MakeList(central, kPenSizeEntries, sizeText, UnitsRect(6360, 3000, 492, 330), Qt::white, "Line width");
     lineWidthList_->setObjectName("Combo1");
-    makeListCaption("Label1_16", "Point size", UnitsRect(5520, 3525, 765, 255), Qt::AlignLeft);
-    pointSizeList_ = MakeList(central, widths, "1", UnitsRect(6360, 3480, 492, 330), kPointsPanel, "Point size");
+    listCaptions_.push_back(makeListCaption("Label1_16", "Point size", UnitsRect(5520, 3525, 765, 255), Qt::AlignLeft));
+    pointSizeList_ = MakeList(central, kPenSizeEntries, sizeText, UnitsRect(6360, 3480, 492, 330), kPointsPanel, "Point size");
     pointSizeList_->setObjectName("Combo2");
-    makeListCaption("Label1_17", "Line Colour", UnitsRect(5520, 3840, 1005, 255), Qt::AlignHCenter);
-    colourList_ = MakeList(central, {"Black", "Blue", "Purple", "Green", "Orange", "Red", "Grey"}, "Black",
-                           UnitsRect(5520, 4080, 1095, 330), Qt::white, "Line Colour");
+    listCaptions_.push_back(makeListCaption("Label1_17", "Line Colour", UnitsRect(5520, 3840, 1005, 255), Qt::AlignHCenter));
+    colourList_ = MakeList(central, kColourList, colourName, UnitsRect(5520, 4080, 1095, 330), Qt::white, "Line Colour");
     colourList_->setObjectName("Combo3");
 
     pointsLabel_ = MakeLabel(central, "", UnitsRect(5280, 6360, 6255, 255), ArialFont(8.25), Qt::AlignLeft);
@@ -243,42 +253,64 @@ void MainWindow::buildPanels(QWidget* central)
 
 void MainWindow::buildCommands(QWidget* central)
 {
-    auto add = [this, central](const char* name, const char* caption, QRect geometry, const QColor& colour, double points,
-                               bool italic = false) {
-        QPushButton* button = MakeButton(central, caption, geometry, colour, points, italic);
-        button->setObjectName(name);
-        buttons_[name] = button;
-        return button;
+    auto add = [central](QPushButton*& member, const char* name, const char* caption, QRect geometry, const QColor& colour,
+                         double points, bool italic = false) {
+        member = MakeButton(central, caption, geometry, colour, points, italic);
+        member->setObjectName(name);
+        return member;
     };
-    add("cmdPlotPoints", "Plot Points", UnitsRect(5280, 4560, 1455, 615), kPointsPanel, 12);
-    add("cmdCalculateMC", "Plot MC", UnitsRect(6840, 4560, 1455, 615), kMcPanel, 12);
-    add("cmdCalculateHB", "Plot HB", UnitsRect(8400, 4560, 1455, 615), kHbPanel, 12);
-    QPushButton* clearAllButton = add("cmdClearGraphs", "CLEAR ALL", UnitsRect(9960, 4560, 1568, 1695), kClearAllGrey, 9.75);
-    add("cmdClearPoints", "Clear points", UnitsRect(5280, 5160, 1455, 375), kPointsPanel, 8.25);
-    add("cmdClearMCValues", "Clear MC values", UnitsRect(6840, 5160, 1455, 375), kMcPanel, 8.25);
-    add("cmdClearHBValues", "Clear HB values", UnitsRect(8400, 5160, 1455, 375), kHbPanel, 8.25);
-    add("cmdClearMCHB", "Clear all except points", UnitsRect(5280, 5640, 1455, 615), kPointsPanel, 8.25, true)->setText("Clear all\nexcept points");
-    add("cmdClearMCPoints", "Clear all except MC", UnitsRect(6840, 5640, 1455, 615), kMcPanel, 8.25, true)->setText("Clear all\nexcept MC");
-    add("cmdClearHBPoints", "Clear all except HB", UnitsRect(8400, 5640, 1455, 615), kHbPanel, 8.25, true)->setText("Clear all\nexcept HB");
-    add("cmdLoadPointsFile", "Load points file", UnitsRect(9840, 6720, 1695, 495), kPointsPanel, 9);
-    add("cmdMergePointsFile", "Merge points files", UnitsRect(9840, 7200, 1695, 495), kPointsPanel, 9);
-    add("cmdSavePointsFile", "Save points file", UnitsRect(9840, 7680, 1695, 495), kPointsPanel, 9);
+    CommandButtons& b = buttons_;
+    add(b.plotPoints, "cmdPlotPoints", "Plot Points", UnitsRect(5280, 4560, 1455, 615), kPointsPanel, 12);
+    add(b.plotMohrCoulomb, "cmdCalculateMC", "Plot MC", UnitsRect(6840, 4560, 1455, 615), kMcPanel, 12);
+    add(b.plotHoekBrown, "cmdCalculateHB", "Plot HB", UnitsRect(8400, 4560, 1455, 615), kHbPanel, 12);
+    add(b.clearAll, "cmdClearGraphs", "CLEAR ALL", UnitsRect(9960, 4560, 1568, 1695), kClearAllGrey, 9.75);
+    add(b.clearPoints, "cmdClearPoints", "Clear points", UnitsRect(5280, 5160, 1455, 375), kPointsPanel, 8.25);
+    add(b.clearMohrCoulombValues, "cmdClearMCValues", "Clear MC values", UnitsRect(6840, 5160, 1455, 375), kMcPanel, 8.25);
+    add(b.clearHoekBrownValues, "cmdClearHBValues", "Clear HB values", UnitsRect(8400, 5160, 1455, 375), kHbPanel, 8.25);
+    add(b.clearAllExceptPoints, "cmdClearMCHB", "Clear all except points", UnitsRect(5280, 5640, 1455, 615), kPointsPanel, 8.25, true)
+        ->setText("Clear all\nexcept points");
+    add(b.clearAllExceptMohrCoulomb, "cmdClearMCPoints", "Clear all except MC", UnitsRect(6840, 5640, 1455, 615), kMcPanel, 8.25, true)
+        ->setText("Clear all\nexcept MC");
+    add(b.clearAllExceptHoekBrown, "cmdClearHBPoints", "Clear all except HB", UnitsRect(8400, 5640, 1455, 615), kHbPanel, 8.25, true)
+        ->setText("Clear all\nexcept HB");
+    add(b.loadPointsFile, "cmdLoadPointsFile", "Load points file", UnitsRect(9840, 6720, 1695, 495), kPointsPanel, 9);
+    add(b.mergePointsFiles, "cmdMergePointsFile", "Merge points files", UnitsRect(9840, 7200, 1695, 495), kPointsPanel, 9);
+    add(b.savePointsFile, "cmdSavePointsFile", "Save points file", UnitsRect(9840, 7680, 1695, 495), kPointsPanel, 9);
 
-    connect(clearAllButton, &QPushButton::clicked, this, &MainWindow::clearAll);
-    connect(buttons_["cmdPlotPoints"], &QPushButton::clicked, this, &MainWindow::plotPoints);
-    connect(buttons_["cmdClearPoints"], &QPushButton::clicked, this, &MainWindow::clearPoints);
-    connect(buttons_["cmdClearMCHB"], &QPushButton::clicked, this, &MainWindow::clearAllExceptPoints);
-    connect(buttons_["cmdLoadPointsFile"], &QPushButton::clicked, &fileWindows_, &FileWindows::showOpen);
-    connect(buttons_["cmdMergePointsFile"], &QPushButton::clicked, &fileWindows_, &FileWindows::showMerge);
-    connect(buttons_["cmdSavePointsFile"], &QPushButton::clicked, &fileWindows_, &FileWindows::showSave);
-    connect(buttons_["cmdCalculateMC"], &QPushButton::clicked, this, &MainWindow::plotMohrCoulomb);
-    connect(buttons_["cmdClearMCValues"], &QPushButton::clicked, this, &MainWindow::clearMohrCoulombValues);
-    connect(buttons_["cmdClearMCPoints"], &QPushButton::clicked, this, &MainWindow::clearAllExceptMohrCoulomb);
-    connect(buttons_["cmdCalculateHB"], &QPushButton::clicked, this, &MainWindow::plotHoekBrown);
-    connect(buttons_["cmdClearHBValues"], &QPushButton::clicked, this, &MainWindow::clearHoekBrownValues);
-    connect(buttons_["cmdClearHBPoints"], &QPushButton::clicked, this, &MainWindow::clearAllExceptHoekBrown);
-    connect(chart_->rightArrow(), &QPushButton::clicked, this, &MainWindow::moveAxisRight);
-    connect(chart_->leftArrow(), &QPushButton::clicked, this, &MainWindow::moveAxisLeft);
+    QLineEdit* strength = boxes_.at(ParameterBox::RockmassStrength);
+    QLineEdit* ucs = boxes_.at(ParameterBox::Ucs);
+    connectCommand(b.clearAll, &ChartDocument::clearAll);
+    connectCommand(b.plotPoints, &ChartDocument::plotPoints);
+    connect(b.clearPoints, &QPushButton::clicked, this, &MainWindow::clearPoints);
+    connectCommand(b.clearAllExceptPoints, &ChartDocument::clearAllExceptPoints);
+    connect(b.loadPointsFile, &QPushButton::clicked, &fileWindows_, &FileWindows::showOpen);
+    connect(b.mergePointsFiles, &QPushButton::clicked, &fileWindows_, &FileWindows::showMerge);
+    connect(b.savePointsFile, &QPushButton::clicked, &fileWindows_, &FileWindows::showSave);
+    connectCommand(b.plotMohrCoulomb, &ChartDocument::plotMohrCoulomb, strength);
+    connectCommand(b.clearMohrCoulombValues, &ChartDocument::clearMohrCoulombValues, strength);
+    connectCommand(b.clearAllExceptMohrCoulomb, &ChartDocument::clearAllExceptMohrCoulomb, strength);
+    connectCommand(b.plotHoekBrown, &ChartDocument::plotHoekBrown, ucs);
+    connectCommand(b.clearHoekBrownValues, &ChartDocument::clearHoekBrownValues, ucs);
+    connectCommand(b.clearAllExceptHoekBrown, &ChartDocument::clearAllExceptHoekBrown, ucs);
+    connectCommand(chart_->rightArrow(), &ChartDocument::moveAxisRight);
+    connectCommand(chart_->leftArrow(), &ChartDocument::moveAxisLeft);
+}
+
+void MainWindow::connectCommand(QPushButton* button, void (ChartDocument::*command)(), QLineEdit* focusAfter)
+{
+    connect(button, &QPushButton::clicked, this, [this, command, focusAfter] {
+        (document_.*command)();
+        if (focusAfter)
+            focusAfter->setFocus();
+    });
+}
+
+std::vector<QPushButton*> CommandButtons::all() const
+{
+    return {plotPoints,     plotMohrCoulomb,          plotHoekBrown,          clearAll,
+            clearPoints,    clearMohrCoulombValues,   clearHoekBrownValues,   clearAllExceptPoints,
+            clearAllExceptMohrCoulomb, clearAllExceptHoekBrown, loadPointsFile, mergePointsFiles,
+            savePointsFile};
 }
 
 void MainWindow::buildMenus()
@@ -315,26 +347,26 @@ void MainWindow::setTabOrderChain()
         boxes_[ParameterBox::TensionCutoffMc],
         boxes_[ParameterBox::Cohesion],
         boxes_[ParameterBox::FrictionAngle],
-        buttons_["cmdCalculateMC"],
-        buttons_["cmdClearMCValues"],
+        buttons_.plotMohrCoulomb,
+        buttons_.clearMohrCoulombValues,
         boxes_[ParameterBox::Ucs],
         boxes_[ParameterBox::HoekBrownM],
         boxes_[ParameterBox::TensionCutoffHb],
         boxes_[ParameterBox::HoekBrownS],
-        buttons_["cmdCalculateHB"],
-        buttons_["cmdClearHBValues"],
-        buttons_["cmdClearGraphs"],
-        buttons_["cmdLoadPointsFile"],
-        buttons_["cmdPlotPoints"],
-        buttons_["cmdClearPoints"],
+        buttons_.plotHoekBrown,
+        buttons_.clearHoekBrownValues,
+        buttons_.clearAll,
+        buttons_.loadPointsFile,
+        buttons_.plotPoints,
+        buttons_.clearPoints,
         chart_->sig1MaxBox(),
         chart_->sig3MaxBox(),
         pointsBox_,
-        buttons_["cmdClearMCHB"],
-        buttons_["cmdClearMCPoints"],
-        buttons_["cmdClearHBPoints"],
-        buttons_["cmdMergePointsFile"],
-        buttons_["cmdSavePointsFile"],
+        buttons_.clearAllExceptPoints,
+        buttons_.clearAllExceptMohrCoulomb,
+        buttons_.clearAllExceptHoekBrown,
+        buttons_.mergePointsFiles,
+        buttons_.savePointsFile,
         lineWidthList_,
         pointSizeList_,
         colourList_,
@@ -346,172 +378,105 @@ void MainWindow::setTabOrderChain()
         setTabOrder(order[i - 1], order[i]);
 }
 
-void MainWindow::connectChecks()
+void MainWindow::connectEdits()
 {
-    QLineEdit* strength = boxes_[ParameterBox::RockmassStrength];
-    QLineEdit* factor = boxes_[ParameterBox::StrengthFactor];
-    auto clearDerived = [this] {
-        setText(ParameterBox::Saai, "");
-        setText(ParameterBox::Cohesion, "");
-        setText(ParameterBox::FrictionAngle, "");
-    };
-    connect(strength, &QLineEdit::textChanged, this, clearDerived);
-    connect(factor, &QLineEdit::textChanged, this, [this, clearDerived] {
-        clearDerived();
-        if (const auto outcome = CheckStrengthFactor(text(ParameterBox::StrengthFactor))) {
-            showMessage(outcome->message);
-            setText(ParameterBox::StrengthFactor, *outcome->replacement);
-        }
-    });
-    connect(boxes_[ParameterBox::Saai], &QLineEdit::textChanged, this, [this] {
-        if (const auto outcome = CheckSaai(text(ParameterBox::Saai)))
-            showMessage(outcome->message);
-    });
-    connect(boxes_[ParameterBox::TensionCutoffMc], &QLineEdit::textChanged, this,
-            [this] { checkTensionCutoff(ParameterBox::TensionCutoffMc); });
-    connect(boxes_[ParameterBox::TensionCutoffHb], &QLineEdit::textChanged, this,
-            [this] { checkTensionCutoff(ParameterBox::TensionCutoffHb); });
-    connect(chart_->sig1MaxBox(), &QLineEdit::textChanged, this, &MainWindow::checkMaxima);
-    connect(chart_->sig3MaxBox(), &QLineEdit::textChanged, this, &MainWindow::checkMaxima);
-
-    connect(lineWidthList_, &QComboBox::textActivated, this, &MainWindow::chooseLineWidth);
-    connect(pointSizeList_, &QComboBox::textActivated, this, &MainWindow::choosePointSize);
-    connect(colourList_, &QComboBox::textActivated, this, &MainWindow::chooseLineColour);
+    for (const auto& [which, box] : boxes_) {
+        connect(box, &QLineEdit::textChanged, this,
+                [this, which = which](const QString& text) { document_.setParameterText(which, text.toStdString()); });
+    }
+    for (const ChartMaximum which : {ChartMaximum::Sig1, ChartMaximum::Sig3}) {
+        connect(maximumBox(which), &QLineEdit::textChanged, this,
+                [this, which](const QString& text) { document_.setMaximumText(which, text.toStdString()); });
+    }
+    connect(lineWidthList_, &QComboBox::textActivated, this,
+            [this](const QString& entry) { document_.chooseLineWidth(entry.toStdString()); });
+    connect(pointSizeList_, &QComboBox::textActivated, this,
+            [this](const QString& entry) { document_.choosePointSize(entry.toStdString()); });
+    // A choice from the colour list changes its text too, so one connection serves both.
     connect(colourList_, &QComboBox::editTextChanged, this,
-            [this](const QString& typed) { pen_.lineColour = LineColourFromName(typed.toStdString()); });
+            [this](const QString& text) { document_.setLineColourText(text.toStdString()); });
 }
 
-bool MainWindow::chooseEntry(QComboBox* list, const QString& entry)
+QLineEdit* MainWindow::maximumBox(ChartMaximum maximum) const
 {
-    const int index = list->findText(entry);
-    if (index < 0)
-        return false;
-    list->setCurrentIndex(index);
-    return true;
+    return maximum == ChartMaximum::Sig1 ? chart_->sig1MaxBox() : chart_->sig3MaxBox();
 }
 
-bool MainWindow::chooseLineWidth(const QString& entry)
+void MainWindow::showDocument()
 {
-    if (!chooseEntry(lineWidthList_, entry))
-        return false;
-    pen_.lineWidth = LineWidthFromList(entry.toStdString());
-    return true;
+    for (const auto& [which, box] : boxes_)
+        parameterTextChanged(which);
+    maximumTextChanged(ChartMaximum::Sig1);
+    maximumTextChanged(ChartMaximum::Sig3);
+    axisShiftChanged();
+    axisLabelsChanged();
+    pointsChanged();
 }
 
-bool MainWindow::choosePointSize(const QString& entry)
+namespace {
+
+// Shows a text the document wrote without handing it back to the document.
+void Mirror(QLineEdit* box, const std::string& text)
 {
-    if (!chooseEntry(pointSizeList_, entry))
-        return false;
-    pen_.pointWidth = PointWidthFromList(entry.toStdString());
-    return true;
+    const QString shown = QString::fromStdString(text);
+    if (box->text() == shown)
+        return;
+    const QSignalBlocker quiet(box);
+    box->setText(shown);
 }
 
-bool MainWindow::chooseLineColour(const QString& entry)
+} // namespace
+
+void MainWindow::parameterTextChanged(ParameterBox box)
 {
-    if (!chooseEntry(colourList_, entry))
-        return false;
-    pen_.lineColour = LineColourFromName(entry.toStdString());
-    return true;
+    Mirror(boxes_.at(box), document_.parameterText(box));
 }
 
-void MainWindow::drawInitialChart()
+void MainWindow::maximumTextChanged(ChartMaximum maximum)
 {
-    chart_->sig1MaxBox()->setText("200");
-    chart_->sig3MaxBox()->setText("100");
-    surface_.setPenColour(LineColourValue(pen_.lineColour));
-    yAxisShift_ = 0;
-    DrawInitialFrame(surface_);
-    chart_->placeControls(ScreenPlaces(yAxisShift_));
+    Mirror(maximumBox(maximum), document_.maximumText(maximum));
 }
 
-std::string MainWindow::text(ParameterBox box) const
+void MainWindow::axisLabelsChanged()
 {
-    return boxes_.at(box)->text().toStdString();
+    chart_->showLabels(document_.axisLabels());
 }
 
-void MainWindow::setText(ParameterBox box, const std::string& text)
+void MainWindow::axisShiftChanged()
 {
-    boxes_.at(box)->setText(QString::fromStdString(text));
+    chart_->placeControls(ScreenPlaces(document_.yAxisShift()));
 }
 
-void MainWindow::showMessage(const Message& message)
+void MainWindow::pointsChanged()
 {
-    messages_.show(QString::fromStdString(message.text), QString::fromStdString(message.title));
+    pointsBox_->setPointsText(document_.pointsText());
+    pointsLabel_->setText(FromFileSystemPath(document_.pointsLabel()));
 }
 
-void MainWindow::checkTensionCutoff(ParameterBox box)
+PaperTargets MainWindow::paperTargets() const
 {
-    if (const auto outcome = CheckTensionCutoff(text(box), labels_.minSig3)) {
-        showMessage(outcome->message);
-        setText(box, *outcome->replacement);
-    }
-}
-
-void MainWindow::checkMaxima()
-{
-    QLineEdit* sig1 = chart_->sig1MaxBox();
-    QLineEdit* sig3 = chart_->sig3MaxBox();
-    for (QLineEdit* box : {sig3, sig1}) {
-        if (IsRefusedMaximum(box->text().toStdString())) {
-            showMessage(RefusedMaximumMessage());
-            box->setText("0"); // runs this check again, which relabels the axes
-            return;
-        }
-    }
-    updateAxisLabels();
-}
-
-void MainWindow::updateAxisLabels()
-{
-    labels_ = UpdateAxisLabels(chart_->sig1MaxBox()->text().toStdString(), chart_->sig3MaxBox()->text().toStdString(),
-                               yAxisShift_);
-    chart_->showLabels(labels_);
-}
-
-std::optional<ChartScale> MainWindow::readChartScale()
-{
-    try {
-        return ReadChartScale(chart_->sig1MaxBox()->text().toStdString(), chart_->sig3MaxBox()->text().toStdString(),
-                              yAxisShift_);
-    } catch (const ChartScaleError& error) {
-        showMessage({error.what(), "Error Message"});
-        return std::nullopt;
-    }
-}
-
-void MainWindow::plotPoints()
-{
-    if (const auto scale = readChartScale())
-        PlotPoints(pointsBox_->pointsText(), *scale, labels_.minSig3, pen_, surface_);
+    PaperTargets targets;
+    targets.topStrip = topStrip_;
+    targets.whiteOnPaper.push_back(topStrip_);
+    targets.whiteOnPaper.insert(targets.whiteOnPaper.end(), panelRectangles_.begin(), panelRectangles_.end());
+    for (QPushButton* button : buttons_.all())
+        targets.whiteOnPaper.push_back(button);
+    targets.whiteOnPaper.push_back(pointsLabel_);
+    targets.whiteOnPaper.push_back(pointsBox_);
+    targets.whiteOnPaper.push_back(listCaptions_[0]);
+    targets.whiteOnPaper.push_back(listCaptions_[1]);
+    targets.whiteOnPaper.push_back(pointSizeList_);
+    targets.whiteOnPaper.push_back(listCaptions_[2]);
+    targets.whiteOnPaper.push_back(chart_->sig1MaxBox());
+    targets.whiteOnPaper.push_back(chart_->sig3MaxBox());
+    targets.greyOnPaper.assign(headings_.begin(), headings_.end());
+    return targets;
 }
 
 void MainWindow::clearPoints()
 {
-    fileWindows_.clearPoints();
-    pointsBox_->setPointsText({});
-    pointsLabel_->clear();
-}
-
-void MainWindow::clearAllExceptPoints()
-{
-    clearAll();
-    plotPoints();
-}
-
-std::string MainWindow::pointsText() const
-{
-    return pointsBox_->pointsText();
-}
-
-void MainWindow::acceptPoints(const std::string& text, const QString& path)
-{
-    pointsBox_->setPointsText(text);
-    pointsLabel_->setText(path);
-}
-
-void MainWindow::setPointsLabel(const QString& path)
-{
-    pointsLabel_->setText(path);
+    document_.clearPoints();
+    fileWindows_.clearOpenPreview();
 }
 
 void MainWindow::showMainWindow()
@@ -523,110 +488,6 @@ void MainWindow::showMainWindow()
 void MainWindow::hideMainWindow()
 {
     hide();
-}
-
-void MainWindow::plotMohrCoulomb()
-{
-    if (const auto scale = readChartScale())
-        if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_))
-            showMessage(*message);
-    boxes_[ParameterBox::RockmassStrength]->setFocus();
-}
-
-void MainWindow::clearMohrCoulombValues()
-{
-    setText(ParameterBox::RockmassStrength, "");
-    setText(ParameterBox::Saai, "");
-    setText(ParameterBox::TensionCutoffMc, "0");
-    setText(ParameterBox::StrengthFactor, "");
-    setText(ParameterBox::Cohesion, "");
-    setText(ParameterBox::FrictionAngle, "");
-    boxes_[ParameterBox::RockmassStrength]->setFocus();
-}
-
-void MainWindow::clearAllExceptMohrCoulomb()
-{
-    clearAll();
-    plotMohrCoulomb();
-}
-
-void MainWindow::plotHoekBrown()
-{
-    if (const auto scale = readChartScale())
-        if (const auto message = PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_))
-            showMessage(*message);
-    boxes_[ParameterBox::Ucs]->setFocus();
-}
-
-void MainWindow::clearHoekBrownValues()
-{
-    setText(ParameterBox::Ucs, "");
-    setText(ParameterBox::HoekBrownM, "");
-    setText(ParameterBox::HoekBrownS, "");
-    setText(ParameterBox::TensionCutoffHb, "0");
-    boxes_[ParameterBox::Ucs]->setFocus();
-}
-
-void MainWindow::clearAllExceptHoekBrown()
-{
-    clearAll();
-    plotHoekBrown();
-}
-
-void MainWindow::clearAll()
-{
-    RedrawEmptyChart(surface_, yAxisShift_);
-}
-
-void MainWindow::moveAxisRight()
-{
-    moveAxis(+1);
-}
-
-void MainWindow::moveAxisLeft()
-{
-    moveAxis(-1);
-}
-
-void MainWindow::moveAxis(int step)
-{
-    const int shifted = yAxisShift_ + step;
-    surface_.setPenWidth(2);
-    if (shifted < 0 || shifted > chart::kMaxAxisShift) {
-        showMessage({"The axis cannot shift further", "Invalid operation"});
-        return;
-    }
-    const int old = yAxisShift_;
-    yAxisShift_ = shifted;
-    DrawAxisMove(surface_, old, yAxisShift_);
-    chart_->placeControls(ScreenPlaces(yAxisShift_));
-    updateAxisLabels();
-    pullUpTensionCutoffs(step > 0);
-}
-
-void MainWindow::pullUpTensionCutoffs(bool movedRight)
-{
-    const double mc = LeadingNumber(text(ParameterBox::TensionCutoffMc));
-    const double hb = LeadingNumber(text(ParameterBox::TensionCutoffHb));
-    const std::string leftLabel = labels_.sig3[0];
-    const double leftEnd = LeadingNumber(leftLabel);
-    const bool mcBelow = mc < leftEnd;
-    const bool hbBelow = hb < leftEnd;
-    if (!mcBelow && !hbBelow)
-        return;
-    const char* prefix = nullptr;
-    if (mcBelow && hbBelow)
-        prefix = movedRight ? "BOTH The tension cutoff cannot be smaller than "
-                            : "The MC and HB tension cutoff values cannot be smaller than ";
-    else if (mcBelow)
-        prefix = movedRight ? "MC The tension cutoff cannot be smaller than " : "The MC tension cutoff value cannot be smaller than ";
-    else
-        prefix = movedRight ? "HB The tension cutoff cannot be smaller than " : "The HB tension cutoff value cannot be smaller than ";
-    showMessage({prefix + leftLabel, "Tension cutoff error"});
-    if (mcBelow)
-        setText(ParameterBox::TensionCutoffMc, leftLabel);
-    if (hbBelow)
-        setText(ParameterBox::TensionCutoffHb, leftLabel);
 }
 
 void MainWindow::printToPdf()
@@ -642,7 +503,7 @@ void MainWindow::exportChart()
         this, "Export chart", "chart.png", "Charts (*.png *.svg *.pdf);;PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
     if (path.isEmpty())
         return;
-    if (const auto error = ExportChart(*chart_, path))
+    if (const auto error = ExportChart(document_, path))
         messages_.show(*error, "Export error");
 }
 

@@ -1,24 +1,22 @@
 #pragma once
 // The program's working window: the chart, the Mohr-Coulomb and Hoek-Brown panels, the pen
-// lists, the command buttons and the points text. It owns the state that the program shares for
-// its lifetime: the chart surface, the axis position and labels, and the pen settings.
+// lists, the command buttons and the points text. It mirrors the chart's document: its widgets
+// show the document's texts and forward the user's edits, choices and clicks to it.
 
-#include "ui/main_window/chart_view.h"
+#include "core/document/chart_document.h"
+#include "render/atomic_write.h"
 #include "ui/common/message_seam.h"
-#include "core/chart/chart.h"
-#include "core/chart/chart_surface.h"
-#include "core/text/message.h"
-#include "core/chart/pen_settings.h"
-#include "core/criteria/parameter_boxes.h"
 #include "ui/file_windows/file_windows.h"
 #include "ui/file_windows/points_host.h"
+#include "ui/main_window/chart_view.h"
 
 #include <QMainWindow>
 
 #include <map>
-#include <optional>
+#include <vector>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,43 +26,56 @@ namespace tq {
 class PointsTextBox;
 class Slideshow;
 
-class MainWindow : public QMainWindow, private ParameterBoxes, private PointsHost {
+// The command buttons, in the order of the layout.
+struct CommandButtons {
+    QPushButton* plotPoints = nullptr;
+    QPushButton* plotMohrCoulomb = nullptr;
+    QPushButton* plotHoekBrown = nullptr;
+    QPushButton* clearAll = nullptr;
+    QPushButton* clearPoints = nullptr;
+    QPushButton* clearMohrCoulombValues = nullptr;
+    QPushButton* clearHoekBrownValues = nullptr;
+    QPushButton* clearAllExceptPoints = nullptr;
+    QPushButton* clearAllExceptMohrCoulomb = nullptr;
+    QPushButton* clearAllExceptHoekBrown = nullptr;
+    QPushButton* loadPointsFile = nullptr;
+    QPushButton* mergePointsFiles = nullptr;
+    QPushButton* savePointsFile = nullptr;
+
+    std::vector<QPushButton*> all() const;
+};
+
+// What printing restyles besides the chart: the controls that turn white on paper, the two
+// headings that turn light grey, and the top strip whose border goes.
+struct PaperTargets {
+    std::vector<QWidget*> whiteOnPaper;
+    std::vector<QWidget*> greyOnPaper;
+    QFrame* topStrip = nullptr;
+};
+
+class MainWindow : public QMainWindow, private DocumentListener, private PointsHost {
     Q_OBJECT
 public:
     explicit MainWindow(MessageSeam& messages, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    ChartSurface& surface() { return surface_; }
+    ChartDocument& document() { return document_; }
+    const ChartDocument& document() const { return document_; }
     ChartView* chart() const { return chart_; }
-    int yAxisShift() const { return yAxisShift_; }
-    const AxisLabels& axisLabels() const { return labels_; }
-    const PenSettings& pen() const { return pen_; }
     QLineEdit* parameterBox(ParameterBox box) const { return boxes_.at(box); }
-    ParameterBoxes& parameters() { return *this; }
-    MessageSeam& messages() override { return messages_; }
-    FileWindows& fileWindows() { return fileWindows_; }
+    const CommandButtons& buttons() const { return buttons_; }
+    QComboBox* lineWidthList() const { return lineWidthList_; }
+    QComboBox* pointSizeList() const { return pointSizeList_; }
+    QComboBox* colourList() const { return colourList_; }
+    QLineEdit* header() const { return header_; }
     PointsTextBox* pointsBox() const { return pointsBox_; }
     QLabel* pointsLabel() const { return pointsLabel_; }
+    FileWindows& fileWindows() { return fileWindows_; }
     Slideshow& slideshow() { return *slideshow_; }
-
-    // A choice from the line-width, point-size or colour list, with the rule a click on that
-    // entry runs. False, and nothing changes, when the list has no such entry (exact text).
-    bool chooseLineWidth(const QString& entry);
-    bool choosePointSize(const QString& entry);
-    bool chooseLineColour(const QString& entry);
+    PaperTargets paperTargets() const;
 
 public slots:
-    void plotPoints();
     void clearPoints();
-    void clearAllExceptPoints();
-    void plotMohrCoulomb();
-    void clearMohrCoulombValues();
-    void clearAllExceptMohrCoulomb();
-    void plotHoekBrown();
-    void clearHoekBrownValues();
-    void clearAllExceptHoekBrown();
-    void clearAll();
-    void moveAxisRight();
-    void moveAxisLeft();
     void printToPdf();
     void exportChart();
     void endProgram();
@@ -77,12 +88,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::string text(ParameterBox box) const override;
-    void setText(ParameterBox box, const std::string& text) override;
+    void parameterTextChanged(ParameterBox box) override;
+    void maximumTextChanged(ChartMaximum maximum) override;
+    void axisLabelsChanged() override;
+    void axisShiftChanged() override;
+    void pointsChanged() override;
 
-    std::string pointsText() const override;
-    void acceptPoints(const std::string& text, const QString& path) override;
-    void setPointsLabel(const QString& path) override;
     void showMainWindow() override;
     void hideMainWindow() override;
 
@@ -90,37 +101,33 @@ private:
     void buildCommands(QWidget* central);
     void buildMenus();
     void setTabOrderChain();
-    void connectChecks();
-    static bool chooseEntry(QComboBox* list, const QString& entry);
-    void drawInitialChart();
-
-    void showMessage(const Message& message);
-    // Reads the chart's scale from the two maximum boxes, or says which one is wrong.
-    std::optional<ChartScale> readChartScale();
-    void checkTensionCutoff(ParameterBox box);
-    void checkMaxima();
-    void updateAxisLabels();
-    void moveAxis(int step);
-    void pullUpTensionCutoffs(bool movedRight);
+    void connectEdits();
+    // A click runs the document's command, then puts the focus where the command leaves it.
+    void connectCommand(QPushButton* button, void (ChartDocument::*command)(), QLineEdit* focusAfter = nullptr);
+    void showDocument();
+    QLineEdit* maximumBox(ChartMaximum maximum) const;
 
     MessageSeam& messages_;
-    ChartSurface surface_;
-    int yAxisShift_ = 0;
-    AxisLabels labels_;
-    PenSettings pen_;
+    MessageSeamSink sink_{messages_};
+    AtomicFileWriter writer_;
+    ChartDocument document_{sink_, writer_};
     bool ending_ = false;
 
     ChartView* chart_ = nullptr;
+    QFrame* topStrip_ = nullptr;
     std::map<ParameterBox, QLineEdit*> boxes_;
+    std::vector<QFrame*> panelRectangles_;
+    std::vector<QLabel*> headings_;
+    std::vector<QLabel*> listCaptions_;
     QLineEdit* header_ = nullptr;
     QComboBox* lineWidthList_ = nullptr;
     QComboBox* pointSizeList_ = nullptr;
     QComboBox* colourList_ = nullptr;
     QLabel* pointsLabel_ = nullptr;
     PointsTextBox* pointsBox_ = nullptr;
-    std::map<QString, QPushButton*> buttons_;
+    CommandButtons buttons_;
     Slideshow* slideshow_ = nullptr;
-    FileWindows fileWindows_{*this};
+    FileWindows fileWindows_{document_, *this};
 };
 
 } // namespace tq

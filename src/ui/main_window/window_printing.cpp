@@ -2,12 +2,12 @@
 
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/print_look.h"
+#include "render/atomic_write.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace tq {
 
@@ -49,20 +49,16 @@ void PrintWindow(MainWindow& window, MessageSeam& messages)
 
 bool PrintWindowToPdf(MainWindow& window, MessageSeam& messages, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        messages.show(QString("The PDF file %1 could not be written: %2").arg(path, file.errorString()), "Print");
-        return false;
-    }
-    {
-        QPdfWriter pdf(&file);
+    const auto failure = WriteFileAtomically(path, [&window](QIODevice& device) {
+        QPdfWriter pdf(&device);
         pdf.setCreator("Tolvane Quarnel");
         pdf.setTitle(window.windowTitle());
         PreparePage(pdf);
         PaintWindowPage(window, pdf);
-    }
-    if (!file.commit()) {
-        messages.show(QString("The PDF file %1 could not be written: %2").arg(path, file.errorString()), "Print");
+        return true;
+    });
+    if (failure) {
+        messages.show(FileWriteFailureText(path, *failure), "Print");
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 // maker's lines, a one-sentence disclaimer and the rendered picture of mine workings, all inside
 // one frame. Positions follow the program's layout unit of 1/1440 inch (15 per pixel).
 
+#include "core/version.h"
+
 #include <QFrame>
 
 class QLabel;
@@ -12,9 +14,9 @@ namespace tq {
 class PictureFrame;
 
 namespace about_text {
-inline const QString kTitle = QStringLiteral("Tolvane Quarnel");
+inline const QString kTitle = QString::fromUtf8(kProductName);
 inline const QString kPlatform = QStringLiteral("Linux desktop");
-inline const QString kVersion = QStringLiteral("Version 1.1");
+inline const QString kVersion = QStringLiteral("Version ") + QString::fromUtf8(tq::kVersion);
 inline const QString kDisclaimer =
     QStringLiteral("This program is free to use, entirely at the user's own responsibility.");
 inline const QString kMakerName = QStringLiteral("Tolvane Quarnel project");

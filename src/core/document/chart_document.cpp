@@ -1,0 +1,337 @@
+#include "core/document/chart_document.h"
+
+#include "core/criteria/hoek_brown.h"
+#include "core/criteria/mohr_coulomb.h"
+#include "core/document/input_rules.h"
+#include "core/points/plot_points.h"
+#include "core/text/numeric_text.h"
+
+namespace tq {
+
+namespace {
+
+std::size_t IndexOf(ParameterBox box) { return static_cast<std::size_t>(box); }
+std::size_t IndexOf(ChartMaximum maximum) { return static_cast<std::size_t>(maximum); }
+
+} // namespace
+
+ChartDocument::ChartDocument(MessageSink& messages, FileWriter& writer) : messages_(messages), writer_(writer)
+{
+    parameters_[IndexOf(ParameterBox::TensionCutoffMc)] = "0";
+    parameters_[IndexOf(ParameterBox::TensionCutoffHb)] = "0";
+    // The start-up pen draws the first envelope in pure black, whatever the colour list shows.
+    pen_ = PenSettings{};
+    setMaximumText(ChartMaximum::Sig1, "200");
+    setMaximumText(ChartMaximum::Sig3, "100");
+    surface_.setPenColour(LineColourValue(pen_.lineColour));
+    yAxisShift_ = 0;
+    DrawInitialFrame(surface_);
+}
+
+const std::string& ChartDocument::parameterText(ParameterBox box) const
+{
+    return parameters_[IndexOf(box)];
+}
+
+void ChartDocument::setParameterText(ParameterBox box, const std::string& text)
+{
+    writeText(parameters_[IndexOf(box)], text, [box](DocumentListener& listener) { listener.parameterTextChanged(box); },
+              [this, box] { checkParameter(box); });
+}
+
+std::string ChartDocument::text(ParameterBox box) const
+{
+    return parameterText(box);
+}
+
+void ChartDocument::setText(ParameterBox box, const std::string& text)
+{
+    setParameterText(box, text);
+}
+
+void ChartDocument::checkParameter(ParameterBox box)
+{
+    switch (box) {
+    case ParameterBox::RockmassStrength:
+        clearDerivedMohrCoulombValues();
+        break;
+    case ParameterBox::StrengthFactor:
+        clearDerivedMohrCoulombValues();
+        if (const auto outcome = CheckStrengthFactor(parameterText(box))) {
+            show(outcome->message);
+            setParameterText(box, *outcome->replacement); // checked once more, and found empty
+        }
+        break;
+    case ParameterBox::Saai:
+        if (const auto outcome = CheckSaai(parameterText(box)))
+            show(outcome->message);
+        break;
+    case ParameterBox::TensionCutoffMc:
+    case ParameterBox::TensionCutoffHb:
+        checkTensionCutoff(box);
+        break;
+    case ParameterBox::Cohesion:
+    case ParameterBox::FrictionAngle:
+    case ParameterBox::Ucs:
+    case ParameterBox::HoekBrownM:
+    case ParameterBox::HoekBrownS:
+        break;
+    }
+}
+
+// The derived values no longer belong to the strength or factor just typed.
+void ChartDocument::clearDerivedMohrCoulombValues()
+{
+    setParameterText(ParameterBox::Saai, "");
+    setParameterText(ParameterBox::Cohesion, "");
+    setParameterText(ParameterBox::FrictionAngle, "");
+}
+
+void ChartDocument::checkTensionCutoff(ParameterBox box)
+{
+    if (const auto outcome = CheckTensionCutoff(parameterText(box), labels_.minSig3)) {
+        show(outcome->message);
+        setParameterText(box, *outcome->replacement);
+    }
+}
+
+const std::string& ChartDocument::maximumText(ChartMaximum maximum) const
+{
+    return maxima_[IndexOf(maximum)];
+}
+
+void ChartDocument::setMaximumText(ChartMaximum maximum, const std::string& text)
+{
+    writeText(maxima_[IndexOf(maximum)], text,
+              [maximum](DocumentListener& listener) { listener.maximumTextChanged(maximum); }, [this] { checkMaxima(); });
+}
+
+void ChartDocument::checkMaxima()
+{
+    for (const ChartMaximum maximum : {ChartMaximum::Sig3, ChartMaximum::Sig1}) {
+        if (IsRefusedMaximum(maximumText(maximum))) {
+            show(RefusedMaximumMessage());
+            setMaximumText(maximum, "0"); // checked again, which relabels the axes
+            return;
+        }
+    }
+    updateAxisLabels();
+}
+
+void ChartDocument::updateAxisLabels()
+{
+    labels_ = UpdateAxisLabels(maximumText(ChartMaximum::Sig1), maximumText(ChartMaximum::Sig3), yAxisShift_);
+    notify([](DocumentListener& listener) { listener.axisLabelsChanged(); });
+}
+
+void ChartDocument::chooseLineWidth(std::string_view entry)
+{
+    pen_.lineWidth = LineWidthFromList(entry);
+}
+
+void ChartDocument::choosePointSize(std::string_view entry)
+{
+    pen_.pointWidth = PointWidthFromList(entry);
+}
+
+void ChartDocument::setLineColourText(std::string_view text)
+{
+    pen_.lineColour = LineColourFromName(text);
+}
+
+std::optional<ChartScale> ChartDocument::readChartScale()
+{
+    try {
+        return ReadChartScale(maximumText(ChartMaximum::Sig1), maximumText(ChartMaximum::Sig3), yAxisShift_);
+    } catch (const ChartScaleError& error) {
+        show({error.what(), "Error Message"});
+        return std::nullopt;
+    }
+}
+
+void ChartDocument::plotMohrCoulomb()
+{
+    if (const auto scale = readChartScale())
+        if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_))
+            show(*message);
+}
+
+void ChartDocument::plotHoekBrown()
+{
+    if (const auto scale = readChartScale())
+        if (const auto message = PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_))
+            show(*message);
+}
+
+void ChartDocument::plotPoints()
+{
+    if (const auto scale = readChartScale())
+        PlotPoints(pointsText_, *scale, labels_.minSig3, pen_, surface_);
+}
+
+void ChartDocument::clearAll()
+{
+    RedrawEmptyChart(surface_, yAxisShift_);
+}
+
+void ChartDocument::clearAllExceptPoints()
+{
+    clearAll();
+    plotPoints();
+}
+
+void ChartDocument::clearAllExceptMohrCoulomb()
+{
+    clearAll();
+    plotMohrCoulomb();
+}
+
+void ChartDocument::clearAllExceptHoekBrown()
+{
+    clearAll();
+    plotHoekBrown();
+}
+
+void ChartDocument::clearMohrCoulombValues()
+{
+    setParameterText(ParameterBox::RockmassStrength, "");
+    setParameterText(ParameterBox::Saai, "");
+    setParameterText(ParameterBox::TensionCutoffMc, "0");
+    setParameterText(ParameterBox::StrengthFactor, "");
+    setParameterText(ParameterBox::Cohesion, "");
+    setParameterText(ParameterBox::FrictionAngle, "");
+}
+
+void ChartDocument::clearHoekBrownValues()
+{
+    setParameterText(ParameterBox::Ucs, "");
+    setParameterText(ParameterBox::HoekBrownM, "");
+    setParameterText(ParameterBox::HoekBrownS, "");
+    setParameterText(ParameterBox::TensionCutoffHb, "0");
+}
+
+void ChartDocument::moveAxisRight()
+{
+    moveAxis(+1);
+}
+
+void ChartDocument::moveAxisLeft()
+{
+    moveAxis(-1);
+}
+
+void ChartDocument::moveAxis(int step)
+{
+    const int shifted = yAxisShift_ + step;
+    surface_.setPenWidth(2);
+    if (shifted < 0 || shifted > chart::kMaxAxisShift) {
+        show({"The axis cannot shift further", "Invalid operation"});
+        return;
+    }
+    const int old = yAxisShift_;
+    yAxisShift_ = shifted;
+    DrawAxisMove(surface_, old, yAxisShift_);
+    notify([](DocumentListener& listener) { listener.axisShiftChanged(); });
+    updateAxisLabels();
+    pullUpTensionCutoffs(step > 0);
+}
+
+void ChartDocument::pullUpTensionCutoffs(bool movedRight)
+{
+    const double mc = LeadingNumber(parameterText(ParameterBox::TensionCutoffMc));
+    const double hb = LeadingNumber(parameterText(ParameterBox::TensionCutoffHb));
+    const std::string leftLabel = labels_.sig3[0];
+    const double leftEnd = LeadingNumber(leftLabel);
+    const bool mcBelow = mc < leftEnd;
+    const bool hbBelow = hb < leftEnd;
+    if (!mcBelow && !hbBelow)
+        return;
+    const char* prefix = nullptr;
+    if (mcBelow && hbBelow)
+        prefix = movedRight ? "BOTH The tension cutoff cannot be smaller than "
+                            : "The MC and HB tension cutoff values cannot be smaller than ";
+    else if (mcBelow)
+        prefix = movedRight ? "MC The tension cutoff cannot be smaller than "
+                            : "The MC tension cutoff value cannot be smaller than ";
+    else
+        prefix = movedRight ? "HB The tension cutoff cannot be smaller than "
+                            : "The HB tension cutoff value cannot be smaller than ";
+    show({prefix + leftLabel, "Tension cutoff error"});
+    if (mcBelow)
+        setParameterText(ParameterBox::TensionCutoffMc, leftLabel);
+    if (hbBelow)
+        setParameterText(ParameterBox::TensionCutoffHb, leftLabel);
+}
+
+void ChartDocument::setPoints(std::string text, std::filesystem::path label)
+{
+    pointsText_ = std::move(text);
+    pointsLabel_ = std::move(label);
+    notify([](DocumentListener& listener) { listener.pointsChanged(); });
+}
+
+void ChartDocument::beginRead()
+{
+    session_.pointsFileName.clear();
+    session_.pointsText.clear();
+}
+
+ReadOutcome ChartDocument::readForOpen(const std::filesystem::path& file)
+{
+    ReadOutcome outcome = ReadForOpen(session_, file);
+    if (outcome.failed)
+        show(kReadErrorMessage);
+    return outcome;
+}
+
+ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file)
+{
+    ReadOutcome outcome = ReadForMerge(session_, file, pointsText_);
+    if (outcome.failed)
+        show(kReadErrorMessage);
+    return outcome;
+}
+
+bool ChartDocument::acceptRead()
+{
+    if (session_.pointsFileName.empty()) {
+        show({"File not properly selected, click on data file !", "Select file"});
+        return false;
+    }
+    setPoints(session_.pointsText, session_.pointsFileName);
+    return true;
+}
+
+bool ChartDocument::openFile(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored).lexically_normal();
+    if (readForOpen(absolute.empty() ? file : absolute).failed)
+        return false;
+    setPoints(session_.pointsText, session_.pointsFileName);
+    return true;
+}
+
+bool ChartDocument::savePoints(const std::filesystem::path& path)
+{
+    if (path.empty()) {
+        show({"Select a file name !", "Select file name"});
+        return false;
+    }
+    session_.saveFileName = path;
+    if (const auto reason = writer_.write(path, pointsText_)) {
+        show({FileWriteFailureText(path.string(), *reason), "Save error"});
+        return false;
+    }
+    pointsLabel_ = path;
+    notify([](DocumentListener& listener) { listener.pointsChanged(); });
+    return true;
+}
+
+void ChartDocument::clearPoints()
+{
+    ClearPoints(session_);
+    setPoints({}, {});
+}
+
+} // namespace tq

@@ -1,0 +1,151 @@
+#pragma once
+// The chart as data: every text of the parameter boxes and the two maxima, the axis position and
+// its labels, the pen, the drawing surface and the points text, with the commands of the buttons
+// and menus. Writing a text runs that box's check at once, inside the writer, as typing would; a
+// check may write other texts (through the same writers, so their checks run too) and may send a
+// message to the sink. Every changed text is announced to the listener, which mirrors it.
+
+#include "core/chart/chart.h"
+#include "core/chart/chart_surface.h"
+#include "core/chart/pen_settings.h"
+#include "core/criteria/parameter_boxes.h"
+#include "core/document/file_writer.h"
+#include "core/document/message_sink.h"
+#include "core/points/points_text.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+enum class ChartMaximum { Sig1, Sig3 };
+
+// What a window mirrors. Each call comes after the change, before any check it sets off.
+class DocumentListener {
+public:
+    virtual ~DocumentListener() = default;
+    virtual void parameterTextChanged(ParameterBox box) = 0;
+    virtual void maximumTextChanged(ChartMaximum maximum) = 0;
+    virtual void axisLabelsChanged() = 0;
+    virtual void axisShiftChanged() = 0;
+    // The main points text or the path shown above it.
+    virtual void pointsChanged() = 0;
+};
+
+class ChartDocument : private ParameterBoxes {
+public:
+    // Sets the start-up values and draws the empty frame with its labels, as the main window
+    // does when it opens. Messages go to `messages`, saved points files through `writer`.
+    ChartDocument(MessageSink& messages, FileWriter& writer);
+    ChartDocument(const ChartDocument&) = delete;
+    ChartDocument& operator=(const ChartDocument&) = delete;
+
+    void setListener(DocumentListener* listener) { listener_ = listener; }
+
+    // The boxes. Writing the text a box already holds changes nothing and runs no check.
+    const std::string& parameterText(ParameterBox box) const;
+    void setParameterText(ParameterBox box, const std::string& text);
+    const std::string& maximumText(ChartMaximum maximum) const;
+    void setMaximumText(ChartMaximum maximum, const std::string& text);
+
+    int yAxisShift() const { return yAxisShift_; }
+    const AxisLabels& axisLabels() const { return labels_; }
+    const ChartSurface& surface() const { return surface_; }
+    ChartSurface& surface() { return surface_; }
+
+    // The pen lists. A choice from a list runs its rule; typing into the colour list's box
+    // counts as a choice too.
+    const PenSettings& pen() const { return pen_; }
+    void chooseLineWidth(std::string_view entry);
+    void choosePointSize(std::string_view entry);
+    void setLineColourText(std::string_view text);
+
+    // The chart's commands.
+    void plotMohrCoulomb();
+    void plotHoekBrown();
+    void plotPoints();
+    void clearAll();
+    void clearAllExceptPoints();
+    void clearAllExceptMohrCoulomb();
+    void clearAllExceptHoekBrown();
+    void clearMohrCoulombValues();
+    void clearHoekBrownValues();
+    void moveAxisRight();
+    void moveAxisLeft();
+
+    // The points text of the main window and the path shown above it.
+    const std::string& pointsText() const { return pointsText_; }
+    const std::filesystem::path& pointsLabel() const { return pointsLabel_; }
+    const PointsSession& pointsSession() const { return session_; }
+
+    // "Load points file" and "Merge points files" start a new read: nothing is chosen yet.
+    void beginRead();
+    // A file clicked in the Open or Merge window. A failed read shows the read message.
+    ReadOutcome readForOpen(const std::filesystem::path& file);
+    ReadOutcome readForMerge(const std::filesystem::path& file);
+    // "Open file" or "Merge file": the read text becomes the main points text. False, with a
+    // message, when no file was chosen.
+    bool acceptRead();
+    // A points file named on the command line: read for open and accepted when the read
+    // succeeded; after a failure the read message was shown and the main text is unchanged.
+    bool openFile(const std::filesystem::path& file);
+    // "Save File": writes the main points text exactly. False, with a message, when `path` is
+    // empty or the file could not be written.
+    bool savePoints(const std::filesystem::path& path);
+    // "Clear points": forgets the read, empties the main text and its path. The chart keeps its dots.
+    void clearPoints();
+
+private:
+    // The criteria read and write the parameter boxes through these, so their writes run checks.
+    std::string text(ParameterBox box) const override;
+    void setText(ParameterBox box, const std::string& text) override;
+
+    void show(const Message& message) { messages_.show(message); }
+    void checkParameter(ParameterBox box);
+    void clearDerivedMohrCoulombValues();
+    void checkTensionCutoff(ParameterBox box);
+    void checkMaxima();
+    void updateAxisLabels();
+    void moveAxis(int step);
+    void pullUpTensionCutoffs(bool movedRight);
+    std::optional<ChartScale> readChartScale();
+    void setPoints(std::string text, std::filesystem::path label);
+
+    // A box's text is written, announced, then checked; the same text again is no change, as in
+    // a text box.
+    template <typename Announce, typename Check>
+    void writeText(std::string& stored, const std::string& text, Announce announce, Check check)
+    {
+        if (stored == text)
+            return;
+        stored = text;
+        notify(announce);
+        check();
+    }
+
+    template <typename Notify>
+    void notify(Notify notifyListener)
+    {
+        if (listener_)
+            notifyListener(*listener_);
+    }
+
+    MessageSink& messages_;
+    FileWriter& writer_;
+    DocumentListener* listener_ = nullptr;
+
+    std::array<std::string, kParameterBoxCount> parameters_;
+    std::array<std::string, 2> maxima_;
+    int yAxisShift_ = 0;
+    AxisLabels labels_;
+    PenSettings pen_;
+    ChartSurface surface_;
+
+    std::string pointsText_;
+    std::filesystem::path pointsLabel_;
+    PointsSession session_;
+};
+
+} // namespace tq

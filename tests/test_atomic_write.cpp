@@ -1,0 +1,249 @@
+// Every file the program writes replaces the old one whole or not at all, and a failure says why.
+// The failures are real ones: a file size limit makes the system refuse the bytes past a chosen
+// size, and where the test may mount, a tiny memory file system is filled up for real.
+
+#include "file_size_limit.h"
+#include "render/atomic_write.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
+
+using namespace tq;
+
+namespace {
+
+const QByteArray kOldContent = "sigma3\tsigma1\n0\t100\n10\t180\n";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteOldFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(kOldContent) == kOldContent.size();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// A failure with a reason a user can act on: the system's own words, never Qt's empty default.
+bool HasRealReason(const std::optional<QString>& failure)
+{
+    return failure && !failure->trimmed().isEmpty() && !failure->contains("Unknown error", Qt::CaseInsensitive);
+}
+
+QString Shown(const std::optional<QString>& failure)
+{
+    return failure ? *failure : QString("<success>");
+}
+
+// Writes `bytes` in chunks, as a PDF or SVG writer does; a careless writer goes on after a refused
+// chunk and says all went well, as those writers do.
+bool WriteInChunks(QIODevice& device, const QByteArray& bytes, qsizetype chunkSize, bool careful)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += chunkSize) {
+        const QByteArray chunk = bytes.mid(at, chunkSize);
+        if (device.write(chunk) != chunk.size() && careful)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class AtomicWriteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void replacesTheOldFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("shorter") << QByteArray("0\t50\n");
+        // Past the file's 16 KiB buffer, so the bytes reach the disk before the flush.
+        QTest::newRow("longer than the buffer") << QByteArray(40 * 1024, 'x');
+        QTest::newRow("empty") << QByteArray();
+    }
+    void replacesTheOldFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("points.txt");
+        QVERIFY(WriteOldFile(path));
+        QCOMPARE(WriteFileAtomically(path, bytes), std::optional<QString>());
+        QCOMPARE(ReadAll(path), bytes);
+        QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
+    }
+
+    // The document's points saves: the path in the file system's encoding, the text byte for byte.
+    void documentWriterWritesTheBytes()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path path = std::filesystem::path(QFile::encodeName(dir.path()).toStdString())
+            / std::filesystem::path(u8"Bohrung σ3.txt");
+        const std::string text = "0\t100\r\n\xcf\x83\t5\n";
+        AtomicFileWriter writer;
+        QCOMPARE(writer.write(path, text), std::optional<std::string>());
+        QCOMPARE(ReadAll(dir.filePath(QString::fromUtf8("Bohrung σ3.txt"))), QByteArray::fromStdString(text));
+    }
+
+    void openFailureCreatesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing folder") << "missing/points.txt";
+        QTest::newRow("name of a folder") << "folder";
+    }
+    void openFailureCreatesNothing()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        bool filled = false;
+        const auto reason = WriteFileAtomically(dir.filePath(name), [&filled](QIODevice&) { return filled = true; });
+        QVERIFY2(HasRealReason(reason), qPrintable(Shown(reason)));
+        QVERIFY(!filled);
+        QCOMPARE(Entries(dir.path()), QStringList{"folder"});
+        QVERIFY(Entries(dir.filePath("folder")).isEmpty());
+    }
+
+    // Whatever step fails, the old file keeps every byte, no new file stays behind, and the
+    // reason is the system's own.
+    void failureLeavesTheOldFile_data()
+    {
+        QTest::addColumn<qint64>("limit"); // bytes a file may grow to; 0: no limit
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<bool>("careful");
+        QTest::addColumn<QString>("reason"); // empty: any real reason
+        const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QTest::newRow("the fill gives up") << qint64(0) << 3000 << 1000 << true << QString();
+#ifdef Q_OS_UNIX
+        QTest::newRow("write refused, fill stops") << qint64(20000) << 40000 << 1000 << true << tooLarge;
+        QTest::newRow("write refused, fill goes on") << qint64(20000) << 40000 << 1000 << false << tooLarge;
+        // The system takes the first part of one large write and Qt reports only a short count,
+        // with no error, to a fill that does not look.
+        QTest::newRow("one write taken in part, fill goes on") << qint64(20000) << 40000 << 40000 << false << tooLarge;
+        // Under the buffer's size every write is taken, and only the flush meets the limit: the
+        // case of a nearly full disk that the commit alone lets through as a truncated file.
+        QTest::newRow("refused at the flush") << qint64(1000) << 4000 << 1000 << true << tooLarge;
+#endif
+    }
+    void failureLeavesTheOldFile()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(int, size);
+        QFETCH(int, chunk);
+        QFETCH(bool, careful);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("points.txt");
+        QVERIFY(WriteOldFile(path));
+        const QByteArray bytes(size, 'n');
+        std::optional<QString> failure;
+        {
+#ifdef Q_OS_UNIX
+            std::optional<FileSizeLimit> sizeLimit;
+            if (limit > 0)
+                sizeLimit.emplace(rlim_t(limit));
+#endif
+            failure = WriteFileAtomically(path, [&](QIODevice& device) {
+                if (limit > 0)
+                    return WriteInChunks(device, bytes, chunk, careful);
+                device.write(bytes.left(size / 2));
+                return false;
+            });
+        }
+        QVERIFY2(HasRealReason(failure), qPrintable(Shown(failure)));
+        if (!reason.isEmpty())
+            QCOMPARE(*failure, reason);
+        QCOMPARE(ReadAll(path), kOldContent);
+        QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
+    }
+
+    // A real full disk: a memory file system of 64 KiB with one page left.
+    void fullDiskLeavesTheOldFile()
+    {
+#ifdef Q_OS_LINUX
+        QTemporaryDir dir;
+        const QByteArray mountPoint = QFile::encodeName(dir.path());
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP(qPrintable("no file system can be mounted here: " + QString::fromLocal8Bit(std::strerror(errno))));
+        const auto unmount = qScopeGuard([&mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+
+        const QString path = dir.filePath("points.txt");
+        QVERIFY(WriteOldFile(path));
+        QFile filler(dir.filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        QVERIFY(filler.resize(filler.size() - page.size()));
+        filler.close();
+
+        // Under the file's 16 KiB buffer: every write is taken, the flush meets the full disk.
+        const auto failure = WriteFileAtomically(path, QByteArray(12 * 1024, 'n'));
+        QCOMPARE(failure, std::optional<QString>(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        QCOMPARE(ReadAll(path), kOldContent);
+        QCOMPARE(Entries(dir.path()), (QStringList{"filler", "points.txt"}));
+#else
+        QSKIP("mounting a small file system is only done on Linux");
+#endif
+    }
+
+    // A file one may change, in a folder that takes no new file, is written in place; then a
+    // failure cannot promise the old file is untouched, and says so.
+    void readOnlyFolderWritesInPlace()
+    {
+#ifdef Q_OS_UNIX
+        if (::geteuid() == 0)
+            QSKIP("root may add files to any folder, so no folder refuses a new file here");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("points.txt");
+        QVERIFY(WriteOldFile(path));
+        const auto writable = QFile::permissions(dir.path());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(dir.path(), writable); });
+
+        QCOMPARE(WriteFileAtomically(path, QByteArray("0\t50\n")), std::optional<QString>());
+        QCOMPARE(ReadAll(path), QByteArray("0\t50\n"));
+
+        std::optional<QString> failure;
+        {
+            FileSizeLimit limit(1000);
+            failure = WriteFileAtomically(path, QByteArray(4000, 'n'));
+        }
+        QVERIFY2(HasRealReason(failure), qPrintable(Shown(failure)));
+        QVERIFY2(failure->startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(*failure));
+        QVERIFY2(failure->contains("old file may have been changed"), qPrintable(*failure));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
+
+        // Where no file stands yet, there is nothing to write in place.
+        const auto refused = WriteFileAtomically(dir.filePath("new.txt"), QByteArray("x"));
+        QVERIFY2(HasRealReason(refused), qPrintable(Shown(refused)));
+        QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
+#else
+        QSKIP("folder permissions are only set on Unix");
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(AtomicWriteTest)
+#include "test_atomic_write.moc"
