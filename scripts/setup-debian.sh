@@ -3,7 +3,10 @@
 # Elsewhere it only says what to install.
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev fonts-liberation)
+packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev fonts-liberation libeigen3-dev)
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtimes, and llvm-symbolizer for
+# readable stack traces.
+packages+=(clang libclang-rt-14-dev llvm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #pragma once
-// Reads an exported chart SVG back: its lines and circles in chart units (through every group's
+// Reads an exported chart SVG back: its lines and dots in chart units (through every group's
 // transform, the view box and the chart's own mapping onto the picture), and its texts with
-// their places.
+// their places. Dots come as circles or ellipses, or as paths made only of ellipses, one path for
+// all the dots of one colour that were drawn together.
 
 #include "render/chart_painter.h"
 
@@ -12,12 +13,15 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 struct SvgChart {
     QSizeF viewBox;
     QList<QLineF> lines;    // chart units, in document order
-    QList<QPointF> circles; // centres, chart units
+    QList<QPointF> circles; // centres of the dots, chart units
+    QStringList dotFills;   // fill colour of each path of dots
     QStringList texts;
     QList<QPointF> textPlaces; // start of each text's baseline, chart units
     QStringList strokes;    // stroke colour of each line
@@ -33,18 +37,69 @@ inline QTransform SvgMatrix(const QString& attribute)
                       m.captured(5).toDouble(), m.captured(6).toDouble());
 }
 
+// The centres of the ellipses a path's data draws, as QSvgGenerator writes a path of ellipses: each
+// subpath "M x,y" and four "C x,y x,y x,y" around back to its start, which is the ellipse's
+// rightmost point. Nothing when any subpath is another shape.
+inline std::optional<QList<QPointF>> SvgEllipseCentres(const QString& data)
+{
+    QList<QList<QPointF>> subpaths;
+    QList<int> curves;
+    for (const QString& token : data.split(' ', Qt::SkipEmptyParts)) {
+        QString pair = token;
+        if (token.front().isLetter()) {
+            if (token.front() == 'M') {
+                subpaths.append(QList<QPointF>());
+                curves.append(0);
+            } else if (token.front() == 'C' && !subpaths.isEmpty()) {
+                ++curves.last();
+            } else {
+                return std::nullopt;
+            }
+            pair = token.mid(1);
+        }
+        const QStringList xy = pair.split(',');
+        if (subpaths.isEmpty() || xy.size() != 2)
+            return std::nullopt;
+        subpaths.last().append(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+    }
+    QList<QPointF> centres;
+    for (qsizetype i = 0; i < subpaths.size(); ++i) {
+        const QList<QPointF>& points = subpaths[i];
+        if (curves[i] != 4 || points.size() != 13)
+            return std::nullopt;
+        double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+        for (const QPointF& point : points) {
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+        const QRectF box(QPointF(left, top), QPointF(right, bottom));
+        const double slack = 1e-3 * std::max(1.0, box.width());
+        if (QLineF(points.first(), points.last()).length() > slack
+            || QLineF(points.first(), QPointF(box.right(), box.center().y())).length() > slack)
+            return std::nullopt;
+        centres.append(box.center());
+    }
+    if (centres.isEmpty())
+        return std::nullopt;
+    return centres;
+}
+
 inline SvgChart ReadSvgChart(const QByteArray& svg)
 {
     SvgChart chart;
     QXmlStreamReader xml(svg);
     QList<QTransform> transforms{QTransform()};
     QList<QString> strokes{QString()};
+    QList<QString> fills{QString()};
     QTransform toChart;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("g")) {
             transforms.removeLast();
             strokes.removeLast();
+            fills.removeLast();
         }
         if (!xml.isStartElement())
             continue;
@@ -57,6 +112,7 @@ inline SvgChart ReadSvgChart(const QByteArray& svg)
             transforms.append(attributes.hasAttribute("transform") ? SvgMatrix(attributes.value("transform").toString())
                                                                    : transforms.last());
             strokes.append(attributes.hasAttribute("stroke") ? attributes.value("stroke").toString() : strokes.last());
+            fills.append(attributes.hasAttribute("fill") ? attributes.value("fill").toString() : fills.last());
         } else if (xml.name() == QLatin1String("polyline")) {
             QList<QPointF> points;
             for (const QString& pair : attributes.value("points").toString().split(' ', Qt::SkipEmptyParts)) {
@@ -70,6 +126,12 @@ inline SvgChart ReadSvgChart(const QByteArray& svg)
         } else if (xml.name() == QLatin1String("ellipse") || xml.name() == QLatin1String("circle")) {
             const QPointF centre(attributes.value("cx").toDouble(), attributes.value("cy").toDouble());
             chart.circles.append(toChart.map(transforms.last().map(centre)));
+        } else if (xml.name() == QLatin1String("path")) {
+            if (const auto centres = SvgEllipseCentres(attributes.value("d").toString())) {
+                for (const QPointF& centre : *centres)
+                    chart.circles.append(toChart.map(transforms.last().map(centre)));
+                chart.dotFills.append(attributes.hasAttribute("fill") ? attributes.value("fill").toString() : fills.last());
+            }
         } else if (xml.name() == QLatin1String("text")) {
             const QPointF start(attributes.value("x").toDouble(), attributes.value("y").toDouble());
             chart.textPlaces.append(toChart.map(transforms.last().map(start)));

@@ -8,6 +8,8 @@
 #include "render/chart_painter.h"
 #include "svg_chart_reader.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -46,7 +48,16 @@ QString FailureStart(const QString& path)
 void VerifySurfaceInSvg(const ChartDocument& document, const SvgChart& svg)
 {
     qsizetype line = 0, circle = 0;
-    for (const Primitive& p : document.surface().primitives()) {
+    const auto& primitives = document.surface().primitives();
+    for (std::size_t i = 0; i < primitives.size(); ++i) {
+        const Primitive& p = primitives[i];
+        // What a later white line paints over is left out of vector files, whole or in part.
+        const bool erased = std::any_of(primitives.begin() + qsizetype(i) + 1, primitives.end(), [&p](const Primitive& q) {
+            return q.colour == colours::kWhite && p.colour != colours::kWhite &&
+                   ((p.x1 == p.x2 && q.x1 == p.x1 && q.x2 == p.x1) || (p.y1 == p.y2 && q.y1 == p.y1 && q.y2 == p.y1));
+        });
+        if (erased)
+            continue;
         // A line of no length is painted as the round end of its pen.
         if (p.kind == Primitive::Kind::Line && (p.x1 != p.x2 || p.y1 != p.y2)) {
             const QLineF expected(p.x1, p.y1, p.x2, p.y2);
@@ -261,6 +272,33 @@ private slots:
 
     // The white lines of an axis move cover the old axis and its ticks exactly, with no grey edge
     // left by smoothing, at any resolution.
+    // On paper and in vector files each line is smoothed on its own: a tick painted over in white
+    // would leave a faint trace at its edges, so what the white lines erase is not written at all.
+    void vectorAxisMovesLeaveNoTrace()
+    {
+        DocumentFixture f;
+        f.doc.moveAxisRight();
+        f.doc.moveAxisRight();
+        const SvgChart svg = ReadSvgChart(ExportSvgBytes(f.doc));
+        // Left at the old axes: their feet below y = -40 (the erasing starts above the sigma-3 axis)
+        // and the sigma-3 ticks; no old sigma-1 tick and nothing of the old axes above their feet.
+        QList<QLineF> traces;
+        for (qsizetype i = 0; i < svg.lines.size(); ++i) {
+            const QLineF& line = svg.lines[i];
+            if (svg.strokes[i] == "#ffffff")
+                continue;
+            for (const double axis : {0.0, 680.0}) {
+                const bool upright = std::abs(line.x1() - axis) < 0.5 && std::abs(line.x2() - axis) < 0.5;
+                const bool tick = std::abs(line.y1() - line.y2()) < 0.5 && line.y1() < -1 &&
+                                  std::min(line.x1(), line.x2()) < axis + 0.5 && std::max(line.x1(), line.x2()) > axis - 0.5;
+                if ((upright && std::min(line.y1(), line.y2()) < -40.5) || tick)
+                    traces << line;
+            }
+        }
+        QCOMPARE(traces, QList<QLineF>());
+        QVERIFY(ContainsLine(svg, QLineF(0, 0, 0, -40)));
+    }
+
     void pngAxisMoveLeavesNoTrace_data()
     {
         QTest::addColumn<int>("dpi");

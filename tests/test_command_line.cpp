@@ -51,6 +51,17 @@ SvgChart ReadSvgFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? ReadSvgChart(file.readAll()) : SvgChart{};
 }
 
+// A heading, four intact points on sigma1 = 40 + 4.5*sigma3 (one far outside the chart), an empty
+// line, and five broken points of intact Hoek-Brown rock with UCS 100 and m 10.
+void WriteFitPoints(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Sig1\tSig3\tType\r\n40\t0\ti\r\n62.5\t5\ti\r\n85\t10\ti\r\n940\t200\ti\r\n\r\n"
+               "100\t0\tb\r\n127.47448713915890\t5\tb\r\n151.42135623730951\t10\tb\r\n193.20508075688772\t20\tb\r\n"
+               "263.60679774997897\t40\tb\r\n");
+}
+
 const QString kMohrCoulombExample = "Saai 75.9638\nCohesion 25\nFriction angle 36.87\n";
 
 } // namespace
@@ -154,6 +165,10 @@ private slots:
             << QStringList{"--axis-shift", "2", "--mc-cutoff", "-45", "--axis-shift", "0"}
             << "Tension cutoff error: The MC tension cutoff value cannot be smaller than -20\n";
         QTest::newRow("no message") << QStringList{"--mc-cutoff", "-15", "--axis-shift", "1", "--mc", "100,4"} << "";
+        // Once a crash: the left label beyond single precision reached the cutoff check.
+        QTest::newRow("sigma-3 maximum too large") << QStringList{"--sig3-max", "1.71e39", "--hb-cutoff", "-0.5"}
+                                                   << "Error message: The value is too large\n"
+                                                      "Error message: The Tension cutoff cannot be smaller than 0\n";
     }
     void messagesGoToStandardError()
     {
@@ -183,6 +198,64 @@ private slots:
         QVERIFY(SamePlace(svg.circles[0], QPointF(0, 0)));
         QVERIFY(SamePlace(svg.circles[1], QPointF(1700, -3400)));
         QVERIFY(SamePlace(svg.circles[2], QPointF(-680, -3400)));
+    }
+
+    // Each fit prints its results, types them into the boxes and plots as --mc and --hb do; the
+    // heading of the file is left out only where "other" points are taken.
+    void fitsPrintTheirResultsThenPlot()
+    {
+        QTemporaryDir dir;
+        WriteFitPoints(dir.filePath("tests.txt"));
+        const Outcome outcome = RunInProcess({"render", "--points", dir.filePath("tests.txt"), "--fit-types", "i", "--fit-mc",
+                                              "--fit-types", "bo", "--fit-hb-method", "lsq", "--fit-hb", "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QCOMPARE(outcome.out, QString("Points 4\nRockmass strength 40\nStrengthening factor 4.5\nr2 1\nLeft out 0\n"
+                                      "Saai 77.4712\nCohesion 9.4281\nFriction angle 39.5212\n"
+                                      "Points 5\nUCS 100\nm 10\ns 1\nr2 1\nLeft out 1\n"));
+        const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
+        QVERIFY(ContainsLine(svg, {0, 0, 0, -1360}));  // the cutoff of R = 40
+        QVERIFY(ContainsLine(svg, {0, -3400, 0, 0}));  // the cutoff of UCS 100, s 1
+    }
+
+    // Like every setting, the fit settings act on all the fits after them.
+    void fitSettingsStayInForce()
+    {
+        QTemporaryDir dir;
+        WriteFitPoints(dir.filePath("tests.txt"));
+        const Outcome outcome = RunInProcess({"render", "--points", dir.filePath("tests.txt"), "--fit-types", "B",
+                                              "--fit-hb-method", "lsq", "--fit-hb-s", "0.5", "--fit-hb", "--fit-mc", "--fit-hb",
+                                              "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        const QStringList lines = outcome.out.split('\n');
+        QCOMPARE(lines.count("Points 5"), 3);
+        QCOMPARE(lines.count("s 0.5"), 2);
+        const QString hoekBrown = lines.mid(0, 6).join('\n');
+        QCOMPARE(lines.mid(lines.size() - 7, 6).join('\n'), hoekBrown);
+    }
+
+    void refusedFitIsAMessageAndNoPlot_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no points") << QStringList{"--fit-mc"} << "Fit: too few points to fit: 0 (at least 2 are needed)\n";
+        QTest::newRow("linear with s free") << QStringList{"--fit-hb-s", "free", "--fit-hb"}
+                                            << "Fit: The linear method needs a fixed s\n";
+        QTest::newRow("no fracture points") << QStringList{"--fit-types", "f", "--fit-hb-method", "lsq", "--fit-hb-s", "free", "--fit-hb"}
+                                            << "Fit: too few points to fit: 0 (at least 3 are needed with s free)\n";
+    }
+    void refusedFitIsAMessageAndNoPlot()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        WriteFitPoints(dir.filePath("tests.txt"));
+        const QStringList points = options.first() == "--fit-mc" ? QStringList{} : QStringList{"--points", dir.filePath("tests.txt")};
+        const Outcome outcome = RunInProcess(QStringList{"render"} + points + options + QStringList{"-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, message);
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QCOMPARE(outcome.out, QString());
+        QVERIFY(!ContainsLine(ReadSvgFile(dir.filePath("c.svg")), {0, -3400, 0, 0}));
     }
 
     void unreadablePointsFileIsAMessage()
@@ -260,6 +333,16 @@ private slots:
                                                 << "--colour: the list has no entry 'blue'";
         QTest::newRow("point size not in the list") << QStringList{"render", "--point-size", "0", "-o", out}
                                                     << "--point-size: the list has no entry '0'";
+        QTest::newRow("fit type unknown") << QStringList{"render", "--fit-types", "ix", "-o", out}
+                                          << "--fit-types needs letters from i, b, f and o, not 'ix'";
+        QTest::newRow("fit types empty") << QStringList{"render", "--fit-types=", "-o", out}
+                                         << "--fit-types needs letters from i, b, f and o, not ''";
+        QTest::newRow("fit method unknown") << QStringList{"render", "--fit-hb-method", "cubic", "-o", out}
+                                            << "--fit-hb-method needs linear or lsq, not 'cubic'";
+        QTest::newRow("fit s of 0") << QStringList{"render", "--fit-hb-s", "0", "-o", out}
+                                    << "--fit-hb-s needs free or a number above 0, not '0'";
+        QTest::newRow("fit s not a number") << QStringList{"render", "--fit-hb-s", "one", "-o", out}
+                                            << "--fit-hb-s needs free or a number above 0, not 'one'";
     }
     void usageErrors()
     {
@@ -267,6 +350,9 @@ private slots:
         QFETCH(QString, problem);
         QTemporaryDir dir;
         arguments.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("chart.svg"));
+        // Reading alone finds each problem, except an entry a list lacks, which only running finds.
+        const bool foundByRunning = problem.contains(": the list has no entry");
+        QCOMPARE(UsageProblem(arguments), foundByRunning ? std::nullopt : std::optional<QString>(problem));
         const Outcome outcome = RunInProcess(arguments);
         QCOMPARE(outcome.exitCode, kExitUsageError);
         QCOMPARE(outcome.err.section('\n', 0, 0), "tolvane-quarnel: " + problem);
@@ -283,6 +369,8 @@ private slots:
         for (const char* option : {"--sig1-max V", "--sig3-max V", "--axis-shift N", "--mc R,K", "--mc-cutoff T", "--hb U,m,s",
                                    "--hb-cutoff T", "--colour NAME", "--line-width N", "--point-size N", "--clear", "--dpi N",
                                    "-o, --output FILE", "-h, --help", "--version"})
+            QVERIFY2(outcome.out.contains(option), option);
+        for (const char* option : {"--fit-types TYPES", "--fit-mc", "--fit-hb-method M", "--fit-hb-s S", "--fit-hb"})
             QVERIFY2(outcome.out.contains(option), option);
         QCOMPARE(RunInProcess({"render", "-h"}).out, outcome.out);
         const Outcome version = RunInProcess({"--version"});

@@ -1,6 +1,10 @@
 #include "core/document/input_rules.h"
 #include "document_fixture.h"
 
+#include "core/text/numeric_text.h"
+
+#include <cmath>
+#include <limits>
 #include <random>
 
 using namespace tq;
@@ -10,6 +14,13 @@ namespace {
 const QString kFactorRefused = Msg("The strengthening factor must be a positive value", "Mathematical Error");
 const QString kSaaiZero = Msg("Saai cannot be zero, fill in another value", "Mathematical Error");
 const QString kMaximumRefused = Msg("The value must be a positive value !", "Error message");
+const QString kMaximumTooLarge = Msg("The value is too large", "Error message");
+
+// The sigma-3 maximum whose left tick label is the largest single-precision value at `shift`.
+double LargestSig3Maximum(int shift)
+{
+    return double(std::numeric_limits<float>::max()) * (5 - shift) / (1 + shift);
+}
 } // namespace
 
 class DocumentChecksTest : public QObject {
@@ -158,6 +169,45 @@ private slots:
         f.retype(ChartMaximum::Sig1, "300");
         QCOMPARE(f.sig1Labels().first(), QString("270"));
         QVERIFY(f.messages().isEmpty());
+    }
+
+    // A left tick label beyond single precision once ended the program at the next cutoff check;
+    // the maximum's own check now refuses such a maximum at every axis position, and after a move.
+    void sigma3MaximumTooLargeForTheLeftLabel_data()
+    {
+        QTest::addColumn<int>("shift");
+        for (int shift = 0; shift <= 4; ++shift)
+            QTest::addRow("shift %d", shift) << shift;
+    }
+    void sigma3MaximumTooLargeForTheLeftLabel()
+    {
+        QFETCH(int, shift);
+        DocumentFixture f;
+        for (int move = 0; move < shift; ++move)
+            f.doc.moveAxisRight();
+        f.forget();
+        const std::string fits = NumberText(LargestSig3Maximum(shift) * 0.999);
+        f.doc.setMaximumText(ChartMaximum::Sig3, fits);
+        QVERIFY(f.messages().isEmpty());
+        QVERIFY(std::isfinite(f.doc.axisLabels().minSig3));
+        f.set(Box::TensionCutoffHb, "-0.5");
+        f.set(Box::TensionCutoffMc, "-1e30");
+        QVERIFY(f.messages().isEmpty());
+
+        f.doc.setMaximumText(ChartMaximum::Sig3, NumberText(LargestSig3Maximum(shift) * 1.001));
+        QCOMPARE(f.messages(), QStringList{kMaximumTooLarge});
+        QCOMPARE(f.doc.maximumText(ChartMaximum::Sig3), std::string("0"));
+        QCOMPARE(f.sig3Labels(), QStringList({"0", "0", "0", "0", "0", "0"}));
+
+        if (shift == 4)
+            return;
+        // Moving right makes the left label larger: a maximum that fitted may fit no longer.
+        f.doc.setMaximumText(ChartMaximum::Sig3, fits);
+        f.forget();
+        f.doc.moveAxisRight();
+        QCOMPARE(f.messages().first(), kMaximumTooLarge);
+        QCOMPARE(f.doc.maximumText(ChartMaximum::Sig3), std::string("0"));
+        QCOMPARE(f.doc.axisLabels().minSig3, 0.0f);
     }
 
     void noTypingSequenceLoops()

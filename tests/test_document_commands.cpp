@@ -184,7 +184,8 @@ private slots:
         FillHoekBrown(f, "", "10", "1");
         f.forget();
         f.doc.plotHoekBrown();
-        QCOMPARE(f.events, QStringList({"m=", "s=", kValuesIncorrect}));
+        // The message comes first, then the boxes empty.
+        QCOMPARE(f.events, QStringList({kValuesIncorrect, "m=", "s="}));
         QVERIFY(f.drawnAfterFrame().empty());
 
         f.forget();

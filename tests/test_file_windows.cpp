@@ -7,6 +7,7 @@
 #include "render/native_path.h"
 #include "ui/file_windows/points_host.h"
 #include "ui/file_windows/points_text_box.h"
+#include "points_box_lines.h"
 #include "recording_messages.h"
 
 #include <QGroupBox>
@@ -84,6 +85,7 @@ const QPair<QString, QString> kNoFileChosen{"File not properly selected, click o
 const QPair<QString, QString> kReadError{"A error occurred, most probably due to an unknown file-format",
                                          "Error Message"};
 const QByteArray kThreePoints = "30\t5\tI\r\n60\t10\tB\r\n90\t15\tF\r\n";
+const QStringList kThreeLines{"30\t5\tI", "60\t10\tB", "90\t15\tF"};
 
 } // namespace
 
@@ -133,7 +135,7 @@ private slots:
         FileReadWindow* open = windows.openWindow();
         ClickFile(open->chooser(), "lf.txt");
         const QByteArray text = "150\t20\ti\r\n100\t50\tb\r\n80\t-10\tf\r\n";
-        QCOMPARE(open->preview().toPlainText(), PointsTextBox::DisplayText(text.toStdString()));
+        QCOMPARE(Lines(open->preview()), QStringList({"150\t20\ti", "100\t50\tb", "80\t-10\tf"}));
         QCOMPARE(open->countBox().text(), QString("3"));
         QVERIFY(host.text().isEmpty()); // the main text waits for the accept
 
@@ -149,7 +151,7 @@ private slots:
         windows.showOpen();
         QCOMPARE(windows.openWindow(), open);
         QCOMPARE(open->chooser().directory(), Path("sub"));
-        QVERIFY(open->preview().toPlainText().isEmpty());
+        QCOMPARE(open->preview().lineCount(), 0);
         QCOMPARE(open->countBox().text(), QString("3"));
         QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
         QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
@@ -166,7 +168,7 @@ private slots:
         QCOMPARE(merge->windowTitle(), QString("File Merge"));
         QCOMPARE(merge->acceptButton().text(), QString("Merge file"));
         ClickFile(merge->chooser(), "three_points.dat");
-        QCOMPARE(merge->preview().toPlainText(), PointsTextBox::DisplayText(kThreePoints.toStdString()));
+        QCOMPARE(Lines(merge->preview()), kThreeLines);
         QCOMPARE(merge->countBox().text(), QString("3"));
 
         QTest::mouseClick(&merge->acceptButton(), Qt::LeftButton);
@@ -187,7 +189,7 @@ private slots:
         FileReadWindow* open = windows.openWindow();
         ClickFile(open->chooser(), "nul_byte.dat");
         QCOMPARE(host.recorder.shown, QList({kReadError}));
-        QCOMPARE(open->preview().toPlainText(), QString("1\t2\ti"));
+        QCOMPARE(Lines(open->preview()), QStringList({"1\t2\ti"}));
         QVERIFY(open->countBox().text().isEmpty());
         QCOMPARE(host.text(), QByteArray("main\r\n"));
         QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
@@ -201,7 +203,7 @@ private slots:
         host.recorder.clear();
         ClickFile(open->chooser(), "gone.txt");
         QCOMPARE(host.recorder.shown, QList({kReadError}));
-        QVERIFY(open->preview().toPlainText().isEmpty());
+        QCOMPARE(open->preview().lineCount(), 0);
         QCOMPARE(host.text(), QByteArray("1\t2\ti\r\n"));
     }
 
@@ -366,7 +368,7 @@ private slots:
         windows.clearOpenPreview();
         QVERIFY(host.document.pointsSession().pointsText.empty());
         QVERIFY(host.document.pointsSession().pointsFileName.empty());
-        QVERIFY(windows.openWindow()->preview().toPlainText().isEmpty());
+        QCOMPARE(windows.openWindow()->preview().lineCount(), 0);
         QTest::mouseClick(&windows.openWindow()->acceptButton(), Qt::LeftButton);
         QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
     }
@@ -401,23 +403,35 @@ private slots:
         }
     }
 
-    void pointsTextBoxShowsLines_data()
+    // The preview holds its own copy of the lines read: the document's read moves on, the window
+    // hides and shows, and the preview still shows, and paints, what was read.
+    void previewKeepsItsLines_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("lines") << QByteArray("1\t2\ti\r\n3\t4\tb\r\n") << "1\t2\ti\n3\t4\tb";
-        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n") << QString::fromUtf8("caf\xc3\xa9");
-        QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << QString::fromLatin1("caf\xe9");
-        QTest::newRow("empty line") << QByteArray("a\r\n\r\nb\r\n") << "a\n\nb";
+        QTest::addColumn<bool>("merge");
+        QTest::newRow("open") << false;
+        QTest::newRow("merge") << true;
     }
-    void pointsTextBoxShowsLines()
+    void previewKeepsItsLines()
     {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, shown);
-        PointsTextBox box(PointsTextBox::Scrolling::Vertical);
-        box.setPointsText(bytes.toStdString());
-        QCOMPARE(box.toPlainText(), shown);
-        QVERIFY(box.isReadOnly());
+        QFETCH(bool, merge);
+        FakeHost host;
+        FileWindows windows(host.document, host, dir_.path());
+        merge ? windows.showMerge() : windows.showOpen();
+        FileReadWindow* window = merge ? windows.mergeWindow() : windows.openWindow();
+        ClickFile(window->chooser(), "three_points.dat");
+        QCOMPARE(Lines(window->preview()), kThreeLines);
+
+        host.startWithText(dir_, "other\r\ntext\r\n");
+        window->hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(Lines(window->preview()), kThreeLines);
+        const QImage painted = window->preview().viewport()->grab().toImage();
+        bool ink = false;
+        for (int y = 0; y < painted.height() && !ink; ++y)
+            for (int x = 0; x < painted.width() && !ink; ++x)
+                ink = qGray(painted.pixel(x, y)) < 128;
+        QVERIFY(ink);
     }
 };
 

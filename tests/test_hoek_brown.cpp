@@ -15,6 +15,7 @@ const char* kNoCurve = "No part of the Hoek-Brown curve lies inside the chart fo
 
 struct Outcome {
     QString message;
+    int writesBeforeMessage = -1;
     QString title;
     QList<QLineF> lines;
 };
@@ -29,17 +30,33 @@ FakeParameterBoxes Boxes(const QString& ucs, const QString& m, const QString& s,
     return boxes;
 }
 
+// The messages of a plot, and how many box writes came before the first.
+struct MessageRecord : MessageSink {
+    explicit MessageRecord(const FakeParameterBoxes& boxes) : boxes(boxes) {}
+    void show(const Message& message) override
+    {
+        if (shown.empty())
+            writesBefore = int(boxes.writes.size());
+        shown.push_back(message);
+    }
+    const FakeParameterBoxes& boxes;
+    std::vector<Message> shown;
+    int writesBefore = -1;
+};
+
 // The sigma3 maximum box holds `sig3Max`; the axis labelling reads the same text.
 Outcome Plot(FakeParameterBoxes& boxes, const QString& sig3Max = "100", const QString& sig1Max = "200",
              const PenSettings& pen = {})
 {
     ChartSurface surface;
     const ChartScale scale = ReadChartScale(sig1Max.toStdString(), sig3Max.toStdString(), 0);
-    const std::optional<Message> message = PlotHoekBrown(boxes, scale, sig3Max.toDouble(), pen, surface);
     Outcome outcome;
-    if (message) {
-        outcome.message = QString::fromStdString(message->text);
-        outcome.title = QString::fromStdString(message->title);
+    MessageRecord messages(boxes);
+    PlotHoekBrown(boxes, scale, sig3Max.toDouble(), pen, surface, messages);
+    if (!messages.shown.empty()) {
+        outcome.message = QString::fromStdString(messages.shown.front().text);
+        outcome.title = QString::fromStdString(messages.shown.front().title);
+        outcome.writesBeforeMessage = messages.writesBefore;
     }
     for (const Primitive& p : surface.primitives())
         outcome.lines << QLineF(p.x1, p.y1, p.x2, p.y2);
@@ -111,6 +128,7 @@ private slots:
         const Outcome outcome = Plot(boxes);
         QCOMPARE(outcome.message, "Values filled in incorrectly, try again");
         QCOMPARE(outcome.title, "Error Message");
+        QCOMPARE(outcome.writesBeforeMessage, 0); // the message first, then the boxes empty
         QVERIFY(outcome.lines.isEmpty());
         const std::vector<std::pair<Box, std::string>> expected{
             {Box::Ucs, ""}, {Box::HoekBrownM, ""}, {Box::HoekBrownS, ""}};
@@ -135,8 +153,8 @@ private slots:
         QTest::newRow("m = 0, s < 0") << QStringList{"100", "0", "-1", "0"} << "200" << "100" << kNoCurve << 0;
         QTest::newRow("m < 0, cutoff above the root") << QStringList{"100", "-10", "1", "20"} << "200" << "100"
                                                       << kNoCurve << 0;
-        QTest::newRow("root right of the chart") << QStringList{"100", "1", "-2", "0"} << "200" << "100" << kNoCurve
-                                                 << 0;
+        // The search steps on until the radicand turns: the cutoff then stands right of the chart.
+        QTest::newRow("root right of the chart") << QStringList{"100", "1", "-2", "0"} << "200" << "100" << "" << 1;
         // With m < 0 the radicand falls as sigma3 grows: the curve is drawn up to sigma3 = 10.
         QTest::newRow("radicand falls") << QStringList{"100", "-10", "1", "-20"} << "200" << "100"
                                         << "Invalid procedure call or argument" << 1 + 31;
@@ -175,6 +193,25 @@ private slots:
         QVERIFY(boxes.writes.empty());
     }
 
+    // A start that the search reaches, however far right, is where the cutoff is drawn.
+    void startsRightOfTheEnd_data()
+    {
+        QTest::addColumn<QString>("s");
+        QTest::addColumn<float>("cutoffX");
+        QTest::newRow("s -1.01") << "-1.01" << 3434.0f;
+        QTest::newRow("s -1.02") << "-1.02" << 3468.0f;
+    }
+    void startsRightOfTheEnd()
+    {
+        QFETCH(QString, s);
+        QFETCH(float, cutoffX);
+        FakeParameterBoxes boxes = Boxes("100", "1", s, "0");
+        const Outcome outcome = Plot(boxes);
+        QCOMPARE(outcome.message, QString());
+        QCOMPARE(outcome.lines.size(), 1);
+        QCOMPARE(float(outcome.lines.front().x1()), cutoffX);
+    }
+
     void drawsWithThePen()
     {
         FakeParameterBoxes boxes = Boxes("100", "10", "1", "0");
@@ -182,7 +219,9 @@ private slots:
         pen.lineWidth = 6;
         pen.lineColour = "12583104";
         ChartSurface surface;
-        QVERIFY(!PlotHoekBrown(boxes, ReadChartScale("200", "100", 2), 100, pen, surface));
+        MessageRecord messages(boxes);
+        QVERIFY(PlotHoekBrown(boxes, ReadChartScale("200", "100", 2), 100, pen, surface, messages));
+        QVERIFY(messages.shown.empty());
         QCOMPARE(surface.primitives().front().x1, 1360.0f);
         for (const Primitive& p : surface.primitives()) {
             QCOMPARE(p.colour, (Rgb{192, 0, 192}));

@@ -182,6 +182,21 @@ private slots:
         QVERIFY(f.messages.shown.isEmpty());
     }
 
+    // A sigma-3 maximum whose left label exceeds single precision once ended the program at the
+    // next cutoff typed; it is refused now and the window goes on.
+    void hugeSigma3MaximumIsRefused()
+    {
+        MainWindowFixture f;
+        MainWindowFixture::retype(f.sig3Max(), "1e300");
+        QCOMPARE(f.messages.shown, (QList<Shown>{{"The value is too large", "Error message"}}));
+        QCOMPARE(f.sig3Max()->text(), QString("0"));
+        f.messages.clear();
+        MainWindowFixture::retype(f.box(ParameterBox::TensionCutoffMc), "-1");
+        QCOMPARE(f.messages.shown, (QList<Shown>{{"The Tension cutoff cannot be smaller than 0", "Error message"}}));
+        QCOMPARE(f.box(ParameterBox::TensionCutoffMc)->text(), QString("0"));
+        QVERIFY(f.window->isEnabled());
+    }
+
     void noTypingSequenceLoops()
     {
         // Random keystrokes into the maxima and the cutoffs: each keystroke shows at most a couple
@@ -215,10 +230,15 @@ private slots:
         QCOMPARE(int(f.window->document().pen().lineWidth), 5);
         MainWindowFixture::choose(f.window->pointSizeList(), "8");
         QCOMPARE(int(f.window->document().pen().pointWidth), 17);
-        // Typing into the width lists is not a choice.
+        // Typing into the width lists is not a choice, not even with Enter.
         f.window->lineWidthList()->lineEdit()->selectAll();
         QTest::keyClicks(f.window->lineWidthList()->lineEdit(), "3");
+        QTest::keyClick(f.window->lineWidthList()->lineEdit(), Qt::Key_Return);
         QCOMPARE(int(f.window->document().pen().lineWidth), 5);
+        f.window->pointSizeList()->lineEdit()->selectAll();
+        QTest::keyClicks(f.window->pointSizeList()->lineEdit(), "2");
+        QTest::keyClick(f.window->pointSizeList()->lineEdit(), Qt::Key_Enter);
+        QCOMPARE(int(f.window->document().pen().pointWidth), 17);
     }
 
     void focusSelectsWholeText()

@@ -2,6 +2,7 @@
 #include "ui/file_windows/file_chooser.h"
 #include "ui/file_windows/file_windows.h"
 #include "ui/file_windows/points_text_box.h"
+#include "points_box_lines.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -47,7 +48,8 @@ private slots:
         QVERIFY(!open->isVisible());
         QCOMPARE(f.window->document().pointsText(), std::string(kPoints));
         QCOMPARE(f.window->pointsLabel()->text(), QDir::toNativeSeparators(dir.filePath("tests.txt")));
-        QCOMPARE(f.window->pointsBox()->toPlainText(), PointsTextBox::DisplayText(kPoints));
+        QCOMPARE(Lines(*f.window->pointsBox()),
+                 QStringList({"Sig1\tSig3\tType", "100\t50\ti", "100\t-20\tb", "100\t-21\tb", "", "200\t100\tF"}));
 
         MainWindowFixture::choose(f.window->pointSizeList(), "2"); // dots of 5 pixels
         f.window->buttons().plotPoints->click();
@@ -65,7 +67,7 @@ private slots:
 
         f.window->buttons().clearPoints->click();
         QCOMPARE(f.window->document().pointsText(), std::string());
-        QCOMPARE(f.window->pointsBox()->toPlainText(), QString());
+        QCOMPARE(f.window->pointsBox()->lineCount(), 0);
         QCOMPARE(f.window->pointsLabel()->text(), QString());
         QCOMPARE(f.drawnAfterFrame().size(), std::size_t(4)); // the dots stay
         f.window->buttons().clearAllExceptPoints->click();

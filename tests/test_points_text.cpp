@@ -3,7 +3,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/text/numeric_text.h"
+
 #include <fstream>
+
+#include <sys/stat.h>
 
 using namespace tq;
 
@@ -137,28 +141,80 @@ private slots:
         QCOMPARE(session.pointsFileName, base / "vanished.txt");
         QVERIFY(ReadForOpen(session, base).failed); // a directory
 
-        // Too large: refused, keeping the whole lines that fitted.
-        const std::string line = "100\t50\ti\r\n";
-        std::string big;
-        while (big.size() <= kMaxPointsTextBytes)
-            big += line;
-        WriteFile(base / "big.txt", big);
-        const ReadOutcome outcome = ReadForOpen(session, base / "big.txt");
+        // Only regular files are read: a named pipe would block the read for ever.
+        const std::filesystem::path pipe = base / "pipe.txt";
+        QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+        const ReadOutcome fromPipe = ReadForOpen(session, pipe);
+        QVERIFY(fromPipe.failed);
+        QCOMPARE(fromPipe.failure, kReadErrorMessage);
+    }
+
+    // No limit short of memory: long lines and large texts read whole; a file too large for the
+    // memory is refused before anything is read, with its size in the message.
+    void sizesShortOfMemory()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::filesystem::path base = dir.path().toStdString();
+        PointsSession session;
+
+        const std::string longLine = "100\t50\ti" + std::string(5 << 20, ' ') + "\r\n";
+        WriteFile(base / "long.txt", "1\t2\ti\r\n" + longLine);
+        ReadOutcome outcome = ReadForOpen(session, base / "long.txt");
+        QVERIFY(!outcome.failed);
+        QCOMPARE(outcome.countText, std::string("2"));
+        QCOMPARE(session.pointsText.size(), longLine.size() + 7);
+
+        const std::string emptyLines(2'000'000, '\n');
+        WriteFile(base / "empty.txt", emptyLines);
+        outcome = ReadForOpen(session, base / "empty.txt");
+        QCOMPARE(outcome.countText, std::string("2000000"));
+        QCOMPARE(session.pointsText.size(), std::size_t{4'000'000});
+
+        const std::uint64_t budget = PointsTextBudget();
+        if (budget == 0)
+            QSKIP("this machine does not say how much memory it has");
+        // A sparse file takes no disk, whatever its size.
+        const std::filesystem::path huge = base / "huge.txt";
+        WriteFile(huge, "");
+        std::filesystem::resize_file(huge, budget + 1);
+        session.pointsText = "old\r\n";
+        outcome = ReadForOpen(session, huge);
         QVERIFY(outcome.failed);
-        QVERIFY(session.pointsText.size() <= kMaxPointsTextBytes);
-        QVERIFY(session.pointsText.size() > kMaxPointsTextBytes - 2 * line.size());
-        QVERIFY(session.pointsText.ends_with(line));
+        QCOMPARE(outcome.failure, TooLargeMessage(huge, budget + 1));
+        QVERIFY(outcome.failure.text.find(NumberText(double(budget + 1))) != std::string::npos);
+        QVERIFY(session.pointsText.empty());
+        QCOMPARE(session.pointsFileName, huge);
+    }
 
-        // A merge may not grow the main text beyond the limit either.
-        const std::string mainText(kMaxPointsTextBytes - 12, 'x');
-        const ReadOutcome merge = ReadForMerge(session, Fixture("three_points.dat"), mainText);
-        QVERIFY(merge.failed);
-        QCOMPARE(Bytes(session.pointsText), Bytes(mainText + "30\t5\tI\r\n"));
-
-        // A line far longer than any points line.
-        WriteFile(base / "long.txt", line + std::string(1 << 20, '7') + "\r\n" + line);
-        QVERIFY(ReadForOpen(session, base / "long.txt").failed);
-        QCOMPARE(Bytes(session.pointsText), Bytes(line));
+    // Lines that already end in CR LF are taken as they are; any other break becomes CR LF.
+    void breaksBecomeCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("all CR LF") << QByteArray("1\t2\ti\r\n\r\n3\t4\tb\r\n") << QByteArray("1\t2\ti\r\n\r\n3\t4\tb\r\n") << "3";
+        QTest::newRow("last line without break") << QByteArray("1\r\n2") << QByteArray("1\r\n2\r\n") << "2";
+        QTest::newRow("one LF among CR LFs") << QByteArray("1\r\n2\n3\r\n") << QByteArray("1\r\n2\r\n3\r\n") << "3";
+        QTest::newRow("one lone CR") << QByteArray("1\r2\r\n") << QByteArray("1\r\n2\r\n") << "2";
+        QTest::newRow("LF CR") << QByteArray("1\n\r2\r\n") << QByteArray("1\r\n\r\n2\r\n") << "3";
+    }
+    void breaksBecomeCrLf()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, count);
+        QTemporaryDir dir;
+        const std::filesystem::path file = dir.filePath("breaks.txt").toStdString();
+        WriteFile(file, bytes.toStdString());
+        PointsSession session;
+        const ReadOutcome outcome = ReadForOpen(session, file);
+        QVERIFY(!outcome.failed);
+        QCOMPARE(Bytes(session.pointsText), text);
+        QCOMPARE(QString::fromStdString(outcome.countText), count);
+        const ReadOutcome merge = ReadForMerge(session, file, "m\r\n");
+        QCOMPARE(Bytes(session.pointsText), "m\r\n" + text);
+        QCOMPARE(Bytes(merge.preview), text);
     }
 
     void hundredThousandLines()

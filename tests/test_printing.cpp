@@ -1,5 +1,6 @@
 #include "ui/main_window/print_look.h"
 #include "ui/main_window/window_printing.h"
+#include "ui/file_windows/points_text_box.h"
 #include "main_window_fixture.h"
 
 #include <QFrame>
@@ -69,6 +70,9 @@ private slots:
         f.window->chart()->rightArrow()->click();
         f.window->chart()->rightArrow()->click();
         const Look screen = Capture(*f.window);
+        const auto boxPixel = [&](QPoint at) { return f.window->pointsBox()->grab().toImage().pixelColor(at); };
+        QCOMPARE(boxPixel({10, 3}), QColor(255, 224, 192));
+        QCOMPARE(boxPixel({10, 20}), QColor(255, 224, 192));
         {
             PrintLook look(*f.window);
             QVERIFY(!f.window->chart()->leftArrow()->isVisibleTo(f.window.get()));
@@ -82,6 +86,8 @@ private slots:
             QCOMPARE(f.window->buttons().plotMohrCoulomb->grab().toImage().pixelColor(10, 10), QColor(Qt::white));
             QCOMPARE(f.window->paperTargets().greyOnPaper.front()->grab().toImage().pixelColor(3, 3), QColor(224, 224, 224));
             QCOMPARE(f.sig3Max()->grab().toImage().pixelColor(3, 3), QColor(Qt::white));
+            QCOMPARE(boxPixel({10, 3}), QColor(Qt::white));
+            QCOMPARE(boxPixel({10, 20}), QColor(Qt::white));
         }
         QCOMPARE(Capture(*f.window), screen);
         QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({960, -6930}));
@@ -124,9 +130,33 @@ private slots:
         QCOMPARE(Capture(*f.window), screen);
     }
 
+    void printerChoice_data()
+    {
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QString>("defaultName");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("printer");
+        using Kind = PrinterChoice::Kind;
+        QTest::newRow("none") << QStringList{} << "" << int(Kind::NoPrinter) << "";
+        QTest::newRow("the default") << QStringList{"office", "lab"} << "lab" << int(Kind::Use) << "lab";
+        QTest::newRow("the only one, no default") << QStringList{"office"} << "" << int(Kind::Use) << "office";
+        QTest::newRow("several, no default") << QStringList{"office", "lab"} << "" << int(Kind::Ask) << "";
+        QTest::newRow("a default that is gone") << QStringList{"office", "lab"} << "plotter" << int(Kind::Ask) << "";
+    }
+    void printerChoice()
+    {
+        QFETCH(QStringList, available);
+        QFETCH(QString, defaultName);
+        QFETCH(int, kind);
+        QFETCH(QString, printer);
+        const PrinterChoice choice = ChoosePrinter(available, defaultName);
+        QCOMPARE(int(choice.kind), kind);
+        QCOMPARE(choice.printerName, printer);
+    }
+
     void printWithoutPrinterSaysSo()
     {
-        if (!QPrinterInfo::defaultPrinter().isNull())
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
             QSKIP("a printer is installed on this machine");
         MainWindowFixture f;
         const Look screen = Capture(*f.window);

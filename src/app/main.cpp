@@ -1,12 +1,13 @@
 #include "cli/command_line.h"
 #include "core/version.h"
+#include "ui/common/guarded_application.h"
 #include "ui/common/message_seam.h"
 #include "ui/main_window/main_window.h"
 #include "ui/splash/splash_window.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -46,21 +47,22 @@ int main(int argc, char* argv[])
     if (tq::RunsWithoutWindow(arguments))
         return RunWithoutWindow(arguments, argv);
 
-    QApplication application(argc, argv);
+    tq::MessageBoxSeam messages;
+    tq::GuardedApplication application(argc, argv, messages);
     application.setApplicationName(tq::kProductName);
     application.setApplicationVersion(tq::kVersion);
 
     // The program ends through File, Exit or by closing the main window, not when the splash goes.
     application.setQuitOnLastWindowClosed(false);
-    tq::MessageBoxSeam messages;
     std::unique_ptr<tq::MainWindow> window;
     const std::optional<QString> pointsFile = tq::PointsFileToOpen(arguments);
     auto* splash = new tq::SplashWindow(
         [&] {
             window = std::make_unique<tq::MainWindow>(messages);
             window->show();
+            // Read once the window is on its way to the screen, so it shows before the read runs.
             if (pointsFile)
-                window->fileWindows().openFile(*pointsFile);
+                QTimer::singleShot(0, window.get(), [&window, file = *pointsFile] { window->fileWindows().openFile(file); });
         },
         [] { QCoreApplication::quit(); });
     splash->show();

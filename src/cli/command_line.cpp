@@ -1,7 +1,10 @@
 #include "cli/command_line.h"
 
 #include "core/chart/chart.h"
+#include "core/criteria/generalized_hoek_brown.h"
+#include "core/criteria/fit.h"
 #include "core/document/chart_document.h"
+#include "core/text/numeric_text.h"
 #include "core/version.h"
 #include "render/atomic_write.h"
 #include "render/chart_export.h"
@@ -12,7 +15,10 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -32,11 +38,23 @@ enum class Action {
     MohrCoulombCutoff,
     HoekBrown,
     HoekBrownCutoff,
+    RockMass,
+    RockMassCutoff,
+    RockMassSig3Max,
+    RockMassApplicationChoice,
+    RockMassDepth,
+    RockMassUnitWeight,
+    RockMassEquivalentMc,
     Colour,
     LineWidth,
     PointSize,
     Clear,
     Points,
+    FitTypes,
+    FitMohrCoulomb,
+    FitHoekBrownMethod,
+    FitHoekBrownS,
+    FitHoekBrown,
     Dpi,
     Output,
     Help,
@@ -62,11 +80,34 @@ const std::vector<OptionSpec>& Options()
         {Action::MohrCoulombCutoff, "mc-cutoff", "", "T", "type T into the Mohr-Coulomb tension cutoff box (start: 0)"},
         {Action::HoekBrown, "hb", "", "U,m,s", "type UCS U, m and s, then Plot HB"},
         {Action::HoekBrownCutoff, "hb-cutoff", "", "T", "type T into the Hoek-Brown tension cutoff box (start: 0)"},
+        {Action::RockMass, "ghb", "", "SIGCI,MI,GSI,D", "rock mass (generalized Hoek-Brown) of intact strength SIGCI, mi, GSI and\n"
+                                                          "disturbance D: plot its curve; prints mb, s, a and its tensile,\n"
+                                                          "uniaxial compressive and global strengths"},
+        {Action::RockMassCutoff, "ghb-cutoff", "", "T", "tension cutoff of the --ghb curves that follow; none (the start) draws\n"
+                                                      "them from their uniaxial tensile point"},
+        {Action::RockMassSig3Max, "ghb-sig3max", "", "V", "σ3 max of the equivalent Mohr-Coulomb line of the --ghb that follow"},
+        {Action::RockMassApplicationChoice, "ghb-application", "", "A", "general (σ3 max = σci/4, the start), tunnel or slope: σ3 max of the\n"
+                                                                         "equivalent line from the depth or slope height --ghb-depth"},
+        {Action::RockMassDepth, "ghb-depth", "", "H", "tunnel depth or slope height in m, for a tunnel or slope"},
+        {Action::RockMassUnitWeight, "ghb-unit-weight", "", "G", "unit weight of the rock mass in MN/m³ (start: 0.027)"},
+        {Action::RockMassEquivalentMc, "ghb-mc", "", "", "after a --ghb: type R and K of its equivalent Mohr-Coulomb line, then\n"
+                                                         "Plot MC; prints σ3 max, c′ and φ′, then the Saai, cohesion and\n"
+                                                         "friction angle boxes"},
         {Action::Colour, "colour", "", "NAME", "choose the line colour: Black, Blue, Purple, Green, Orange, Red or Grey"},
         {Action::LineWidth, "line-width", "", "N", "choose the line width, 1 to 8"},
         {Action::PointSize, "point-size", "", "N", "choose the point size, 1 to 8"},
         {Action::Clear, "clear", "", "", "CLEAR ALL: erase the chart and draw the empty frame"},
         {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points"},
+        {Action::FitTypes, "fit-types", "", "TYPES", "the point types the fits that follow take: letters i, b, f and o\n"
+                                                     "(other); all of them at the start"},
+        {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
+                                                   "Rockmass strength, Strengthening factor, r2 and Left out, types\n"
+                                                   "R and K, then plots as --mc"},
+        {Action::FitHoekBrownMethod, "fit-hb-method", "", "M", "linear (regression of (σ1 - σ3)² on σ3, the start) or lsq\n"
+                                                              "(least squares on σ1) for the Hoek-Brown fits that follow"},
+        {Action::FitHoekBrownS, "fit-hb-s", "", "S", "free, or the fixed s of the Hoek-Brown fits that follow (start: 1)"},
+        {Action::FitHoekBrown, "fit-hb", "", "", "fit Hoek-Brown to the points loaded so far; prints Points, UCS, m,\n"
+                                                 "s, r2 and Left out, types them, then plots as --hb"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf (required)"},
         {Action::Help, "help", "h", "", "list the options and end"},
@@ -99,20 +140,28 @@ QString UsageText()
         if (!option.valueName.isEmpty())
             names += ' ' + option.valueName;
         const QStringList lines = option.help.split('\n');
-        usage << "  " << names.leftJustified(22) << ' ' << lines.first() << '\n';
+        usage << "  " << names.leftJustified(24) << ' ' << lines.first() << '\n';
         for (qsizetype i = 1; i < lines.size(); ++i)
-            usage << QString(25, ' ') << lines[i] << '\n';
+            usage << QString(27, ' ') << lines[i] << '\n';
     }
     usage << "\nExample:\n  " << kProgramName
           << " render --mc-cutoff -10 --colour Blue --line-width 2 --mc 100,4 -o chart.svg\n";
     return text;
 }
 
+// The fit settings in force; each --fit-mc and --fit-hb carries those given before it.
+struct FitSettings {
+    PointTypes types;
+    HoekBrownOptions hoekBrown;
+};
+
 struct Step {
     Action action;
     QString value;
     QStringList parts; // the comma-separated values of --mc and --hb
     int number = 0;    // the whole number of --axis-shift
+    FitSettings fit = {}; // --fit-mc and --fit-hb: the settings in force
+    std::optional<RockMassTexts> rockMass = {}; // --ghb and --ghb-mc: the values and settings in force
 };
 
 struct Request {
@@ -153,9 +202,48 @@ std::optional<int> WholeNumber(const QString& text, int lowest, int highest)
 }
 
 // Reads the arguments into the steps to run, or says what is wrong with them.
+// "ibfo": the types whose letters appear, in either case; nothing for any other letter.
+std::optional<PointTypes> FitTypesOf(const QString& letters)
+{
+    if (letters.isEmpty())
+        return std::nullopt;
+    PointTypes types{false, false, false, false};
+    for (const QChar letter : letters.toLower()) {
+        if (letter == 'i')
+            types.i = true;
+        else if (letter == 'b')
+            types.b = true;
+        else if (letter == 'f')
+            types.f = true;
+        else if (letter == 'o')
+            types.other = true;
+        else
+            return std::nullopt;
+    }
+    return types;
+}
+
+// "free", or a fixed s above 0 as the program reads numbers.
+std::optional<std::optional<double>> FitSOf(const QString& value)
+{
+    if (value == "free")
+        return std::optional<double>();
+    try {
+        const double s = StrictNumber(value.toStdString());
+        if (std::isfinite(s) && s > 0)
+            return std::optional<double>(s);
+    } catch (const NumericError&) {
+    }
+    return std::nullopt;
+}
+
 std::variant<Request, UsageError> Parse(const QStringList& arguments)
 {
     Request request;
+    FitSettings fitSettings;
+    // The rock-mass settings in force, and the last --ghb for a --ghb-mc to take.
+    RockMassTexts rockMassSettings;
+    std::optional<RockMassTexts> lastRockMass;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.startsWith('-') || argument == "-") {
@@ -214,6 +302,77 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
                                       .arg(OptionName(*option), mohrCoulomb ? "two values R,K" : "three values U,m,s", value)};
             break;
         }
+        case Action::RockMass: {
+            const QStringList parts = value.split(',');
+            if (parts.size() != 4)
+                return UsageError{QString("--ghb needs four values SIGCI,MI,GSI,D, not '%1'").arg(value)};
+            const RockMassApplication application = rockMassSettings.application;
+            if ((application == RockMassApplication::Tunnel || application == RockMassApplication::Slope) &&
+                rockMassSettings.depth.empty())
+                return UsageError{QString("--ghb-application %1 needs --ghb-depth H before --ghb")
+                                      .arg(application == RockMassApplication::Tunnel ? "tunnel" : "slope")};
+            RockMassTexts texts = rockMassSettings;
+            texts.sigci = parts[0].toStdString();
+            texts.mi = parts[1].toStdString();
+            texts.gsi = parts[2].toStdString();
+            texts.disturbance = parts[3].toStdString();
+            step.rockMass = lastRockMass = texts;
+            break;
+        }
+        case Action::RockMassEquivalentMc:
+            if (!lastRockMass)
+                return UsageError{"--ghb-mc needs a --ghb before it"};
+            step.rockMass = lastRockMass;
+            break;
+        // The settings act on the --ghb that follow them, which carry them as steps.
+        case Action::RockMassCutoff:
+            rockMassSettings.cutoff = value == "none" ? std::string() : value.toStdString();
+            continue;
+        case Action::RockMassSig3Max:
+            rockMassSettings.application = RockMassApplication::Custom;
+            rockMassSettings.sig3Max = value.toStdString();
+            continue;
+        case Action::RockMassApplicationChoice:
+            if (value == "general")
+                rockMassSettings.application = RockMassApplication::General;
+            else if (value == "tunnel")
+                rockMassSettings.application = RockMassApplication::Tunnel;
+            else if (value == "slope")
+                rockMassSettings.application = RockMassApplication::Slope;
+            else
+                return UsageError{QString("--ghb-application needs general, tunnel or slope, not '%1'").arg(value)};
+            continue;
+        case Action::RockMassDepth:
+            rockMassSettings.depth = value.toStdString();
+            continue;
+        case Action::RockMassUnitWeight:
+            rockMassSettings.unitWeight = value.toStdString();
+            continue;
+        case Action::FitMohrCoulomb:
+        case Action::FitHoekBrown:
+            step.fit = fitSettings;
+            break;
+        // The fit settings act on the fits that follow them, which carry them as steps.
+        case Action::FitTypes:
+            if (const auto types = FitTypesOf(value))
+                fitSettings.types = *types;
+            else
+                return UsageError{QString("--fit-types needs letters from i, b, f and o, not '%1'").arg(value)};
+            continue;
+        case Action::FitHoekBrownMethod:
+            if (value == "linear")
+                fitSettings.hoekBrown.method = HoekBrownMethod::LinearRegression;
+            else if (value == "lsq")
+                fitSettings.hoekBrown.method = HoekBrownMethod::LeastSquares;
+            else
+                return UsageError{QString("--fit-hb-method needs linear or lsq, not '%1'").arg(value)};
+            continue;
+        case Action::FitHoekBrownS:
+            if (const auto s = FitSOf(value))
+                fitSettings.hoekBrown.fixedS = *s;
+            else
+                return UsageError{QString("--fit-hb-s needs free or a number above 0, not '%1'").arg(value)};
+            continue;
         default:
             break;
         }
@@ -249,6 +408,82 @@ void PrintDerivedValues(const ChartDocument& document, QTextStream& out)
         const QString value = QString::fromStdString(document.parameterText(box));
         out << caption << (value.isEmpty() ? QString() : ' ' + value) << Qt::endl;
     }
+}
+
+// "Name value" lines, each value to 5 significant digits.
+void PrintFiveDigits(QTextStream& out, std::initializer_list<std::pair<const char*, double>> values)
+{
+    for (const auto& [name, value] : values)
+        out << name << ' ' << QString::fromStdString(NumberText(RoundToSignificant(value, 5))) << Qt::endl;
+}
+
+void RunRockMass(ChartDocument& document, const RockMassTexts& texts, QTextStream& out)
+{
+    if (const std::optional<RockMass> rockMass = document.plotRockMass(texts))
+        PrintFiveDigits(out, {{"mb", rockMass->mb},
+                              {"s", rockMass->s},
+                              {"a", rockMass->a},
+                              {"Tensile strength", rockMass->tensileStrength},
+                              {"Uniaxial compressive strength", rockMass->uniaxialStrength},
+                              {"Global strength", rockMass->globalStrength}});
+}
+
+void RunRockMassEquivalentMc(ChartDocument& document, const RockMassTexts& texts, QTextStream& out)
+{
+    const std::optional<EquivalentMohrCoulomb> line = document.plotEquivalentMohrCoulomb(texts);
+    if (!line)
+        return;
+    PrintFiveDigits(out, {{"Sigma3 max", line->sig3Max},
+                          {"Equivalent cohesion", line->cohesion},
+                          {"Equivalent friction angle", line->frictionAngle}});
+    PrintDerivedValues(document, out);
+}
+
+void PrintResult(QTextStream& out, const char* name, const QString& value)
+{
+    out << name << ' ' << value << Qt::endl;
+}
+
+void PrintResult(QTextStream& out, const char* name, double value)
+{
+    PrintResult(out, name, QString::fromStdString(FitValueText(value)));
+}
+
+void PrintResult(QTextStream& out, const char* name, std::size_t count)
+{
+    PrintResult(out, name, QString::number(qulonglong(count)));
+}
+
+// Prints the fit, types its values into the boxes and plots as --mc does. A refusal has been
+// shown, and then nothing is typed or plotted.
+void RunFitMohrCoulomb(ChartDocument& document, const FitSettings& settings, QTextStream& out)
+{
+    const std::optional<MohrCoulombFit> fit = document.fitMohrCoulomb(settings.types);
+    if (!fit)
+        return;
+    PrintResult(out, "Points", fit->points);
+    PrintResult(out, "Rockmass strength", fit->strength);
+    PrintResult(out, "Strengthening factor", fit->factor);
+    PrintResult(out, "r2", fit->r2);
+    PrintResult(out, "Left out", fit->leftOut.total());
+    document.useFit(*fit);
+    document.plotMohrCoulomb();
+    PrintDerivedValues(document, out);
+}
+
+void RunFitHoekBrown(ChartDocument& document, const FitSettings& settings, QTextStream& out)
+{
+    const std::optional<HoekBrownFit> fit = document.fitHoekBrown(settings.types, settings.hoekBrown);
+    if (!fit)
+        return;
+    PrintResult(out, "Points", fit->points);
+    PrintResult(out, "UCS", fit->ucs);
+    PrintResult(out, "m", fit->m);
+    PrintResult(out, "s", fit->s);
+    PrintResult(out, "r2", fit->r2);
+    PrintResult(out, "Left out", fit->leftOut.total());
+    document.useFit(*fit);
+    document.plotHoekBrown();
 }
 
 void MoveAxisTo(ChartDocument& document, int shift)
@@ -308,6 +543,28 @@ bool RunStep(ChartDocument& document, const Step& step, QTextStream& out)
     case Action::HoekBrownCutoff:
         type(ParameterBox::TensionCutoffHb, step.value);
         break;
+    case Action::RockMass:
+        RunRockMass(document, *step.rockMass, out);
+        break;
+    case Action::RockMassEquivalentMc:
+        RunRockMassEquivalentMc(document, *step.rockMass, out);
+        break;
+    case Action::RockMassCutoff:
+    case Action::RockMassSig3Max:
+    case Action::RockMassApplicationChoice:
+    case Action::RockMassDepth:
+    case Action::RockMassUnitWeight:
+        break; // carried by the --ghb steps that follow them
+    case Action::FitMohrCoulomb:
+        RunFitMohrCoulomb(document, step.fit, out);
+        break;
+    case Action::FitHoekBrown:
+        RunFitHoekBrown(document, step.fit, out);
+        break;
+    case Action::FitTypes:
+    case Action::FitHoekBrownMethod:
+    case Action::FitHoekBrownS:
+        break; // carried by the fit steps that follow them
     case Action::Colour:
         if (!IsColourEntry(step.value))
             return false;
@@ -369,6 +626,22 @@ int Render(const Request& request, QTextStream& out, QTextStream& err)
     return messages.count() == 0 ? kExitSuccess : kExitMessageShown;
 }
 
+// The arguments read, then checked as one run; --help and --version need no more than reading.
+std::variant<Request, UsageError> ParseRun(const QStringList& arguments)
+{
+    auto parsed = Parse(arguments);
+    const Request* request = std::get_if<Request>(&parsed);
+    if (!request || request->help || request->version)
+        return parsed;
+    if (!request->render)
+        return UsageError{"the options need the render command"};
+    if (request->output.isEmpty())
+        return UsageError{"render needs an output file: -o FILE.png, FILE.svg or FILE.pdf"};
+    if (!ExportFormatFor(request->output))
+        return UsageError{QString("the output file '%1' does not end in .png, .svg or .pdf").arg(request->output)};
+    return parsed;
+}
+
 } // namespace
 
 std::optional<QString> PointsFileToOpen(const QStringList& arguments)
@@ -387,7 +660,7 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
 {
     if (!RunsWithoutWindow(arguments))
         return std::nullopt;
-    const auto parsed = Parse(arguments);
+    const auto parsed = ParseRun(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed))
         return ReportUsageError(usage->problem, err);
     const Request& request = std::get<Request>(parsed);
@@ -399,13 +672,23 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
         out << kProductName << " Version " << kVersion << Qt::endl;
         return kExitSuccess;
     }
-    if (!request.render)
-        return ReportUsageError("the options need the render command", err);
-    if (request.output.isEmpty())
-        return ReportUsageError("render needs an output file: -o FILE.png, FILE.svg or FILE.pdf", err);
-    if (!ExportFormatFor(request.output))
-        return ReportUsageError(QString("the output file '%1' does not end in .png, .svg or .pdf").arg(request.output), err);
-    return Render(request, out, err);
+    try {
+        return Render(request, out, err);
+    } catch (const std::exception& error) {
+        // An error no command caught ends the run with its text instead of an abort.
+        err << "Error message: An unexpected error stopped the run: " << error.what() << Qt::endl;
+        return kExitMessageShown;
+    }
+}
+
+std::optional<QString> UsageProblem(const QStringList& arguments)
+{
+    if (!RunsWithoutWindow(arguments))
+        return std::nullopt;
+    const auto parsed = ParseRun(arguments);
+    if (const auto* usage = std::get_if<UsageError>(&parsed))
+        return usage->problem;
+    return std::nullopt;
 }
 
 } // namespace tq

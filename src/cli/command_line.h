@@ -28,4 +28,9 @@ bool RunsWithoutWindow(const QStringList& arguments);
 // show goes to `err` as "title: text". Needs a QGuiApplication.
 std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+// The usage error RunCommandLine would end these arguments with before running anything, found
+// without running and without an application; nothing when they would run, print the help or
+// the version, or start the window. An entry missing from a list is found only by running.
+std::optional<QString> UsageProblem(const QStringList& arguments);
+
 } // namespace tq

@@ -23,6 +23,12 @@ constexpr double kScreenDpi = 96;
 const QString kProgramName = QString::fromUtf8(kProductName);
 const QString kChartTitle = kProgramName + QStringLiteral(" chart");
 
+// PNG files are compressed at zlib level 1. A chart of 100,000 points at 300 dpi encodes in less
+// than half the time of the default level 6 and comes out about a sixth larger; the higher levels
+// win a few more percent for several times the time. Qt's PNG writer takes the level as a
+// quality, level = (100 - quality) * 9 / 91, so any quality from 80 to 89 is level 1.
+constexpr int kPngQuality = 89;
+
 int UnitsToPixels(int units)
 {
     return static_cast<int>(std::lround(double(units) / chart::kUnitsPerPixel));
@@ -73,7 +79,7 @@ std::optional<QString> ExportPng(const ChartDocument& document, const QString& p
     }
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
-    if (!image.save(&encoded, "PNG"))
+    if (!image.save(&encoded, "PNG", kPngQuality))
         return FileWriteFailureText(path, "the PNG picture could not be encoded");
     return Failure(path, WriteFileAtomically(path, encoded.data()));
 }

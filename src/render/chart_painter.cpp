@@ -3,11 +3,17 @@
 #include "core/chart/chart.h"
 #include "core/document/chart_document.h"
 #include "render/chart_assets.h"
+#include "render/raster_dots.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <memory>
 
 namespace tq {
 
@@ -48,6 +54,146 @@ void PaintTitle(QPainter& painter, const QString& picture, ChartPoint topLeft, i
     renderer.render(&painter, QRectF(topLeft.x, topLeft.y, width, height));
 }
 
+QColor ColourOf(Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+// A line's pen width or a dot's diameter, in chart units.
+double PenWidth(const Primitive& p)
+{
+    return double(p.widthPx) * chart::kUnitsPerPixel;
+}
+
+// A line of no length shows as the round end of its pen, a dot of the pen's width; vector devices
+// would drop it as a line.
+bool PointLike(const Primitive& p)
+{
+    return p.kind == Primitive::Kind::Dot || (p.x1 == p.x2 && p.y1 == p.y2);
+}
+
+void PaintLine(QPainter& painter, const Primitive& p, bool smooth)
+{
+    // Axes, ticks and the white lines that erase them are level or upright: drawn without
+    // smoothing, an erasing line covers exactly the pixels of the line it erases.
+    painter.setRenderHint(QPainter::Antialiasing, smooth && p.x1 != p.x2 && p.y1 != p.y2);
+    painter.setPen(QPen(ColourOf(p.colour), PenWidth(p), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2));
+}
+
+// The parts of a level or upright line that no later white line of at least its width paints
+// over, as [from, to] along the line; the whole line when none does. On paper and in vector files
+// each line is smoothed on its own, so a line painted over in white still shows as a faint trace
+// at its edges (the ticks an axis move erased); drawing only the parts left visible leaves none.
+std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& primitives, std::size_t index)
+{
+    const Primitive& p = primitives[index];
+    const bool upright = p.x1 == p.x2;
+    const bool level = p.y1 == p.y2;
+    auto along = [upright](float x, float y) { return upright ? y : x; };
+    const float from = std::min(along(p.x1, p.y1), along(p.x2, p.y2));
+    const float to = std::max(along(p.x1, p.y1), along(p.x2, p.y2));
+    std::vector<std::pair<float, float>> parts{{from, to}};
+    if (upright == level || p.kind != Primitive::Kind::Line || p.colour == colours::kWhite)
+        return parts;
+    for (std::size_t j = index + 1; j < primitives.size() && !parts.empty(); ++j) {
+        const Primitive& q = primitives[j];
+        const bool sameLine = upright ? (q.x1 == p.x1 && q.x2 == p.x1) : (q.y1 == p.y1 && q.y2 == p.y1);
+        if (q.kind != Primitive::Kind::Line || q.colour != colours::kWhite || q.widthPx < p.widthPx || !sameLine)
+            continue;
+        const float coverFrom = std::min(along(q.x1, q.y1), along(q.x2, q.y2));
+        const float coverTo = std::max(along(q.x1, q.y1), along(q.x2, q.y2));
+        std::vector<std::pair<float, float>> left;
+        for (const auto& [a, b] : parts) {
+            if (a < coverFrom)
+                left.emplace_back(a, std::min(b, coverFrom));
+            if (b > coverTo)
+                left.emplace_back(std::max(a, coverTo), b);
+        }
+        parts = std::move(left);
+    }
+    return parts;
+}
+
+void PaintVisibleParts(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t index, bool smooth)
+{
+    const Primitive& p = primitives[index];
+    const bool upright = p.x1 == p.x2;
+    // Each part runs the way the line ran.
+    const bool backwards = upright ? p.y1 > p.y2 : p.x1 > p.x2;
+    for (auto [from, to] : VisibleParts(primitives, index)) {
+        if (backwards)
+            std::swap(from, to);
+        Primitive part = p;
+        (upright ? part.y1 : part.x1) = from;
+        (upright ? part.y2 : part.x2) = to;
+        PaintLine(painter, part, smooth);
+    }
+}
+
+void PaintDot(QPainter& painter, const Primitive& p, bool smooth)
+{
+    const double radius = PenWidth(p) / 2;
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ColourOf(p.colour));
+    painter.drawEllipse(QPointF(p.x1, p.y1), radius, radius);
+}
+
+// The dots between two lines, for vector devices: one path per colour and size instead of one
+// element per dot, so that a file of many points holds a few large elements rather than an
+// element, and a change of colour, for each point. Within one run a later dot of another colour
+// may lie under an earlier one where they overlap; lines still paint over the dots before them
+// and under the dots after them. A long run is written in parts of kLongestRun dots: a million
+// dots held as paths at once would take over a gigabyte on the way into an SVG.
+class DotPaths {
+public:
+    static constexpr int kLongestRun = 10000;
+
+    DotPaths(QPainter& painter, bool smooth) : painter_(painter), smooth_(smooth) {}
+
+    void add(const Primitive& p)
+    {
+        auto group = std::find_if(groups_.begin(), groups_.end(), [&p](const Group& g) {
+            return g.colour == p.colour && g.widthPx == p.widthPx;
+        });
+        if (group == groups_.end()) {
+            groups_.push_back(Group{p.colour, p.widthPx, QPainterPath()});
+            // Overlapping dots of one colour must not cut holes in each other.
+            groups_.back().path.setFillRule(Qt::WindingFill);
+            group = groups_.end() - 1;
+        }
+        const double radius = PenWidth(p) / 2;
+        group->path.addEllipse(QPointF(p.x1, p.y1), radius, radius);
+        if (++count_ == kLongestRun)
+            paint();
+    }
+
+    void paint()
+    {
+        for (const Group& group : groups_) {
+            painter_.setRenderHint(QPainter::Antialiasing, smooth_);
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(ColourOf(group.colour));
+            painter_.drawPath(group.path);
+        }
+        groups_.clear();
+        count_ = 0;
+    }
+
+private:
+    struct Group {
+        Rgb colour;
+        int widthPx;
+        QPainterPath path;
+    };
+    QPainter& painter_;
+    bool smooth_;
+    std::vector<Group> groups_;
+    int count_ = 0;
+};
+
 } // namespace
 
 QTransform ChartToDevice(const QRectF& target)
@@ -65,26 +211,33 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
 {
     painter.save();
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    // Dots are stamped where the raster engine allows it, drawn one by one where its transform
+    // turns or shears or a dot is too large to stamp, and gathered into paths on other devices.
+    std::unique_ptr<RasterDots> stamps = raster ? RasterDots::For(painter) : nullptr;
+    DotPaths paths(painter, smooth);
     for (std::size_t i = from; i < primitives.size(); ++i) {
         const Primitive& p = primitives[i];
-        const QColor colour(p.colour.red, p.colour.green, p.colour.blue);
-        const double width = double(p.widthPx) * chart::kUnitsPerPixel;
-        // A line of no length shows as the round end of its pen; vector devices would drop it.
-        const bool pointLike = p.kind == Primitive::Kind::Dot || (p.x1 == p.x2 && p.y1 == p.y2);
-        if (!pointLike) {
-            // Axes, ticks and the white lines that erase them are level or upright: drawn without
-            // smoothing, an erasing line covers exactly the pixels of the line it erases.
-            painter.setRenderHint(QPainter::Antialiasing, smooth && p.x1 != p.x2 && p.y1 != p.y2);
-            painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawLine(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2));
-        } else {
-            painter.setRenderHint(QPainter::Antialiasing, smooth);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawEllipse(QPointF(p.x1, p.y1), width / 2, width / 2);
+        if (!PointLike(p)) {
+            if (stamps)
+                stamps->pause();
+            paths.paint();
+            if (raster)
+                PaintLine(painter, p, smooth);
+            else
+                PaintVisibleParts(painter, primitives, i, smooth);
+            continue;
         }
+        if (stamps && stamps->paint(p.x1, p.y1, PenWidth(p), p.colour))
+            continue;
+        if (raster)
+            PaintDot(painter, p, smooth);
+        else
+            paths.add(p);
     }
+    paths.paint();
+    stamps.reset();
     painter.restore();
 }
 

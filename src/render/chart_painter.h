@@ -25,6 +25,8 @@ class ChartDocument;
 QTransform ChartToDevice(const QRectF& target);
 
 // Paints primitives [from, end) onto a painter whose transform maps chart units to the device.
+// On images dots are stamped from pictures of each size (see raster_dots.h); on vector devices
+// the dots between two lines are written as one path for each colour and size.
 void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from = 0);
 
 // The texts and pictures around the axes.

@@ -2,6 +2,10 @@
 
 #include "core/text/numeric_text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace tq {
 
 using namespace chart;
@@ -54,6 +58,22 @@ void DrawAxisMove(ChartSurface& surface, int oldShift, int newShift)
         surface.line(xNew - 10, -y, xNew + 20, -y, colours::kBlack);
 }
 
+namespace {
+
+// The value of the sigma-3 tick n ticks left of the right end, rounded as its label shows it.
+double Sig3TickValue(double sig3Max, int n, int shift)
+{
+    return RoundTo(sig3Max - sig3Max * n / (5 - shift), 3);
+}
+
+} // namespace
+
+bool LeftTickFitsSingle(std::string_view sig3MaxText, int shift)
+{
+    const double left = Sig3TickValue(LeadingNumber(sig3MaxText), 6, shift);
+    return std::isfinite(left) && std::fabs(left) <= std::numeric_limits<float>::max();
+}
+
 AxisLabels UpdateAxisLabels(std::string_view sig1MaxText, std::string_view sig3MaxText, int shift)
 {
     AxisLabels labels;
@@ -62,8 +82,12 @@ AxisLabels UpdateAxisLabels(std::string_view sig1MaxText, std::string_view sig3M
         labels.sig1[q - 1] = NumberText(RoundTo(labels.sig1Max - labels.sig1Max * q / 10, 3));
     labels.sig3Max = LeadingNumber(sig3MaxText);
     for (int n = 6; n >= 1; --n)
-        labels.sig3[6 - n] = NumberText(RoundTo(labels.sig3Max - labels.sig3Max * n / (5 - shift), 3));
-    labels.minSig3 = static_cast<float>(LeadingNumber(labels.sig3[0]));
+        labels.sig3[6 - n] = NumberText(Sig3TickValue(labels.sig3Max, n, shift));
+    // The maximum's check keeps the left label within single precision; should it ever not be,
+    // the nearest single value stands in rather than an undefined conversion.
+    const double left = LeadingNumber(labels.sig3[0]);
+    constexpr double kLargestSingle = std::numeric_limits<float>::max();
+    labels.minSig3 = static_cast<float>(std::clamp(left, -kLargestSingle, kLargestSingle));
     return labels;
 }
 

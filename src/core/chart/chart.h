@@ -40,6 +40,9 @@ void RedrawEmptyChart(ChartSurface& surface, int shift);
 // Paints the old sigma-1 axis and its ticks over in white and draws the axis at its new place.
 void DrawAxisMove(ChartSurface& surface, int oldShift, int newShift);
 
+// The two maximum boxes: sigma-1 at the top of the chart, sigma-3 at the right end.
+enum class ChartMaximum { Sig1, Sig3 };
+
 // The labels of both axes as the two maximum boxes give them.
 struct AxisLabels {
     double sig1Max = 0;
@@ -49,6 +52,10 @@ struct AxisLabels {
     float minSig3 = 0;                // read back from the printed left label, not the exact value
 };
 AxisLabels UpdateAxisLabels(std::string_view sig1MaxText, std::string_view sig3MaxText, int shift);
+
+// Whether the left tick label that a sigma-3 maximum gives at axis position `shift` is a finite
+// number that single precision holds, as MinSig3 and the tension cutoffs need it.
+bool LeftTickFitsSingle(std::string_view sig3MaxText, int shift);
 
 // Top-left corners and sizes of the chart's own controls, in chart units.
 struct ChartPoint {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace tq {
 
@@ -48,16 +49,16 @@ Vertex VertexAt(const ChartScale& scale, double sig3, double sig1)
 }
 
 // The first of cutoff, cutoff + 1, cutoff + 2, ... whose radicand is not negative; nullopt when
-// no part of the curve lies inside the chart: the radicand cannot grow (UCS*m not above zero) or
-// sigma3 has passed the right end while the radicand is still negative. Far left of the 16-bit
-// range the whole steps are skipped in one jump, and far right of it the search ends with the
-// overflow that such a start would meet anyway, so it takes at most about 65540 steps whatever
-// the cutoff and the right end are.
-std::optional<double> CurveStart(double cutoff, const Radicand& radicand, double sig3MaxLabel)
+// the search could never end because the radicand cannot grow (UCS*m not above zero). Far left
+// of the 16-bit range the whole steps are skipped in one jump, and far right of it the search
+// ends with the overflow that such a start would meet anyway, so it takes at most about 65540
+// steps whatever the cutoff is. A start right of the chart is found all the same: its cutoff
+// segment is drawn there, as the steps give it.
+std::optional<double> CurveStart(double cutoff, const Radicand& radicand)
 {
     double sig3 = cutoff;
     while (radicand(sig3) < 0) {
-        if (!(radicand.growth() > 0) || sig3 > sig3MaxLabel)
+        if (!(radicand.growth() > 0))
             return std::nullopt;
         if (sig3 >= kHighestStart)
             throw NumericError(NumericErrorKind::Overflow);
@@ -80,15 +81,16 @@ std::optional<double> CurveStart(double cutoff, const Radicand& radicand, double
 
 } // namespace
 
-std::optional<Message> PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel,
-                                     const PenSettings& pen, ChartSurface& surface)
+bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel, const PenSettings& pen,
+                   ChartSurface& surface, MessageSink& messages)
 {
     try {
         if (IsEmpty(boxes.text(Box::Ucs)) || IsEmpty(boxes.text(Box::HoekBrownM)) || IsEmpty(boxes.text(Box::HoekBrownS))) {
+            messages.show({"Values filled in incorrectly, try again", "Error Message"});
             boxes.setText(Box::Ucs, "");
             boxes.setText(Box::HoekBrownM, "");
             boxes.setText(Box::HoekBrownS, "");
-            return Message{"Values filled in incorrectly, try again", "Error Message"};
+            return false;
         }
         surface.setPenWidth(pen.lineWidth);
         surface.setPenColour(LineColourValue(pen.lineColour));
@@ -99,9 +101,11 @@ std::optional<Message> PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& sc
         radicand.ucs = boxes.number(Box::Ucs);
         radicand.m = boxes.number(Box::HoekBrownM);
 
-        const std::optional<double> start = CurveStart(cutoff, radicand, sig3MaxLabel);
-        if (!start)
-            return Message{"No part of the Hoek-Brown curve lies inside the chart for these values", kHandlerTitle};
+        const std::optional<double> start = CurveStart(cutoff, radicand);
+        if (!start) {
+            messages.show({"No part of the Hoek-Brown curve lies inside the chart for these values", kHandlerTitle});
+            return false;
+        }
         Vertex previous = VertexAt(scale, *start, SquareRoot(radicand(*start)) + *start);
         surface.line(previous.x, previous.y, previous.x, 0);
 
@@ -122,9 +126,10 @@ std::optional<Message> PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& sc
             if (sig3 == std::numeric_limits<std::int16_t>::max())
                 throw NumericError(NumericErrorKind::Overflow);
         }
-        return std::nullopt;
+        return true;
     } catch (const NumericError& error) {
-        return Message{error.description(), kHandlerTitle};
+        messages.show({error.description(), kHandlerTitle});
+        return false;
     }
 }
 

@@ -23,13 +23,9 @@ double SlopeOfSaai(double saaiDegrees) { return std::tan(saaiDegrees * kDegToRad
 void WriteCohesionAndFrictionAngle(ParameterBoxes& boxes)
 {
     const double strength = boxes.number(Box::RockmassStrength);
-    const double slope = SlopeOfSaai(boxes.number(Box::Saai));
-    if (slope < 0)
-        throw NumericError(NumericErrorKind::InvalidArgument); // the root of a negative slope
-    Write(boxes, Box::Cohesion, RoundTo(Quotient(strength, 2 * std::pow(slope, 0.5)), 4));
-
-    const float sine = Single(Quotient(slope - 1, slope + 1));
-    Write(boxes, Box::FrictionAngle, RoundTo(ArcSin(sine) * kRadToDeg, 4));
+    const double saai = boxes.number(Box::Saai);
+    Write(boxes, Box::Cohesion, CohesionOfSaai(strength, saai));
+    Write(boxes, Box::FrictionAngle, FrictionAngleOfSaai(saai));
 }
 
 // Returns false when the boxes hold a combination that no completion fits.
@@ -47,8 +43,7 @@ bool CompleteParameters(ParameterBoxes& boxes)
         return true;
     }
     if (r && k && !s && !c && !f) {
-        const double saai = std::atan(boxes.number(Box::StrengthFactor)) * kRadToDeg;
-        Write(boxes, Box::Saai, RoundTo(saai, 4));
+        Write(boxes, Box::Saai, SaaiOfFactor(boxes.number(Box::StrengthFactor)));
         WriteCohesionAndFrictionAngle(boxes);
         return true;
     }
@@ -103,6 +98,32 @@ void Draw(ChartSurface& surface, const Segment& segment)
 }
 
 } // namespace
+
+double SaaiOfFactor(double factor)
+{
+    return RoundTo(std::atan(factor) * kRadToDeg, 4);
+}
+
+double CohesionOfSaai(double strength, double saaiDegrees)
+{
+    const double slope = SlopeOfSaai(saaiDegrees);
+    if (slope < 0)
+        throw NumericError(NumericErrorKind::InvalidArgument); // the root of a negative slope
+    return RoundTo(Quotient(strength, 2 * std::pow(slope, 0.5)), 4);
+}
+
+double FrictionAngleOfSaai(double saaiDegrees)
+{
+    const double slope = SlopeOfSaai(saaiDegrees);
+    const float sine = Single(Quotient(slope - 1, slope + 1));
+    return RoundTo(ArcSin(sine) * kRadToDeg, 4);
+}
+
+MohrCoulombAngles AnglesOf(double strength, double factor)
+{
+    const double saai = SaaiOfFactor(factor);
+    return {saai, CohesionOfSaai(strength, saai), FrictionAngleOfSaai(saai)};
+}
 
 std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen,
                                        ChartSurface& surface)

@@ -11,6 +11,23 @@
 
 namespace tq {
 
+// The steps by which "Plot MC" derives its boxes, each result rounded to 4 decimals as written.
+// The cohesion and friction angle come from the rounded Saai, not from the factor. They throw
+// NumericError where the command fails: a Saai of 0 (division by zero), a negative slope, or a
+// Saai so near 90 that the arcsine divides by zero.
+double SaaiOfFactor(double factor);
+double CohesionOfSaai(double strength, double saaiDegrees);
+double FrictionAngleOfSaai(double saaiDegrees);
+
+// What "Plot MC" writes into the Saai, cohesion and friction-angle boxes for this strength and
+// factor.
+struct MohrCoulombAngles {
+    double saai;
+    double cohesion;
+    double frictionAngle;
+};
+MohrCoulombAngles AnglesOf(double strength, double factor);
+
 // From strength and strengthening factor, writes Saai, cohesion and friction angle (in that
 // order, rounded to 4 decimals) as far as the boxes call for it, then draws the cutoff segment
 // and the line up to the chart's top edge or right end. Returns the message the command shows,

@@ -108,14 +108,21 @@ void ChartDocument::setMaximumText(ChartMaximum maximum, const std::string& text
 
 void ChartDocument::checkMaxima()
 {
+    if (refuseMaximum())
+        return;
+    updateAxisLabels();
+}
+
+bool ChartDocument::refuseMaximum()
+{
     for (const ChartMaximum maximum : {ChartMaximum::Sig3, ChartMaximum::Sig1}) {
-        if (IsRefusedMaximum(maximumText(maximum))) {
-            show(RefusedMaximumMessage());
+        if (const auto refusal = CheckMaximum(maximum, maximumText(maximum), yAxisShift_)) {
+            show(*refusal);
             setMaximumText(maximum, "0"); // checked again, which relabels the axes
-            return;
+            return true;
         }
     }
-    updateAxisLabels();
+    return false;
 }
 
 void ChartDocument::updateAxisLabels()
@@ -159,14 +166,83 @@ void ChartDocument::plotMohrCoulomb()
 void ChartDocument::plotHoekBrown()
 {
     if (const auto scale = readChartScale())
-        if (const auto message = PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_))
-            show(*message);
+        PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_, messages_);
 }
 
 void ChartDocument::plotPoints()
 {
     if (const auto scale = readChartScale())
         PlotPoints(pointsText_, *scale, labels_.minSig3, pen_, surface_);
+}
+
+std::optional<RockMass> ChartDocument::readRockMass(const RockMassTexts& texts)
+{
+    ReadResult<RockMass> rockMass = ReadRockMass(texts);
+    if (const Message* refusal = std::get_if<Message>(&rockMass)) {
+        show(*refusal);
+        return std::nullopt;
+    }
+    return std::get<RockMass>(rockMass);
+}
+
+std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
+{
+    const std::optional<RockMass> rockMass = readRockMass(texts);
+    if (!rockMass)
+        return std::nullopt;
+    const ReadResult<std::optional<double>> cutoff = ReadRockMassCutoff(texts.cutoff);
+    if (const Message* refusal = std::get_if<Message>(&cutoff)) {
+        show(*refusal);
+        return std::nullopt;
+    }
+    const std::optional<ChartScale> scale = readChartScale();
+    if (!scale)
+        return rockMass;
+    const std::optional<RockMassDrawing> drawing = DrawRockMass(*rockMass, std::get<std::optional<double>>(cutoff), *scale);
+    if (!drawing) {
+        show({"No part of the rock mass curve lies inside the chart", kRockMassTitle});
+        return rockMass;
+    }
+    surface_.setPenWidth(pen_.lineWidth);
+    surface_.setPenColour(LineColourValue(pen_.lineColour));
+    auto line = [this](const ChartPointD& from, const ChartPointD& to) {
+        surface_.line(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
+                      static_cast<float>(to.y));
+    };
+    if (drawing->cutoff)
+        line(drawing->cutoff->first, drawing->cutoff->second);
+    for (std::size_t i = 1; i < drawing->curve.size(); ++i)
+        line(drawing->curve[i - 1], drawing->curve[i]);
+    return rockMass;
+}
+
+std::optional<EquivalentMohrCoulomb> ChartDocument::plotEquivalentMohrCoulomb(const RockMassTexts& texts)
+{
+    const std::optional<RockMass> rockMass = readRockMass(texts);
+    if (!rockMass)
+        return std::nullopt;
+    const ReadResult<EquivalentMohrCoulomb> equivalent = ReadEquivalentMohrCoulomb(*rockMass, texts);
+    if (const Message* refusal = std::get_if<Message>(&equivalent)) {
+        show(*refusal);
+        return std::nullopt;
+    }
+    const EquivalentMohrCoulomb& line = std::get<EquivalentMohrCoulomb>(equivalent);
+    setParameterText(ParameterBox::RockmassStrength, NumberText(RoundTo(line.strength, 4)));
+    setParameterText(ParameterBox::StrengthFactor, NumberText(RoundTo(line.factor, 4)));
+    plotMohrCoulomb();
+    return line;
+}
+
+std::optional<RockMass> ChartDocument::useRockMassInHoekBrownPanel(const RockMassTexts& texts)
+{
+    const std::optional<RockMass> rockMass = readRockMass(texts);
+    if (!rockMass)
+        return std::nullopt;
+    // The texts the rock mass window shows for mb and s, so the panel holds what the user saw.
+    setParameterText(ParameterBox::Ucs, NumberText(rockMass->input.sigci));
+    setParameterText(ParameterBox::HoekBrownM, NumberText(RoundToSignificant(rockMass->mb, 5)));
+    setParameterText(ParameterBox::HoekBrownS, NumberText(RoundToSignificant(rockMass->s, 5)));
+    return rockMass;
 }
 
 void ChartDocument::clearAll()
@@ -232,7 +308,10 @@ void ChartDocument::moveAxis(int step)
     yAxisShift_ = shifted;
     DrawAxisMove(surface_, old, yAxisShift_);
     notify([](DocumentListener& listener) { listener.axisShiftChanged(); });
-    updateAxisLabels();
+    // A sigma-3 maximum that stood at the old position may give a left label too large for the
+    // new one; its own check refuses it then, which relabels the axes.
+    if (!refuseMaximum())
+        updateAxisLabels();
     pullUpTensionCutoffs(step > 0);
 }
 
@@ -280,7 +359,7 @@ ReadOutcome ChartDocument::readForOpen(const std::filesystem::path& file)
 {
     ReadOutcome outcome = ReadForOpen(session_, file);
     if (outcome.failed)
-        show(kReadErrorMessage);
+        show(outcome.failure);
     return outcome;
 }
 
@@ -288,7 +367,7 @@ ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file)
 {
     ReadOutcome outcome = ReadForMerge(session_, file, pointsText_);
     if (outcome.failed)
-        show(kReadErrorMessage);
+        show(outcome.failure);
     return outcome;
 }
 
@@ -306,9 +385,14 @@ bool ChartDocument::openFile(const std::filesystem::path& file)
 {
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ignored).lexically_normal();
-    if (readForOpen(absolute.empty() ? file : absolute).failed)
+    const ReadOutcome outcome = ReadForOpen(session_, absolute.empty() ? file : absolute, Preview::Skip);
+    if (outcome.failed) {
+        show(outcome.failure);
         return false;
-    setPoints(session_.pointsText, session_.pointsFileName);
+    }
+    // No window holds this read, so the text moves rather than being copied.
+    setPoints(std::move(session_.pointsText), session_.pointsFileName);
+    session_.pointsText.clear();
     return true;
 }
 
@@ -332,6 +416,44 @@ void ChartDocument::clearPoints()
 {
     ClearPoints(session_);
     setPoints({}, {});
+}
+
+namespace {
+
+// The fit, or nothing after its refusal was shown.
+template <typename Fit>
+std::optional<Fit> Shown(FitOutcome<Fit> outcome, MessageSink& messages)
+{
+    if (const auto* refusal = std::get_if<Message>(&outcome)) {
+        messages.show(*refusal);
+        return std::nullopt;
+    }
+    return std::get<Fit>(std::move(outcome));
+}
+
+} // namespace
+
+std::optional<MohrCoulombFit> ChartDocument::fitMohrCoulomb(const PointTypes& types)
+{
+    return Shown(FitMohrCoulomb(SelectPoints(pointsText_, types)), messages_);
+}
+
+std::optional<HoekBrownFit> ChartDocument::fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options)
+{
+    return Shown(FitHoekBrown(SelectPoints(pointsText_, types), options), messages_);
+}
+
+void ChartDocument::useFit(const MohrCoulombFit& fit)
+{
+    setParameterText(ParameterBox::RockmassStrength, FitValueText(fit.strength));
+    setParameterText(ParameterBox::StrengthFactor, FitValueText(fit.factor));
+}
+
+void ChartDocument::useFit(const HoekBrownFit& fit)
+{
+    setParameterText(ParameterBox::Ucs, FitValueText(fit.ucs));
+    setParameterText(ParameterBox::HoekBrownM, FitValueText(fit.m));
+    setParameterText(ParameterBox::HoekBrownS, FitValueText(fit.s));
 }
 
 } // namespace tq

@@ -8,19 +8,20 @@
 #include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
 #include "core/chart/pen_settings.h"
+#include "core/criteria/fit.h"
+#include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/parameter_boxes.h"
 #include "core/document/file_writer.h"
-#include "core/document/message_sink.h"
+#include "core/text/message.h"
 #include "core/points/points_text.h"
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tq {
-
-enum class ChartMaximum { Sig1, Sig3 };
 
 // What a window mirrors. Each call comes after the change, before any check it sets off.
 class DocumentListener {
@@ -97,6 +98,26 @@ public:
     // "Clear points": forgets the read, empties the main text and its path. The chart keeps its dots.
     void clearPoints();
 
+    // The fits to the points of the main text. Each returns its result, or shows why the points
+    // cannot carry it (title "Fit") and returns nothing; neither writes a box.
+    std::optional<MohrCoulombFit> fitMohrCoulomb(const PointTypes& types);
+    std::optional<HoekBrownFit> fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options);
+    // "Use": types a fit's values into the boxes, through their checks: R and K, or UCS, m and s,
+    // each as FitValueText writes it.
+    void useFit(const MohrCoulombFit& fit);
+    void useFit(const HoekBrownFit& fit);
+
+    // The rock mass (generalized Hoek-Brown). Each reads the texts it needs, shows the first one
+    // it refuses (title "Rock mass") and returns nothing then.
+    // "Plot": the curve with the current pen. Returns the rock mass once its values stand, also
+    // when no part of the curve lies inside the chart (which is shown as a message).
+    std::optional<RockMass> plotRockMass(const RockMassTexts& texts);
+    // "Plot equivalent MC": types R and K of the equivalent line (NumberText of the values
+    // rounded to 4 decimals) into the Mohr-Coulomb boxes, then runs "Plot MC".
+    std::optional<EquivalentMohrCoulomb> plotEquivalentMohrCoulomb(const RockMassTexts& texts);
+    // "Use in Hoek-Brown panel": types sigci, mb and s into UCS, m and s.
+    std::optional<RockMass> useRockMassInHoekBrownPanel(const RockMassTexts& texts);
+
 private:
     // The criteria read and write the parameter boxes through these, so their writes run checks.
     std::string text(ParameterBox box) const override;
@@ -107,9 +128,12 @@ private:
     void clearDerivedMohrCoulombValues();
     void checkTensionCutoff(ParameterBox box);
     void checkMaxima();
+    // Runs the maxima' own checks; true when one refused its text (and relabelled the axes).
+    bool refuseMaximum();
     void updateAxisLabels();
     void moveAxis(int step);
     void pullUpTensionCutoffs(bool movedRight);
+    std::optional<RockMass> readRockMass(const RockMassTexts& texts);
     std::optional<ChartScale> readChartScale();
     void setPoints(std::string text, std::filesystem::path label);
 

@@ -59,9 +59,13 @@ bool IsRefusedMaximum(std::string_view text)
     return text == "-" || LeadingNumber(text) < 0;
 }
 
-Message RefusedMaximumMessage()
+std::optional<Message> CheckMaximum(ChartMaximum maximum, std::string_view text, int shift)
 {
-    return {"The value must be a positive value !", kErrorMessageTitle};
+    if (IsRefusedMaximum(text))
+        return Message{"The value must be a positive value !", kErrorMessageTitle};
+    if (maximum == ChartMaximum::Sig3 && !LeftTickFitsSingle(text, shift))
+        return Message{"The value is too large", kErrorMessageTitle};
+    return std::nullopt;
 }
 
 } // namespace tq

@@ -4,6 +4,7 @@
 // so a check that writes its own box runs again on the text it wrote; every rule here settles
 // on a text that passes at the second run.
 
+#include "core/chart/chart.h"
 #include "core/text/message.h"
 
 #include <optional>
@@ -31,6 +32,9 @@ std::optional<CheckOutcome> CheckTensionCutoff(std::string_view text, float minS
 
 // Chart maxima: a lone "-" or any text whose leading number is below 0 is refused with "0".
 bool IsRefusedMaximum(std::string_view text);
-Message RefusedMaximumMessage();
+// The message of a refused maximum box, or nothing when it stands: besides the sign rule, a
+// sigma-3 maximum is refused ("The value is too large") when its left tick label at axis
+// position `shift` would not fit single precision.
+std::optional<Message> CheckMaximum(ChartMaximum maximum, std::string_view text, int shift);
 
 } // namespace tq

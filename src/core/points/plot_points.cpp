@@ -1,43 +1,23 @@
 #include "core/points/plot_points.h"
 
 #include "core/text/numeric_text.h"
+#include "core/points/point_line.h"
 #include "core/points/points_text.h"
-
-#include <array>
-#include <optional>
 
 namespace tq {
 
-namespace {
-
-// The first three TAB-separated fields of a line; nothing for a line with fewer.
-std::optional<std::array<std::string_view, 3>> PointFields(std::string_view line)
-{
-    std::array<std::string_view, 3> fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) {
-            if (i < fields.size() - 1)
-                return std::nullopt;
-            fields[i] = line;
-        } else {
-            fields[i] = line.substr(0, tab);
-            line.remove_prefix(tab + 1);
-        }
-    }
-    return fields;
-}
-
-} // namespace
-
 Rgb PointTypeColour(std::string_view typeCode)
 {
-    if (typeCode == "i" || typeCode == "I")
+    switch (PointTypeOf(typeCode)) {
+    case PointType::I:
         return points::kLightBlue;
-    if (typeCode == "b" || typeCode == "B")
+    case PointType::B:
         return points::kLightRed;
-    if (typeCode == "f" || typeCode == "F")
+    case PointType::F:
         return points::kLightGreen;
+    case PointType::Other:
+        break;
+    }
     return colours::kBlack;
 }
 

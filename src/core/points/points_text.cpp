@@ -2,8 +2,12 @@
 
 #include "core/text/numeric_text.h"
 
-#include <array>
 #include <fstream>
+#include <new>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
 
 namespace tq {
 
@@ -25,59 +29,108 @@ std::optional<std::string_view> LineReader::next()
 
 namespace {
 
-// The file's bytes, or as many as could be read before a fault.
+// The file's bytes as far as they could be read, and what went wrong.
 struct FileBytes {
     std::string bytes;
     bool complete = false;
+    bool tooLarge = false;
+    std::uint64_t size = 0;
 };
 
-FileBytes ReadFileBytes(const std::filesystem::path& file)
+// Reads a regular file whole, up to the size it had when it was opened. `alreadyHeld` bytes of
+// points text exist beside it (a merge's main text), and both must fit the budget.
+FileBytes ReadFileBytes(const std::filesystem::path& file, std::uint64_t alreadyHeld)
 {
     FileBytes result;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return result;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return result;
-    std::array<char, 1 << 16> chunk;
-    for (;;) {
-        in.read(chunk.data(), chunk.size());
-        result.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        // One byte past the limit is enough to know that the text will not fit.
-        if (result.bytes.size() > kMaxPointsTextBytes) {
-            result.bytes.resize(kMaxPointsTextBytes + 1);
-            return result;
-        }
-        if (in.bad())
-            return result;
-        if (in.eof()) {
-            result.complete = true;
-            return result;
+    result.size = std::filesystem::file_size(file, error);
+    if (error)
+        return result;
+    const std::uint64_t budget = PointsTextBudget();
+    if (budget != 0 && (result.size > budget || alreadyHeld > budget - result.size)) {
+        result.tooLarge = true;
+        return result;
+    }
+    try {
+        result.bytes.resize(static_cast<std::size_t>(result.size));
+    } catch (const std::bad_alloc&) {
+        result.tooLarge = true;
+        return result;
+    }
+    in.read(result.bytes.data(), static_cast<std::streamsize>(result.bytes.size()));
+    result.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that shrank while it was read, or a fault, leaves the read short.
+    result.complete = result.bytes.size() == result.size && !in.bad();
+    return result;
+}
+
+// True when every line of `bytes` already ends in CR LF and none holds a NUL: the bytes are then
+// the points text as they are, and their line count is their count of LFs.
+bool IsPointsTextAsItIs(std::string_view bytes, std::int64_t& lineCount)
+{
+    if (bytes.empty() || bytes.back() != '\n' || bytes.find('\0') != std::string_view::npos)
+        return false;
+    std::int64_t crs = 0;
+    std::int64_t lfs = 0;
+    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
+         at = bytes.find_first_of("\r\n", at + 1)) {
+        if (bytes[at] == '\r') {
+            ++crs;
+        } else {
+            if (at == 0 || bytes[at - 1] != '\r')
+                return false;
+            ++lfs;
         }
     }
+    if (crs != lfs)
+        return false;
+    lineCount = lfs;
+    return true;
 }
 
 // Appends the lines of `file` to `text`, and to `fileLines` where given, each with CR LF, and
-// counts them. Returns false when the file could not be read whole; the lines before the fault
-// are appended all the same.
-bool AppendFileLines(const std::filesystem::path& file, std::string& text, std::string* fileLines,
-                     std::int64_t& rowCount)
+// counts them. Returns the failure, if any; the lines before a fault are appended all the same.
+std::optional<Message> AppendFileLines(const std::filesystem::path& file, std::string& text, std::string* fileLines,
+                                       std::int64_t& rowCount)
 {
-    FileBytes read = ReadFileBytes(file);
-    if (!read.complete) {
-        // Only lines whose break was read are whole; the rest was cut off by the fault.
-        const std::size_t lastBreak = read.bytes.find_last_of("\r\n");
-        read.bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+    FileBytes read = ReadFileBytes(file, text.size());
+    if (read.tooLarge)
+        return TooLargeMessage(file, read.size);
+    try {
+        if (read.complete && IsPointsTextAsItIs(read.bytes, rowCount)) {
+            if (fileLines)
+                *fileLines = read.bytes;
+            if (text.empty())
+                text = std::move(read.bytes);
+            else
+                text += read.bytes;
+            return std::nullopt;
+        }
+        if (!read.complete) {
+            // Only lines whose break was read are whole; the rest was cut off by the fault.
+            const std::size_t lastBreak = read.bytes.find_last_of("\r\n");
+            read.bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+        }
+        LineReader lines(read.bytes);
+        while (const auto line = lines.next()) {
+            if (line->find('\0') != std::string_view::npos)
+                return kReadErrorMessage;
+            text.append(*line).append(kLineBreak);
+            if (fileLines)
+                fileLines->append(*line).append(kLineBreak);
+            ++rowCount;
+        }
+    } catch (const std::bad_alloc&) {
+        return TooLargeMessage(file, read.size);
     }
-    LineReader lines(read.bytes);
-    while (const auto line = lines.next()) {
-        if (line->size() > kMaxPointsLineBytes || line->find('\0') != std::string_view::npos ||
-            text.size() + line->size() + kLineBreak.size() > kMaxPointsTextBytes)
-            return false;
-        text.append(*line).append(kLineBreak);
-        if (fileLines)
-            fileLines->append(*line).append(kLineBreak);
-        ++rowCount;
-    }
-    return read.complete;
+    if (!read.complete)
+        return kReadErrorMessage;
+    return std::nullopt;
 }
 
 std::string CountText(std::int64_t rowCount)
@@ -87,16 +140,41 @@ std::string CountText(std::int64_t rowCount)
 
 } // namespace
 
-ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& file)
+std::uint64_t PointsTextBudget()
+{
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0)
+        // The text stands up to four times in memory at once: the file's bytes, the text, the
+        // main window's copy and the preview.
+        return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 4;
+#endif
+    return 0;
+}
+
+Message TooLargeMessage(const std::filesystem::path& file, std::uint64_t bytes)
+{
+    return {"The file " + file.string() + " holds " + NumberText(static_cast<double>(bytes)) +
+                " bytes, more than this computer's memory can take in as points",
+            "Error Message"};
+}
+
+ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& file, Preview preview)
 {
     session.pointsText.clear();
+    session.pointsText.shrink_to_fit();
     session.rowCount = 0;
     session.pointsFileName = file;
     ReadOutcome outcome;
-    outcome.failed = !AppendFileLines(file, session.pointsText, nullptr, session.rowCount);
-    outcome.preview = session.pointsText;
-    if (!outcome.failed)
+    if (const auto failure = AppendFileLines(file, session.pointsText, nullptr, session.rowCount)) {
+        outcome.failed = true;
+        outcome.failure = *failure;
+    } else {
         outcome.countText = CountText(session.rowCount);
+    }
+    if (preview == Preview::Fill)
+        outcome.preview = session.pointsText;
     return outcome;
 }
 
@@ -107,8 +185,9 @@ ReadOutcome ReadForMerge(PointsSession& session, const std::filesystem::path& fi
     session.pointsFileName = file;
     std::string mergeText;
     ReadOutcome outcome;
-    outcome.failed = !AppendFileLines(file, session.pointsText, &mergeText, session.rowCount);
-    if (outcome.failed) {
+    if (const auto failure = AppendFileLines(file, session.pointsText, &mergeText, session.rowCount)) {
+        outcome.failed = true;
+        outcome.failure = *failure;
         outcome.preview = session.pointsText;
     } else {
         outcome.preview = std::move(mergeText);

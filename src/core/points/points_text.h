@@ -17,12 +17,6 @@ namespace tq {
 
 inline constexpr std::string_view kLineBreak = "\r\n";
 
-// A read that would make the points text longer than this, or that meets a line longer than the
-// line limit, fails: no test series comes near either (100,000 points take about 2 MiB), and the
-// text boxes would crawl showing such texts.
-inline constexpr std::size_t kMaxPointsTextBytes = std::size_t{4} << 20;
-inline constexpr std::size_t kMaxPointsLineBytes = 4096;
-
 // The message shown when a file cannot be read as a points file.
 inline const Message kReadErrorMessage{"A error occurred, most probably due to an unknown file-format",
                                        "Error Message"};
@@ -49,16 +43,29 @@ struct PointsSession {
 
 // What a read leaves in its window: the preview and the count box.
 struct ReadOutcome {
-    bool failed = false;   // the caller shows kReadErrorMessage
+    bool failed = false;
+    Message failure;       // what the caller shows after a failure
     std::string preview;
     std::string countText; // the line count; empty after a failure
 };
 
-// A file is clicked in the Open window: the session's text becomes that file's lines. After a
-// failure (the file vanished, no permission, a text too large, or not a points text: a NUL byte
-// or a line beyond the line limit) the text keeps the lines read before the fault and the file
-// name stays set, so accepting still hands over that part.
-ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& file);
+// A points text may take this many bytes at most; zero when the machine does not say how much
+// memory it has. The text, the lines of the file and the main window's copy must all fit.
+std::uint64_t PointsTextBudget();
+
+// The message for a file too large to be read into memory.
+Message TooLargeMessage(const std::filesystem::path& file, std::uint64_t bytes);
+
+// Whether a read fills the preview; a file named on the command line needs none.
+enum class Preview { Fill, Skip };
+
+// A file is clicked in the Open window: the session's text becomes that file's lines. Only a
+// regular file is read (a pipe would never end), and only as many bytes as it held when it was
+// opened, so a file that grows meanwhile still ends. After a failure (the file vanished, no
+// permission, not a regular file, or not a points text: a NUL byte) the text keeps the lines read
+// before the fault and the file name stays set, so accepting still hands over that part. A file
+// too large for memory is refused before anything is read.
+ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& file, Preview preview = Preview::Fill);
 
 // A file is clicked in the Merge window: the session's text becomes the main text followed by
 // the file's lines. The preview shows only the file's lines, or after a failure the whole text

@@ -1,5 +1,6 @@
 #include "core/text/numeric_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -213,6 +214,20 @@ double RoundTo(double x, int decimals)
         return x;
     const double rounded = std::nearbyint(scaled) / scale;
     return rounded == 0 ? 0.0 : rounded;
+}
+
+double RoundToSignificant(double x, int digits)
+{
+    if (!std::isfinite(x) || x == 0)
+        return x;
+    // The exact binary value rounded to the digits asked for, read back as the double nearest
+    // to that decimal; charconv, unlike printf, ignores the locale.
+    char buffer[64];
+    const int decimals = std::clamp(digits, 1, 17) - 1;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, decimals);
+    double rounded = x;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
 }
 
 std::string NumberText(double value) { return FormatSignificant(value, 15, 15); }

@@ -40,6 +40,9 @@ double LeadingNumber(std::string_view text);
 
 // Rounds to n decimals; an exact half goes to the even neighbour.
 double RoundTo(double x, int decimals);
+// Rounds to n significant digits (1 to 17), the nearest double to the decimal so rounded;
+// NumberText then writes exactly those digits.
+double RoundToSignificant(double x, int digits);
 
 // Shortest plain decimal text: 15 significant digits and exponent form from 1E+15 for doubles,
 // 7 digits and exponent form from 1E+07 for singles.

@@ -2,7 +2,7 @@
 // Every message box of the program goes through this seam: the window shows a modal box with one
 // OK button, and tests record what would have been shown.
 
-#include "core/document/message_sink.h"
+#include "core/text/message.h"
 
 #include <QString>
 

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace tq {
 
 FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
@@ -51,6 +53,13 @@ FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
     connect(chooser_, &FileChooser::fileClicked, this,
             [this](const QString& name) { emit fileClicked(JoinedPath(chooser_->directory(), name)); });
     connect(accept_, &QPushButton::clicked, this, &FileReadWindow::acceptClicked);
+}
+
+void FileReadWindow::setPreview(std::string lines)
+{
+    // The box lets go of the old lines before they are freed.
+    const std::string previous = std::exchange(previewLines_, std::move(lines));
+    preview_->setPointsText(previewLines_);
 }
 
 void FileReadWindow::closeEvent(QCloseEvent* event)

@@ -25,6 +25,8 @@ public:
     Kind kind() const { return kind_; }
     FileChooser& chooser() const { return *chooser_; }
     PointsTextBox& preview() const { return *preview_; }
+    // Shows `lines` in the preview box; the window keeps them, since the box only reads them.
+    void setPreview(std::string lines);
     QLineEdit& countBox() const { return *count_; }
     QPushButton& acceptButton() const { return *accept_; }
 
@@ -42,6 +44,7 @@ private:
     Kind kind_;
     FileChooser* chooser_;
     PointsTextBox* preview_;
+    std::string previewLines_;
     QLineEdit* count_;
     QPushButton* accept_;
 };

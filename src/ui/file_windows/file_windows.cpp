@@ -4,7 +4,6 @@
 #include "render/native_path.h"
 #include "ui/file_windows/file_chooser.h"
 #include "ui/file_windows/points_host.h"
-#include "ui/file_windows/points_text_box.h"
 
 #include <QLineEdit>
 
@@ -51,7 +50,7 @@ void FileWindows::showReadWindow(QPointer<FileReadWindow>& window, FileReadWindo
     host_.hideMainWindow();
     document_.beginRead();
     // The count box keeps the last count until the next file click.
-    window->preview().setPointsText({});
+    window->setPreview({});
 }
 
 void FileWindows::showSave()
@@ -70,11 +69,11 @@ void FileWindows::showSave()
 void FileWindows::read(FileReadWindow& window, const QString& path)
 {
     window.countBox().clear();
-    window.preview().setPointsText({});
+    window.setPreview({});
     const std::filesystem::path file = ToFileSystemPath(path);
-    const ReadOutcome outcome =
+    ReadOutcome outcome =
         window.kind() == FileReadWindow::Kind::Open ? document_.readForOpen(file) : document_.readForMerge(file);
-    window.preview().setPointsText(outcome.preview);
+    window.setPreview(std::move(outcome.preview));
     window.countBox().setText(Text(outcome.countText));
 }
 
@@ -107,7 +106,7 @@ void FileWindows::save()
 void FileWindows::clearOpenPreview()
 {
     if (open_)
-        open_->preview().setPointsText({});
+        open_->setPreview({});
 }
 
 void FileWindows::closedByUser(QObject* window)

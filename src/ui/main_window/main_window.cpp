@@ -2,6 +2,7 @@
 
 #include "render/chart_export.h"
 #include "render/native_path.h"
+#include "ui/analysis/rock_mass_window.h"
 #include "ui/common/assets.h"
 #include "ui/common/picture_frame.h"
 #include "ui/common/window_layout.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -245,7 +247,7 @@ void MainWindow::buildPanels(QWidget* central)
     pointsBox_->setObjectName("txtMainShowData");
     pointsBox_->setGeometry(UnitsRect(5280, 6600, 2385, 1575));
     pointsBox_->setFont(ArialFont(8.25));
-    pointsBox_->setStyleSheet(QString("QPlainTextEdit { background: %1; }").arg(CssColour(kPointsPanel)));
+    pointsBox_->setStyleSheet(QString("tq--PointsTextBox { background: %1; }").arg(CssColour(kPointsPanel)));
     pointsBox_->setAccessibleName("Points");
 
     slideshow_ = new Slideshow(central, UnitsRect(7875, 6758, 1800, 1350));
@@ -330,6 +332,15 @@ void MainWindow::buildMenus()
     QAction* exit = file->addAction("Exit");
     exit->setObjectName("mnuExit");
     connect(exit, &QAction::triggered, this, &MainWindow::endProgram);
+    analysisMenu_ = menuBar()->addMenu("&Analysis");
+    QAction* fitMohrCoulomb = analysisMenu_->addAction(QString::fromUtf8("Fit Mohr-Coulomb to points…"));
+    fitMohrCoulomb->setObjectName("mnuFitMC");
+    connect(fitMohrCoulomb, &QAction::triggered, this, [this] { fitWindows_.showMohrCoulomb(); });
+    QAction* fitHoekBrown = analysisMenu_->addAction(QString::fromUtf8("Fit Hoek-Brown to points…"));
+    fitHoekBrown->setObjectName("mnuFitHB");
+    connect(fitHoekBrown, &QAction::triggered, this, [this] { fitWindows_.showHoekBrown(); });
+    analysisMenu_->addSeparator();
+    AddRockMassItem(*analysisMenu_, document_, this);
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
@@ -388,6 +399,9 @@ void MainWindow::connectEdits()
         connect(maximumBox(which), &QLineEdit::textChanged, this,
                 [this, which](const QString& text) { document_.setMaximumText(which, text.toStdString()); });
     }
+    // Only the colour list takes typing; Enter in the size lists' boxes must not choose anything.
+    lineWidthList_->lineEdit()->installEventFilter(this);
+    pointSizeList_->lineEdit()->installEventFilter(this);
     connect(lineWidthList_, &QComboBox::textActivated, this,
             [this](const QString& entry) { document_.chooseLineWidth(entry.toStdString()); });
     connect(pointSizeList_, &QComboBox::textActivated, this,
@@ -451,6 +465,7 @@ void MainWindow::pointsChanged()
 {
     pointsBox_->setPointsText(document_.pointsText());
     pointsLabel_->setText(FromFileSystemPath(document_.pointsLabel()));
+    fitWindows_.pointsChanged();
 }
 
 PaperTargets MainWindow::paperTargets() const
@@ -527,6 +542,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == lineWidthList_->lineEdit() || watched == pointSizeList_->lineEdit())) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
             box->selectAll();

@@ -5,6 +5,7 @@
 
 #include "core/document/chart_document.h"
 #include "render/atomic_write.h"
+#include "ui/analysis/fit_windows.h"
 #include "ui/common/message_seam.h"
 #include "ui/file_windows/file_windows.h"
 #include "ui/file_windows/points_host.h"
@@ -19,6 +20,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace tq {
@@ -71,8 +73,11 @@ public:
     PointsTextBox* pointsBox() const { return pointsBox_; }
     QLabel* pointsLabel() const { return pointsLabel_; }
     FileWindows& fileWindows() { return fileWindows_; }
+    FitWindows& fitWindows() { return fitWindows_; }
     Slideshow& slideshow() { return *slideshow_; }
     PaperTargets paperTargets() const;
+    // The menu of the analyses (fits, rock masses); each adds its own items.
+    QMenu* analysisMenu() const { return analysisMenu_; }
 
 public slots:
     void clearPoints();
@@ -114,6 +119,7 @@ private:
     bool ending_ = false;
 
     ChartView* chart_ = nullptr;
+    QMenu* analysisMenu_ = nullptr;
     QFrame* topStrip_ = nullptr;
     std::map<ParameterBox, QLineEdit*> boxes_;
     std::vector<QFrame*> panelRectangles_;
@@ -128,6 +134,7 @@ private:
     CommandButtons buttons_;
     Slideshow* slideshow_ = nullptr;
     FileWindows fileWindows_{document_, *this};
+    FitWindows fitWindows_{document_, *this};
 };
 
 } // namespace tq

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -32,19 +33,39 @@ void PaintWindowPage(MainWindow& window, QPagedPaintDevice& device)
     client->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
+PrinterChoice ChoosePrinter(const QStringList& available, const QString& defaultName)
+{
+    if (!defaultName.isEmpty() && available.contains(defaultName))
+        return {PrinterChoice::Kind::Use, defaultName};
+    if (available.size() == 1)
+        return {PrinterChoice::Kind::Use, available.first()};
+    if (available.isEmpty())
+        return {};
+    return {PrinterChoice::Kind::Ask, QString()};
+}
+
 void PrintWindow(MainWindow& window, MessageSeam& messages)
 {
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull()) {
+    const PrinterChoice choice = ChoosePrinter(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
+    if (choice.kind == PrinterChoice::Kind::NoPrinter) {
         messages.show(QString::fromUtf8("No printer is available. Use File, Print to PDF… to keep a copy of the chart."), "Print");
         return;
     }
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
+    QPrinter printer(QPrinter::HighResolution);
+    if (choice.kind == PrinterChoice::Kind::Use) {
+        printer.setPrinterName(choice.printerName);
+    } else {
+        // Several printers and none set as the default: the user says which.
+        QPrintDialog dialog(&printer, &window);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
     printer.setDocName("Tolvane Quarnel");
     PreparePage(printer);
     PaintWindowPage(window, printer);
     if (printer.printerState() == QPrinter::Error)
-        messages.show(QString("The page could not be sent to the printer %1.").arg(printerInfo.printerName()), "Print");
+        messages.show(QString("The page could not be sent to the printer %1.").arg(printer.printerName()), "Print");
 }
 
 bool PrintWindowToPdf(MainWindow& window, MessageSeam& messages, const QString& path)

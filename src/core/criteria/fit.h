@@ -1,0 +1,72 @@
+#pragma once
+// Fits of the two criteria to test points, with the quality of each fit. Mohr-Coulomb is the
+// ordinary least-squares line sigma1 = R + K*sigma3. Hoek-Brown is fitted either by the classic
+// linear regression of (sigma1 - sigma3)^2 on sigma3, or by least squares on sigma1 itself. A fit
+// the points cannot carry is refused with a message titled "Fit" instead of a result.
+
+#include "core/criteria/mohr_coulomb.h"
+#include "core/points/point_selection.h"
+#include "core/text/message.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tq {
+
+inline constexpr const char* kFitTitle = "Fit";
+
+struct MohrCoulombFit {
+    std::size_t points = 0;
+    LeftOut leftOut;
+    double strength = 0; // R, the intercept
+    double factor = 0;   // K, the slope
+    // What "Plot MC" derives from R and K as the boxes will hold them (rounded to 4 decimals), so
+    // that the window shows the cohesion and friction angle the plot will write.
+    MohrCoulombAngles angles{};
+    double r2 = 0;
+    // The standard error of sigma1, sqrt(sum of squared residuals / (n - 2)); a line through two
+    // points has none.
+    std::optional<double> standardError;
+};
+
+enum class HoekBrownMethod { LinearRegression, LeastSquares };
+
+struct HoekBrownOptions {
+    HoekBrownMethod method = HoekBrownMethod::LinearRegression;
+    std::optional<double> fixedS = 1.0; // nothing: s is fitted too (least squares only)
+    // The solver's budget of evaluations of the residuals; it gives up, and the fit is refused,
+    // beyond it.
+    int maxEvaluations = 400;
+};
+
+struct HoekBrownFit {
+    std::size_t points = 0;
+    LeftOut leftOut;
+    double ucs = 0; // sigma-ci
+    double m = 0;
+    double s = 1;
+    // r^2 of sigma1 against sigma3 + ucs*sqrt(m*sigma3/ucs + s), the same for both methods so
+    // that they can be compared.
+    double r2 = 0;
+    // r^2 of the regression of (sigma1 - sigma3)^2 on sigma3; only the linear method has one.
+    std::optional<double> regressionR2;
+    int iterations = 0; // of the least-squares solver; 0 for the linear method
+};
+
+template <typename Fit>
+using FitOutcome = std::variant<Fit, Message>;
+
+FitOutcome<MohrCoulombFit> FitMohrCoulomb(const SelectedPoints& points);
+FitOutcome<HoekBrownFit> FitHoekBrown(const SelectedPoints& points, const HoekBrownOptions& options);
+
+// sigma1 of the Hoek-Brown curve at sigma3, with the root taken as 0 where its argument is
+// negative (the curve then gives sigma1 = sigma3).
+double HoekBrownSig1(double sig3, double ucs, double m, double s);
+
+// A fitted value as the program writes it into a box or on the command line: NumberText of the
+// value rounded to 4 decimals.
+std::string FitValueText(double value);
+
+} // namespace tq

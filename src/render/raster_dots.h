@@ -1,0 +1,92 @@
+#pragma once
+// Dots on a raster painter, stamped instead of drawn. A points file of a million lines is a
+// million small ellipses; each one filled through the path rasteriser costs far more than copying
+// a ready-made picture of it. The stamps are rendered once per dot size and sub-pixel position
+// through the same drawEllipse that would paint the dot directly, so a stamped chart matches a
+// drawn one to within the sub-pixel step.
+
+#include "core/chart/chart_surface.h"
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace tq {
+
+class RasterDots {
+public:
+    // Stamps are placed to 1/kSubPixelSteps of a pixel across and down: a stamped dot lies at
+    // most half a step from where drawEllipse would have put it.
+    static constexpr int kSubPixelSteps = 16;
+
+    // Nothing unless `painter` paints through Qt's raster engine with a transform that only scales
+    // and moves; on any other painter the caller draws the dots itself.
+    static std::unique_ptr<RasterDots> For(QPainter& painter);
+    ~RasterDots();
+    RasterDots(const RasterDots&) = delete;
+    RasterDots& operator=(const RasterDots&) = delete;
+
+    // Dots wider or taller than this many device pixels are left to drawEllipse: their stamps
+    // would take megabytes, and filling such a dot costs far more than setting up the fill.
+    static constexpr double kLargestStamp = 64;
+
+    // A disc of `diameter` chart units centred at (x, y), painted as drawEllipse with no pen and
+    // a brush of `colour` would paint it with the painter's antialiasing hint as it was when the
+    // stamper was made. False, with nothing painted, for a dot too large to stamp: the caller
+    // draws it, after everything stamped before it.
+    bool paint(float x, float y, double diameter, Rgb colour);
+
+    // Finishes the dots given so far and gives the painter back its own transform; call before
+    // painting anything else with it.
+    void pause();
+
+    // Which way the stamps reach the pixels: written straight into the image, or through
+    // QPainter::drawImage where the image's format or the painter's clip or composition asks
+    // for Qt's own blending.
+    bool writesPixelsDirectly() const { return target_ != nullptr; }
+
+private:
+    struct Mask;
+    struct Shape;
+
+    RasterDots(QPainter& painter, const QTransform& toDevice, bool smooth);
+    Shape& shapeFor(double diameter);
+    Mask& maskFor(Shape& shape, int stepX, int stepY);
+    void renderMask(Shape& shape, Mask& mask, int stepX, int stepY);
+    static const QImage& stampIn(Mask& mask, std::uint32_t argb);
+    // A stamp at its place on the image: the pixel of the mask's top-left corner.
+    struct Placed {
+        const Mask* mask = nullptr;
+        const std::uint32_t* pixels = nullptr; // the stamp, premultiplied, row after row
+        int left = 0, top = 0;
+        std::uint32_t argb = 0;
+    };
+    void prefetch(const Placed& dot) const;
+    void blend(const Placed& dot);
+
+    QPainter& painter_;
+    QTransform toDevice_;
+    bool smooth_;
+    // Set when the stamps are blended here: the image the painter paints on and the part of it
+    // the painter may touch.
+    QImage* target_ = nullptr;
+    QRect clip_;
+    // Each dot is blended only once the next one is placed, so that the rows of the next are on
+    // their way from memory meanwhile: dots strewn over a picture of megabytes otherwise spend
+    // much of their time waiting for their rows.
+    Placed pending_;
+    // For drawImage: the world transform that makes the painter's device transform the identity,
+    // and whether it is in force.
+    QTransform stampWorld_;
+    QTransform ownWorld_;
+    bool stamping_ = false;
+    std::vector<std::unique_ptr<Shape>> shapes_;
+};
+
+} // namespace tq

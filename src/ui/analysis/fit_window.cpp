@@ -1,0 +1,327 @@
+#include "ui/analysis/fit_window.h"
+
+#include "core/document/chart_document.h"
+#include "core/text/numeric_text.h"
+#include "ui/common/window_layout.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <limits>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+// The panel colours of the main window, so that each fit window reads as its criterion's.
+const QColor kMohrCoulombColour(192, 192, 255);
+const QColor kHoekBrownColour(255, 192, 255);
+const QColor kWindowGrey(200, 200, 200);
+const QColor kRefusalRed(160, 0, 0);
+
+constexpr int kWidth = 5700;
+constexpr int kMargin = 120;
+constexpr int kRowHeight = 345;
+constexpr int kBoxHeight = 300;
+
+QString CssColour(const QColor& colour)
+{
+    return QString("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+struct ResultRow {
+    FitWindow::Result which;
+    const char* caption;
+    const char* unit; // may be empty
+};
+
+std::vector<ResultRow> ResultRows(FitWindow::Criterion criterion)
+{
+    using R = FitWindow::Result;
+    if (criterion == FitWindow::Criterion::MohrCoulomb)
+        return {
+            {R::Points, "Points", ""},
+            {R::Strength, "Rockmass strength", "MPa"},
+            {R::Factor, "Strengthening factor", "tan(Saai)"},
+            {R::Cohesion, "Cohesion of rockmass", "MPa"},
+            {R::FrictionAngle, "Friction angle", "Degrees"},
+            {R::R2, "r²", ""},
+            {R::StandardError, "Standard error of σ1", "MPa"},
+        };
+    return {
+        {R::Points, "Points", ""},
+        {R::Ucs, "UCS", "MPa"},
+        {R::M, "m", ""},
+        {R::S, "s", ""},
+        {R::R2, "r² of σ1", ""},
+        {R::RegressionR2, "r² of the regression", ""},
+    };
+}
+
+QString Text(double value)
+{
+    return QString::fromStdString(FitValueText(value));
+}
+
+} // namespace
+
+FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), criterion_(criterion), document_(document)
+{
+    const bool mohrCoulomb = criterion == Criterion::MohrCoulomb;
+    const QString title = mohrCoulomb ? "Fit Mohr-Coulomb to points" : "Fit Hoek-Brown to points";
+    setObjectName(mohrCoulomb ? "frmFitMC" : "frmFitHB");
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    setFont(ArialFont(8.25));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, kWindowGrey);
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    const QColor colour = mohrCoulomb ? kMohrCoulombColour : kHoekBrownColour;
+    auto* heading = new QLabel(mohrCoulomb ? "Mohr-Coulomb fit" : "Hoek-Brown fit", this);
+    heading->setGeometry(UnitsRect(kMargin, kMargin, kWidth - 2 * kMargin, 330));
+    heading->setFont(ArialFont(9.75, true));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
+
+    int top = buildTypes(kMargin + 450);
+    if (!mohrCoulomb)
+        top = buildHoekBrownChoices(top);
+    top = buildResults(top);
+    buildButtons(top);
+    setFixedSize(UnitsToPixels(kWidth), UnitsToPixels(top + 600));
+
+    for (const auto& [type, box] : types_)
+        connect(box, &QCheckBox::toggled, this, &FitWindow::refresh);
+    if (!mohrCoulomb) {
+        connect(leastSquares_, &QRadioButton::toggled, this, &FitWindow::refresh);
+        connect(sFree_, &QCheckBox::toggled, this, [this](bool free) {
+            fixedS_->setEnabled(!free);
+            refresh();
+        });
+        connect(fixedS_, &QLineEdit::textChanged, this, &FitWindow::refresh);
+    }
+    connect(use_, &QPushButton::clicked, this, [this] { use(false); });
+    connect(useAndPlot_, &QPushButton::clicked, this, [this] { use(true); });
+}
+
+int FitWindow::buildTypes(int top)
+{
+    auto* group = new QGroupBox("Point types", this);
+    group->setAccessibleName("Point types");
+    group->setGeometry(UnitsRect(kMargin, top, kWidth - 2 * kMargin, 660));
+    const std::pair<PointType, const char*> types[] = {
+        {PointType::I, "i"}, {PointType::B, "b"}, {PointType::F, "f"}, {PointType::Other, "other"}};
+    int left = 240;
+    for (const auto& [type, caption] : types) {
+        auto* box = new QCheckBox(caption, group);
+        box->setChecked(true);
+        box->setAccessibleName(QString("Points of type %1").arg(caption));
+        box->setGeometry(UnitsRect(left, 300, 1200, 270));
+        types_[type] = box;
+        left += 1290;
+    }
+    return top + 750;
+}
+
+int FitWindow::buildHoekBrownChoices(int top)
+{
+    auto* group = new QGroupBox("Method", this);
+    group->setAccessibleName("Method");
+    group->setGeometry(UnitsRect(kMargin, top, kWidth - 2 * kMargin, 1290));
+    linear_ = new QRadioButton("Linear regression of (σ1 − σ3)² on σ3", group);
+    linear_->setGeometry(UnitsRect(240, 300, 5000, 270));
+    linear_->setAccessibleName("Linear regression");
+    linear_->setChecked(true);
+    leastSquares_ = new QRadioButton("Least squares on σ1", group);
+    leastSquares_->setGeometry(UnitsRect(240, 600, 5000, 270));
+    leastSquares_->setAccessibleName("Least squares on σ1");
+    auto* methods = new QButtonGroup(group);
+    methods->addButton(linear_);
+    methods->addButton(leastSquares_);
+
+    sFree_ = new QCheckBox("s free", group);
+    sFree_->setAccessibleName("s free");
+    sFree_->setGeometry(UnitsRect(240, 915, 1200, 270));
+    auto* fixedCaption = new QLabel("fixed s", group);
+    fixedCaption->setGeometry(UnitsRect(1680, 900, 900, kBoxHeight));
+    fixedCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fixedS_ = new QLineEdit("1", group);
+    fixedS_->setAccessibleName("Fixed s");
+    fixedS_->setGeometry(UnitsRect(2700, 900, 900, kBoxHeight));
+    fixedCaption->setBuddy(fixedS_);
+    return top + 1380;
+}
+
+int FitWindow::buildResults(int top)
+{
+    for (const ResultRow& row : ResultRows(criterion_)) {
+        auto* caption = new QLabel(row.caption, this);
+        caption->setGeometry(UnitsRect(kMargin, top, 2520, kBoxHeight));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* box = new QLineEdit(this);
+        box->setReadOnly(true);
+        box->setGeometry(UnitsRect(2760, top, 1500, kBoxHeight));
+        const QString unit = QString::fromUtf8(row.unit);
+        box->setAccessibleName(unit.isEmpty() ? QString(row.caption) : QString("%1 (%2)").arg(row.caption, unit));
+        caption->setBuddy(box);
+        if (row.which == Result::StandardError)
+            box->setToolTip("A line through two points has none");
+        if (row.which == Result::RegressionR2)
+            box->setToolTip("Only the linear regression has one");
+        results_[row.which] = box;
+        if (!unit.isEmpty()) {
+            auto* unitLabel = new QLabel(unit, this);
+            unitLabel->setGeometry(UnitsRect(4365, top, 1200, kBoxHeight));
+            unitLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        top += kRowHeight;
+    }
+
+    leftOut_ = new QLabel(this);
+    leftOut_->setAccessibleName("Lines left out");
+    leftOut_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    leftOut_->setGeometry(UnitsRect(kMargin, top + 45, kWidth - 2 * kMargin, 270));
+    refusal_ = new QLabel(this);
+    refusal_->setAccessibleName("Why the points cannot be fitted");
+    refusal_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    refusal_->setWordWrap(true);
+    refusal_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    refusal_->setStyleSheet(QString("QLabel { color: %1; }").arg(CssColour(kRefusalRed)));
+    refusal_->setGeometry(UnitsRect(kMargin, top + 330, kWidth - 2 * kMargin, 480));
+    return top + 840;
+}
+
+void FitWindow::buildButtons(int top)
+{
+    const QColor colour = criterion_ == Criterion::MohrCoulomb ? kMohrCoulombColour : kHoekBrownColour;
+    const QString style = QString("QPushButton { background: %1; border: 1px solid rgb(96, 96, 96); }"
+                                  "QPushButton:pressed { border: 2px inset rgb(96, 96, 96); }"
+                                  "QPushButton:focus { border: 1px dotted black; }")
+                              .arg(CssColour(colour));
+    auto make = [this, &style, top](const char* caption, int left) {
+        auto* button = new QPushButton(caption, this);
+        button->setFont(ArialFont(9, true));
+        button->setStyleSheet(style);
+        button->setAccessibleName(caption);
+        button->setGeometry(UnitsRect(left, top, 1695, 450));
+        return button;
+    };
+    use_ = make("Use", 1020);
+    useAndPlot_ = make("Use and plot", 2985);
+}
+
+void FitWindow::showEvent(QShowEvent* event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+PointTypes FitWindow::chosenTypes() const
+{
+    return PointTypes{types_.at(PointType::I)->isChecked(), types_.at(PointType::B)->isChecked(),
+                      types_.at(PointType::F)->isChecked(), types_.at(PointType::Other)->isChecked()};
+}
+
+HoekBrownOptions FitWindow::chosenOptions() const
+{
+    HoekBrownOptions options;
+    options.method = leastSquares_->isChecked() ? HoekBrownMethod::LeastSquares : HoekBrownMethod::LinearRegression;
+    if (sFree_->isChecked()) {
+        options.fixedS.reset();
+    } else {
+        // A text that is not a number is refused by the fit as any s not above 0 is.
+        try {
+            options.fixedS = StrictNumber(fixedS_->text().toStdString());
+        } catch (const NumericError&) {
+            options.fixedS = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    return options;
+}
+
+void FitWindow::refresh()
+{
+    if (!isVisible())
+        return;
+    const SelectedPoints points = SelectPoints(document_.pointsText(), chosenTypes());
+    leftOut_->setText(QString::fromStdString(LeftOutText(points.leftOut)));
+    if (criterion_ == Criterion::MohrCoulomb) {
+        const FitOutcome<MohrCoulombFit> outcome = FitMohrCoulomb(points);
+        if (const auto* refusal = std::get_if<Message>(&outcome))
+            showRefusal(*refusal);
+        else
+            showFit(std::get<MohrCoulombFit>(outcome));
+    } else {
+        const FitOutcome<HoekBrownFit> outcome = FitHoekBrown(points, chosenOptions());
+        if (const auto* refusal = std::get_if<Message>(&outcome))
+            showRefusal(*refusal);
+        else
+            showFit(std::get<HoekBrownFit>(outcome));
+    }
+}
+
+void FitWindow::showFit(const MohrCoulombFit& fit)
+{
+    refusal_->clear();
+    results_.at(Result::Points)->setText(QString::number(qulonglong(fit.points)));
+    results_.at(Result::Strength)->setText(Text(fit.strength));
+    results_.at(Result::Factor)->setText(Text(fit.factor));
+    results_.at(Result::Cohesion)->setText(QString::fromStdString(NumberText(fit.angles.cohesion)));
+    results_.at(Result::FrictionAngle)->setText(QString::fromStdString(NumberText(fit.angles.frictionAngle)));
+    results_.at(Result::R2)->setText(Text(fit.r2));
+    // A line through two points has no standard error; the box says so by standing disabled.
+    results_.at(Result::StandardError)->setText(fit.standardError ? Text(*fit.standardError) : QString());
+    results_.at(Result::StandardError)->setEnabled(fit.standardError.has_value());
+}
+
+void FitWindow::showFit(const HoekBrownFit& fit)
+{
+    refusal_->clear();
+    results_.at(Result::Points)->setText(QString::number(qulonglong(fit.points)));
+    results_.at(Result::Ucs)->setText(Text(fit.ucs));
+    results_.at(Result::M)->setText(Text(fit.m));
+    results_.at(Result::S)->setText(Text(fit.s));
+    results_.at(Result::R2)->setText(Text(fit.r2));
+    results_.at(Result::RegressionR2)->setText(fit.regressionR2 ? Text(*fit.regressionR2) : QString());
+    results_.at(Result::RegressionR2)->setEnabled(fit.regressionR2.has_value());
+}
+
+void FitWindow::showRefusal(const Message& refusal)
+{
+    for (const auto& [which, box] : results_) {
+        box->clear();
+        box->setEnabled(true);
+    }
+    refusal_->setText(QString::fromStdString(refusal.text));
+}
+
+void FitWindow::use(bool plot)
+{
+    // The document fits again, so what is written always belongs to the points as they are now,
+    // and a refusal is shown as the command's message.
+    if (criterion_ == Criterion::MohrCoulomb) {
+        if (const auto fit = document_.fitMohrCoulomb(chosenTypes())) {
+            document_.useFit(*fit);
+            if (plot)
+                document_.plotMohrCoulomb();
+        }
+    } else if (const auto fit = document_.fitHoekBrown(chosenTypes(), chosenOptions())) {
+        document_.useFit(*fit);
+        if (plot)
+            document_.plotHoekBrown();
+    }
+}
+
+} // namespace tq

@@ -1,0 +1,371 @@
+#include "ui/analysis/rock_mass_window.h"
+
+#include "core/document/chart_document.h"
+#include "core/text/numeric_text.h"
+#include "ui/common/window_layout.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tq {
+
+namespace {
+
+// Layout in chart units (1/1440 inch), as the main window's.
+constexpr int kWindowWidth = 7320;
+constexpr int kWindowHeight = 6840;
+constexpr int kPanelWidth = 3480;
+constexpr int kLeftPanel = 120;
+constexpr int kRightPanel = 3720;
+constexpr int kRowHeight = 405;
+constexpr int kCaptionWidth = 1800;
+constexpr int kBoxWidth = 1440;
+constexpr int kBoxHeight = 315;
+
+// The panels take the colours of the main window's: Hoek-Brown for the rock mass and its curve,
+// Mohr-Coulomb for the range of the equivalent line.
+const QColor kHoekBrownPanel(255, 192, 255);
+const QColor kMohrCoulombPanel(192, 192, 255);
+const QColor kResultsPanel(255, 255, 224);
+const QColor kWindowGrey(200, 200, 200);
+
+QString Css(const QColor& colour)
+{
+    return QString("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+// The value as the results show it: 5 significant digits.
+QString FiveDigits(double value)
+{
+    return QString::fromStdString(NumberText(RoundToSignificant(value, 5)));
+}
+
+const char* const kApproximationNote =
+    "The Hoek-Brown panel draws its curve with a = ½, so with these values it approximates this rock mass "
+    "(a = %1).";
+
+} // namespace
+
+RockMassWindow::RockMassWindow(ChartDocument& document, QWidget* owner) : QWidget(owner, Qt::Window), document_(document)
+{
+    setObjectName("frmRockMass");
+    setWindowTitle("Rock mass (generalized Hoek-Brown)");
+    setAccessibleName(windowTitle());
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    setFont(ArialFont(8.25));
+    setFixedSize(UnitsToPixels(kWindowWidth), UnitsToPixels(kWindowHeight));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, kWindowGrey);
+    setPalette(grey);
+
+    buildInputs();
+    buildResults();
+    buildButtons();
+    applicationChosen();
+    updateResults();
+}
+
+RockMassWindow* RockMassWindow::ShowFor(QWidget* owner, ChartDocument& document)
+{
+    auto* window = owner->findChild<RockMassWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window == nullptr) {
+        window = new RockMassWindow(document, owner);
+        window->placeBeside(*owner);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+namespace {
+
+QFrame* Panel(QWidget* parent, int left, int top, int height, const QColor& colour)
+{
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(UnitsRect(left, top, kPanelWidth, height));
+    panel->setStyleSheet(QString("QFrame { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(Css(colour)));
+    panel->lower();
+    return panel;
+}
+
+QLabel* Heading(QWidget* parent, const QString& text, int left, int top, const QColor& colour)
+{
+    auto* heading = new QLabel(text, parent);
+    heading->setGeometry(UnitsRect(left, top, kPanelWidth, 300));
+    heading->setFont(ArialFont(9.75, true));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(Css(colour)));
+    heading->setAccessibleName(text);
+    return heading;
+}
+
+// A caption (rich text, for the subscripts) right-aligned before its box.
+QLabel* Caption(QWidget* parent, const QString& richText, const QString& accessibleName, int left, int top)
+{
+    auto* caption = new QLabel(richText, parent);
+    caption->setTextFormat(Qt::RichText);
+    caption->setGeometry(UnitsRect(left + 60, top, kCaptionWidth, kBoxHeight));
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setAccessibleName(accessibleName);
+    caption->setStyleSheet("QLabel { background: transparent; border: none; }");
+    return caption;
+}
+
+QLineEdit* Box(QWidget* parent, const QString& accessibleName, int left, int top)
+{
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(UnitsRect(left + kCaptionWidth + 180, top, kBoxWidth, kBoxHeight));
+    box->setFont(DialogFont(8.25));
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+// Results are texts to read and copy, never to type into.
+QLineEdit* ResultBox(QWidget* parent, const QString& accessibleName, int left, int top)
+{
+    QLineEdit* box = Box(parent, accessibleName, left, top);
+    box->setReadOnly(true);
+    box->setToolTip(accessibleName);
+    box->setStyleSheet("QLineEdit { background: white; }");
+    return box;
+}
+
+QPushButton* Button(QWidget* parent, const QString& caption, QRect geometry, const QColor& colour)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setFont(ArialFont(9, true));
+    button->setStyleSheet(QString("QPushButton { background: %1; border: 1px solid rgb(96, 96, 96); }"
+                                  "QPushButton:pressed { border: 2px inset rgb(96, 96, 96); }"
+                                  "QPushButton:focus { border: 1px dotted black; }")
+                              .arg(Css(colour)));
+    button->setAccessibleName(caption);
+    return button;
+}
+
+int Row(int first, int index)
+{
+    return first + index * kRowHeight;
+}
+
+} // namespace
+
+// Right of the main window where the screen has room, otherwise against the screen's right edge:
+// either way the chart stays in view while the buttons draw on it.
+void RockMassWindow::placeBeside(const QWidget& owner)
+{
+    const QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect ownerFrame = owner.frameGeometry();
+    const QSize outer = frameGeometry().size();
+    const int x = std::max(available.left(), std::min(ownerFrame.right() + 1, available.right() + 1 - outer.width()));
+    const int y = std::max(available.top(), std::min(ownerFrame.top(), available.bottom() + 1 - outer.height()));
+    move(x, y);
+}
+
+void RockMassWindow::buildInputs()
+{
+    Panel(this, kLeftPanel, 120, 2070, kHoekBrownPanel);
+    Heading(this, "Rock mass", kLeftPanel, 120, kHoekBrownPanel);
+    struct Field {
+        QLineEdit*& box;
+        const char* caption;
+        const char* name;
+    };
+    const Field rockMassFields[] = {
+        {inputs_.sigci, "σ<sub>ci</sub> (MPa)", "Intact uniaxial compressive strength σci (MPa)"},
+        {inputs_.mi, "m<sub>i</sub>", "mi of the intact rock"},
+        {inputs_.gsi, "GSI", "Geological Strength Index GSI (0 to 100)"},
+        {inputs_.disturbance, "D", "Disturbance factor D (0 to 1)"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Field& field = rockMassFields[i];
+        Caption(this, field.caption, field.name, kLeftPanel, Row(540, i));
+        field.box = Box(this, field.name, kLeftPanel, Row(540, i));
+    }
+    inputs_.disturbance->setText("0");
+
+    Panel(this, kLeftPanel, 2310, 2070, kMohrCoulombPanel);
+    Heading(this, "Range of the equivalent MC", kLeftPanel, 2310, kMohrCoulombPanel);
+    Caption(this, "Application", "Application", kLeftPanel, Row(2730, 0));
+    inputs_.application = new QComboBox(this);
+    inputs_.application->addItems({"General", "Tunnel", "Slope", "Custom σ3max"});
+    inputs_.application->setGeometry(UnitsRect(kLeftPanel + kCaptionWidth + 180, Row(2730, 0), kBoxWidth, kBoxHeight + 15));
+    inputs_.application->setAccessibleName("Application");
+    inputs_.application->setToolTip("General: σ3max = σci/4; a tunnel or a slope: σ3max from its depth or height");
+    Caption(this, "γ (MN/m³)", "Unit weight γ (MN/m³)", kLeftPanel, Row(2730, 1));
+    inputs_.unitWeight = Box(this, "Unit weight γ (MN/m³)", kLeftPanel, Row(2730, 1));
+    inputs_.unitWeight->setText("0.027");
+    depthCaption_ = Caption(this, "H (m)", "H (m)", kLeftPanel, Row(2730, 2));
+    inputs_.depth = Box(this, "H (m)", kLeftPanel, Row(2730, 2));
+    Caption(this, "σ<sub>3max</sub> (MPa)", "σ3max (MPa)", kLeftPanel, Row(2730, 3));
+    inputs_.sig3Max = Box(this, "σ3max (MPa)", kLeftPanel, Row(2730, 3));
+
+    Panel(this, kLeftPanel, 4500, 840, kHoekBrownPanel);
+    Caption(this, "Tension cutoff (MPa)", "Tension cutoff (MPa)", kLeftPanel, 4560);
+    inputs_.cutoff = Box(this, "Tension cutoff (MPa), empty for none", kLeftPanel, 4560);
+    inputs_.cutoff->setPlaceholderText("none");
+    auto* cutoffHint = new QLabel("Empty: the curve starts at its uniaxial tensile point", this);
+    cutoffHint->setGeometry(UnitsRect(kLeftPanel + 60, 4935, kPanelWidth - 120, 300));
+    cutoffHint->setFont(ArialFont(6.75));
+    cutoffHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cutoffHint->setAccessibleName(cutoffHint->text());
+    cutoffHint->setStyleSheet("QLabel { background: transparent; border: none; }");
+
+    for (QLineEdit* box : {inputs_.sigci, inputs_.mi, inputs_.gsi, inputs_.disturbance, inputs_.unitWeight, inputs_.depth,
+                           inputs_.sig3Max, inputs_.cutoff})
+        connect(box, &QLineEdit::textChanged, this, &RockMassWindow::updateResults);
+    connect(inputs_.application, &QComboBox::currentIndexChanged, this, [this] {
+        applicationChosen();
+        updateResults();
+    });
+}
+
+void RockMassWindow::buildResults()
+{
+    Panel(this, kRightPanel, 120, 4020, kResultsPanel);
+    Heading(this, "Results", kRightPanel, 120, kResultsPanel);
+    struct Field {
+        QLineEdit*& box;
+        const char* caption;
+        const char* name;
+    };
+    const Field fields[] = {
+        {results_.mb, "m<sub>b</sub>", "mb of the rock mass"},
+        {results_.s, "s", "s of the rock mass"},
+        {results_.a, "a", "a of the rock mass"},
+        {results_.tensileStrength, "σ<sub>t</sub> (MPa)", "Tensile strength σt (MPa)"},
+        {results_.uniaxialStrength, "σ<sub>c</sub> (MPa)", "Uniaxial compressive strength σc (MPa)"},
+        {results_.globalStrength, "σ<sub>cm</sub> (MPa)", "Global strength σcm (MPa)"},
+        {results_.sig3Max, "σ<sub>3max</sub> (MPa)", "σ3max of the equivalent MC (MPa)"},
+        {results_.cohesion, "c′ (MPa)", "Equivalent cohesion c′ (MPa)"},
+        {results_.frictionAngle, "φ′ (degrees)", "Equivalent friction angle φ′ (degrees)"},
+    };
+    for (int i = 0; i < 9; ++i) {
+        const Field& field = fields[i];
+        Caption(this, field.caption, field.name, kRightPanel, Row(540, i));
+        field.box = ResultBox(this, field.name, kRightPanel, Row(540, i));
+    }
+
+    problem_ = new QLabel(this);
+    problem_->setGeometry(UnitsRect(kRightPanel, 4260, kPanelWidth, 1080));
+    problem_->setWordWrap(true);
+    problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    problem_->setStyleSheet("QLabel { color: rgb(160, 0, 0); }");
+    problem_->setAccessibleName("Problem with the values");
+    problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void RockMassWindow::buildButtons()
+{
+    plot_ = Button(this, "Plot", UnitsRect(120, 5520, 2280, 495), kHoekBrownPanel);
+    plotEquivalent_ = Button(this, "Plot equivalent MC", UnitsRect(2520, 5520, 2280, 495), kMohrCoulombPanel);
+    useInHoekBrown_ = Button(this, "Use in Hoek-Brown panel", UnitsRect(4920, 5520, 2280, 495), kHoekBrownPanel);
+    connect(plot_, &QPushButton::clicked, this, [this] { document_.plotRockMass(texts()); });
+    connect(plotEquivalent_, &QPushButton::clicked, this, [this] { document_.plotEquivalentMohrCoulomb(texts()); });
+    connect(useInHoekBrown_, &QPushButton::clicked, this, [this] { document_.useRockMassInHoekBrownPanel(texts()); });
+
+    approximationNote_ = new QLabel(this);
+    approximationNote_->setGeometry(UnitsRect(120, 6090, 7080, 600));
+    approximationNote_->setWordWrap(true);
+    approximationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    approximationNote_->setAccessibleName("Note on the Hoek-Brown panel");
+    approximationNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void RockMassWindow::applicationChosen()
+{
+    const auto application = static_cast<RockMassApplication>(inputs_.application->currentIndex());
+    const bool fromOverburden = application == RockMassApplication::Tunnel || application == RockMassApplication::Slope;
+    inputs_.unitWeight->setEnabled(fromOverburden);
+    inputs_.depth->setEnabled(fromOverburden);
+    inputs_.sig3Max->setEnabled(application == RockMassApplication::Custom);
+    const QString depthName = application == RockMassApplication::Slope ? "Slope height H (m)" : "Depth H (m)";
+    depthCaption_->setText(depthName);
+    depthCaption_->setAccessibleName(depthName);
+    inputs_.depth->setAccessibleName(depthName);
+}
+
+RockMassTexts RockMassWindow::texts() const
+{
+    RockMassTexts texts;
+    texts.sigci = inputs_.sigci->text().toStdString();
+    texts.mi = inputs_.mi->text().toStdString();
+    texts.gsi = inputs_.gsi->text().toStdString();
+    texts.disturbance = inputs_.disturbance->text().toStdString();
+    texts.application = static_cast<RockMassApplication>(inputs_.application->currentIndex());
+    texts.unitWeight = inputs_.unitWeight->text().toStdString();
+    texts.depth = inputs_.depth->text().toStdString();
+    texts.sig3Max = inputs_.sig3Max->text().toStdString();
+    texts.cutoff = inputs_.cutoff->text().toStdString();
+    return texts;
+}
+
+// The results follow every keystroke; what stands in their way is said beside them, without a
+// message box in the middle of typing.
+void RockMassWindow::updateResults()
+{
+    for (QLineEdit* box : {results_.mb, results_.s, results_.a, results_.tensileStrength, results_.uniaxialStrength,
+                           results_.globalStrength, results_.sig3Max, results_.cohesion, results_.frictionAngle})
+        box->clear();
+    problem_->clear();
+    approximationNote_->clear();
+
+    const RockMassTexts typed = texts();
+    if (typed.sigci.empty() && typed.mi.empty() && typed.gsi.empty()) {
+        problem_->setText("Type σci, mi and GSI to see the results.");
+        return;
+    }
+    const ReadResult<RockMass> read = ReadRockMass(typed);
+    if (const auto* refusal = std::get_if<Message>(&read)) {
+        problem_->setText(QString::fromStdString(refusal->text));
+        return;
+    }
+    const RockMass& rockMass = std::get<RockMass>(read);
+    results_.mb->setText(FiveDigits(rockMass.mb));
+    results_.s->setText(FiveDigits(rockMass.s));
+    results_.a->setText(FiveDigits(rockMass.a));
+    results_.tensileStrength->setText(FiveDigits(rockMass.tensileStrength));
+    results_.uniaxialStrength->setText(FiveDigits(rockMass.uniaxialStrength));
+    results_.globalStrength->setText(FiveDigits(rockMass.globalStrength));
+    if (rockMass.a - 0.5 > 0.001)
+        approximationNote_->setText(QString(kApproximationNote).arg(FiveDigits(rockMass.a)));
+
+    QStringList problems;
+    const ReadResult<EquivalentMohrCoulomb> equivalent = ReadEquivalentMohrCoulomb(rockMass, typed);
+    if (const auto* refusal = std::get_if<Message>(&equivalent)) {
+        problems << QString::fromStdString(refusal->text);
+    } else {
+        const EquivalentMohrCoulomb& line = std::get<EquivalentMohrCoulomb>(equivalent);
+        results_.sig3Max->setText(FiveDigits(line.sig3Max));
+        results_.cohesion->setText(FiveDigits(line.cohesion));
+        results_.frictionAngle->setText(FiveDigits(line.frictionAngle));
+    }
+    const ReadResult<std::optional<double>> cutoff = ReadRockMassCutoff(typed.cutoff);
+    if (const auto* refusal = std::get_if<Message>(&cutoff))
+        problems << QString::fromStdString(refusal->text);
+    problem_->setText(problems.join('\n'));
+}
+
+void AddRockMassItem(QMenu& menu, ChartDocument& document, QWidget* owner)
+{
+    QAction* item = menu.addAction(QString::fromUtf8("Rock mass (generalized Hoek-Brown)…"));
+    item->setObjectName("mnuRockMass");
+    QObject::connect(item, &QAction::triggered, owner, [owner, &document] { RockMassWindow::ShowFor(owner, document); });
+}
+
+} // namespace tq

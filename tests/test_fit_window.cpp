@@ -1,0 +1,147 @@
+// The fit windows of the Analysis menu, driven as a user would: menu, check boxes, buttons.
+
+#include "main_window_fixture.h"
+#include "ui/analysis/fit_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace tq;
+using Result = FitWindow::Result;
+
+namespace {
+
+// sigma1 = 40 + 4.5*sigma3 as intact points, with a heading, an empty line and one point far
+// outside the chart; and intact Hoek-Brown rock (UCS 100, m 10) as broken points.
+const char* const kPoints = "Sig1\tSig3\tType\r\n"
+                            "40\t0\ti\r\n"
+                            "62.5\t5\ti\r\n"
+                            "\r\n"
+                            "85\t10\ti\r\n"
+                            "940\t200\ti\r\n"
+                            "100\t0\tb\r\n"
+                            "127.47448713915890\t5\tb\r\n"
+                            "151.42135623730951\t10\tb\r\n"
+                            "193.20508075688772\t20\tb\r\n"
+                            "263.60679774997897\t40\tb\r\n";
+
+QAction* MenuItem(const MainWindowFixture& f, const QString& text)
+{
+    for (QAction* action : f.window->analysisMenu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class FitWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QFile file(dir_.filePath("tests.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kPoints);
+    }
+
+    void useAndPlotWritesTheBoxesAndDraws()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(dir_.filePath("tests.txt").toStdString()));
+        QAction* item = MenuItem(f, QString::fromUtf8("Fit Mohr-Coulomb to points…"));
+        QVERIFY(item);
+        item->trigger();
+        FitWindow* window = f.window->fitWindows().mohrCoulombWindow();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!window->isModal());
+
+        // Only the intact points: the line, and the point far outside the chart on it.
+        window->typeBox(PointType::B)->click();
+        window->typeBox(PointType::Other)->click();
+        QCOMPARE(window->result(Result::Points)->text(), QString("4"));
+        QCOMPARE(window->result(Result::Strength)->text(), QString("40"));
+        QCOMPARE(window->result(Result::Factor)->text(), QString("4.5"));
+        QCOMPARE(window->result(Result::R2)->text(), QString("1"));
+        QVERIFY(window->result(Result::Strength)->isReadOnly());
+        QCOMPARE(window->leftOutText()->text(), QString::fromUtf8("left out: 0 not numbers, 0 with σ1 below σ3"));
+        QCOMPARE(window->refusalText()->text(), QString());
+
+        const std::size_t drawn = f.drawnAfterFrame().size();
+        QTest::mouseClick(window->useAndPlotButton(), Qt::LeftButton);
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{}));
+        QCOMPARE(f.box(ParameterBox::RockmassStrength)->text(), QString("40"));
+        QCOMPARE(f.box(ParameterBox::StrengthFactor)->text(), QString("4.5"));
+        // Plot MC writes the cohesion and friction angle the window showed.
+        QCOMPARE(f.box(ParameterBox::Cohesion)->text(), window->result(Result::Cohesion)->text());
+        QCOMPARE(f.box(ParameterBox::FrictionAngle)->text(), window->result(Result::FrictionAngle)->text());
+        QCOMPARE(f.drawnAfterFrame().size(), drawn + 2);
+
+        // With the heading taken ("other"), it is left out and counted.
+        window->typeBox(PointType::Other)->click();
+        QCOMPARE(window->leftOutText()->text(), QString::fromUtf8("left out: 1 not numbers, 0 with σ1 below σ3"));
+    }
+
+    void hoekBrownWindowFollowsItsChoicesAndThePoints()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(dir_.filePath("tests.txt").toStdString()));
+        MenuItem(f, QString::fromUtf8("Fit Hoek-Brown to points…"))->trigger();
+        FitWindow* window = f.window->fitWindows().hoekBrownWindow();
+        QVERIFY(window && window->isVisible());
+        window->typeBox(PointType::I)->click();
+        window->leastSquaresMethod()->click();
+        QCOMPARE(window->result(Result::Points)->text(), QString("5"));
+        QCOMPARE(window->result(Result::Ucs)->text(), QString("100"));
+        QCOMPARE(window->result(Result::M)->text(), QString("10"));
+        QCOMPARE(window->result(Result::S)->text(), QString("1"));
+
+        // A free s with the linear method is refused in the window, and "Use" says so and writes nothing.
+        window->linearMethod()->click();
+        window->sFreeBox()->click();
+        QVERIFY(!window->fixedSBox()->isEnabled());
+        QCOMPARE(window->refusalText()->text(), QString("The linear method needs a fixed s"));
+        QCOMPARE(window->result(Result::Ucs)->text(), QString());
+        QTest::mouseClick(window->useButton(), Qt::LeftButton);
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{{"The linear method needs a fixed s", "Fit"}}));
+        QCOMPARE(f.box(ParameterBox::Ucs)->text(), QString());
+
+        window->sFreeBox()->click();
+        QTest::mouseClick(window->useButton(), Qt::LeftButton);
+        QCOMPARE(f.box(ParameterBox::Ucs)->text(), QString("100"));
+        QCOMPARE(f.box(ParameterBox::HoekBrownM)->text(), QString("10"));
+        QCOMPARE(f.box(ParameterBox::HoekBrownS)->text(), QString("1"));
+
+        // "Clear points" in the main window empties what the window fits.
+        QTest::mouseClick(f.window->buttons().clearPoints, Qt::LeftButton);
+        QCOMPARE(window->refusalText()->text(), QString("too few points to fit: 0 (at least 2 are needed)"));
+        QCOMPARE(window->result(Result::Points)->text(), QString());
+    }
+
+    void everyControlHasAName()
+    {
+        MainWindowFixture f;
+        f.window->fitWindows().showMohrCoulomb();
+        f.window->fitWindows().showHoekBrown();
+        for (FitWindow* window : {f.window->fitWindows().mohrCoulombWindow(), f.window->fitWindows().hoekBrownWindow()}) {
+            QVERIFY(!window->accessibleName().isEmpty());
+            for (QWidget* control : window->findChildren<QWidget*>()) {
+                const auto* label = qobject_cast<QLabel*>(control);
+                const bool showsText = label && label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+                if (control->focusPolicy() == Qt::NoFocus && !showsText)
+                    continue; // captions and frames, named by what they stand beside
+                QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+            }
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(FitWindowTest)
+#include "test_fit_window.moc"
