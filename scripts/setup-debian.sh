@@ -7,6 +7,9 @@ packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev fonts-lib
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes, and llvm-symbolizer for
 # readable stack traces.
 packages+=(clang libclang-rt-14-dev llvm)
+# The desktop install: help2man makes the man page; the validators check the launcher entry and
+# the AppStream metainfo.
+packages+=(desktop-file-utils appstream help2man)
 
 missing=()
 for package in "${packages[@]}"; do

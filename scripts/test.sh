@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through CTest on the offscreen platform.
+# Installs what is missing, builds and runs every test through CTest on the offscreen platform,
+# then checks the desktop install in a temporary prefix.
 # With --sanitize the build uses AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,3 +17,4 @@ fi
 cmake -S . -B "$build_dir" "${options[@]}"
 cmake --build "$build_dir" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure
+bash scripts/check-install.sh "$build_dir"

@@ -193,11 +193,70 @@ private slots:
                                               dir.filePath("c.svg")});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.exitCode, kExitSuccess);
+        // The heading has three fields too, and is read as a point at the origin.
+        QCOMPARE(outcome.out, QString("Points plotted 3 of 4\n"));
         const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
         QCOMPARE(svg.circles.size(), 3);
         QVERIFY(SamePlace(svg.circles[0], QPointF(0, 0)));
         QVERIFY(SamePlace(svg.circles[1], QPointF(1700, -3400)));
         QVERIFY(SamePlace(svg.circles[2], QPointF(-680, -3400)));
+    }
+
+    // --redraw draws the plots again at the scale of the moment; without it they keep the old one.
+    void redrawTakesTheCurrentScale_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<qreal>("lineTop");
+        QTest::addColumn<int>("dots");
+        QTest::newRow("no redraw") << QStringList{} << -3400.0 << 1;
+        QTest::newRow("redraw") << QStringList{"--redraw"} << -1700.0 << 2;
+    }
+    void redrawTakesTheCurrentScale()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        QFile points(dir.filePath("p.txt"));
+        QVERIFY(points.open(QIODevice::WriteOnly));
+        points.write("100\t50\ti\r\n300\t50\tf\r\n");
+        points.close();
+        const Outcome outcome = RunInProcess(QStringList{"render", "--mc", "100,4", "--points", dir.filePath("p.txt"),
+                                                         "--sig1-max", "400"}
+                                             + options + QStringList{"-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QVERIFY(outcome.out.endsWith("Points plotted 1 of 2\n"));
+        const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
+        // The Mohr-Coulomb cutoff runs up the σ1 axis to the line's strength of 100.
+        QFETCH(qreal, lineTop);
+        QVERIFY(ContainsLine(svg, {0, 0, 0, lineTop}));
+        QVERIFY(!ContainsLine(svg, {0, 0, 0, lineTop == -3400.0 ? -1700.0 : -3400.0}));
+        QFETCH(int, dots);
+        QCOMPARE(svg.circles.size(), dots);
+    }
+
+    // The legend is drawn wherever --legend stands, and only when it is asked for.
+    void legendNamesEachPlot_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("legend");
+        QTest::newRow("none") << QStringList{"--mc", "100,4"} << false;
+        QTest::newRow("first") << QStringList{"--legend", "--mc", "100,4"} << true;
+        QTest::newRow("last") << QStringList{"--mc", "100,4", "--legend"} << true;
+    }
+    void legendNamesEachPlot()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, legend);
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess(QStringList{"render", "--mc-cutoff", "-10"} + options +
+                                             QStringList{"--hb", "100,10,1", "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        // The SVG splits a line of text where the font changes, and the reader trims each piece.
+        const QString texts = ReadSvgFile(dir.filePath("c.svg")).texts.join("").remove(' ');
+        const QStringList entries{QString::fromUtf8("Mohr-Coulomb σc 100, q 4 (c 25 MPa, φ 36.87°), T −10"),
+                                  QString::fromUtf8("Hoek-Brown σc 100, m 10, s 1")};
+        for (const QString& entry : entries)
+            QCOMPARE(texts.contains(QString(entry).remove(' ')), legend);
     }
 
     // Each fit prints its results, types them into the boxes and plots as --mc and --hb do; the
@@ -210,7 +269,7 @@ private slots:
                                               "--fit-types", "bo", "--fit-hb-method", "lsq", "--fit-hb", "-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.exitCode, kExitSuccess);
-        QCOMPARE(outcome.out, QString("Points 4\nRockmass strength 40\nStrengthening factor 4.5\nr2 1\nLeft out 0\n"
+        QCOMPARE(outcome.out, QString("Points plotted 8 of 10\nPoints 4\nRockmass strength 40\nStrengthening factor 4.5\nr2 1\nLeft out 0\n"
                                       "Saai 77.4712\nCohesion 9.4281\nFriction angle 39.5212\n"
                                       "Points 5\nUCS 100\nm 10\ns 1\nr2 1\nLeft out 1\n"));
         const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
@@ -230,7 +289,8 @@ private slots:
         const QStringList lines = outcome.out.split('\n');
         QCOMPARE(lines.count("Points 5"), 3);
         QCOMPARE(lines.count("s 0.5"), 2);
-        const QString hoekBrown = lines.mid(0, 6).join('\n');
+        QCOMPARE(lines.first(), "Points plotted 8 of 10");
+        const QString hoekBrown = lines.mid(1, 6).join('\n');
         QCOMPARE(lines.mid(lines.size() - 7, 6).join('\n'), hoekBrown);
     }
 
@@ -254,7 +314,7 @@ private slots:
         const Outcome outcome = RunInProcess(QStringList{"render"} + points + options + QStringList{"-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.err, message);
         QCOMPARE(outcome.exitCode, kExitMessageShown);
-        QCOMPARE(outcome.out, QString());
+        QCOMPARE(outcome.out, points.isEmpty() ? QString() : QString("Points plotted 8 of 10\n"));
         QVERIFY(!ContainsLine(ReadSvgFile(dir.filePath("c.svg")), {0, -3400, 0, 0}));
     }
 

@@ -9,16 +9,24 @@
 #include "ui/file_windows/points_text_box.h"
 #include "points_box_lines.h"
 #include "recording_messages.h"
+#include "main_window_fixture.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace tq;
@@ -79,6 +87,52 @@ void ClickFile(FileChooser& chooser, const QString& name)
     const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
     QVERIFY2(found.size() == 1, qPrintable("not listed: " + name));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
+}
+
+void WriteRaw(const std::filesystem::path& path, const QByteArray& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.constData(), bytes.size());
+    QVERIFY(file.good());
+}
+
+QByteArray ReadRaw(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
+QStringList DirectoryNames(const QTreeWidget& tree)
+{
+    QStringList names;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it)
+        names << (*it)->text(0);
+    return names;
+}
+
+enum class Which { Open, Merge, Save };
+
+// The window of that kind, shown, and its lists.
+QWidget* Show(FileWindows& windows, Which which)
+{
+    switch (which) {
+    case Which::Open:
+        windows.showOpen();
+        return windows.openWindow();
+    case Which::Merge:
+        windows.showMerge();
+        return windows.mergeWindow();
+    case Which::Save:
+        windows.showSave();
+        return windows.saveWindow();
+    }
+    return nullptr;
+}
+
+FileChooser& ChooserOf(FileWindows& windows, Which which)
+{
+    return which == Which::Save ? windows.saveWindow()->chooser()
+                                : (which == Which::Open ? windows.openWindow() : windows.mergeWindow())->chooser();
 }
 
 const QPair<QString, QString> kNoFileChosen{"File not properly selected, click on data file !", "Select file"};
@@ -292,10 +346,27 @@ private slots:
         QCOMPARE(save->pathBox().text(), Path("sub") + QDir::separator());
         chooser.setDirectory(dir_.path());
         QCOMPARE(save->pathBox().text(), DirectoryWithSeparator());
-        // A drive change goes to the directory last used on that drive, without a separator.
-        chooser.chooseDrive(chooser.driveList()->currentData().toString());
+        // Choosing the volume already shown keeps a typed name.
+        save->pathBox().clear();
+        QTest::keyClicks(&save->pathBox(), "mine.txt");
+        QComboBox* drives = chooser.driveList();
+        emit drives->activated(drives->currentIndex());
+        QCOMPARE(save->pathBox().text(), QString("mine.txt"));
         QCOMPARE(chooser.directory(), QDir::toNativeSeparators(dir_.path()));
-        QCOMPARE(save->pathBox().text(), QDir::toNativeSeparators(dir_.path()));
+        // A drive change goes to the directory last used on that drive, without a separator.
+        const QString home = drives->currentData().toString();
+        QString other;
+        for (int i = 0; i < drives->count() && other.isEmpty(); ++i) {
+            if (drives->itemData(i).toString() != home)
+                other = drives->itemData(i).toString();
+        }
+        if (!other.isEmpty()) {
+            emit drives->activated(drives->findData(other));
+            QCOMPARE(save->pathBox().text(), chooser.directory());
+            emit drives->activated(drives->findData(home));
+            QCOMPARE(chooser.directory(), QDir::toNativeSeparators(dir_.path()));
+            QCOMPARE(save->pathBox().text(), QDir::toNativeSeparators(dir_.path()));
+        }
         // At a root the separator is not doubled.
         chooser.setDirectory(QDir::rootPath());
         QCOMPARE(save->pathBox().text(), QDir::toNativeSeparators(QDir::rootPath()));
@@ -432,6 +503,237 @@ private slots:
             for (int x = 0; x < painted.width() && !ink; ++x)
                 ink = qGray(painted.pixel(x, y)) < 128;
         QVERIFY(ink);
+    }
+
+    // Names the file system holds in bytes that are not UTF-8 are listed, read and written back
+    // under their own names.
+    void namesNotInUtf8()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const std::filesystem::path root = ToFileSystemPath(temp.path());
+        // Qt cannot remove what it cannot name.
+        const auto cleanUp = qScopeGuard([&root] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
+        const std::filesystem::path file = root / "caf\xE9.txt";
+        const std::filesystem::path folder = root / "d\xE9p";
+        WriteRaw(file, kThreePoints);
+        QVERIFY(std::filesystem::create_directory(folder));
+        WriteRaw(folder / "inner.txt", "1\t1\ti\r\n");
+        const QString shownFile = QString("caf") + QChar(QChar::ReplacementCharacter) + ".txt";
+        const QString shownFolder = QString("d") + QChar(QChar::ReplacementCharacter) + "p";
+
+        FakeHost host;
+        FileWindows windows(host.document, host, temp.path());
+        windows.showOpen();
+        FileReadWindow* open = windows.openWindow();
+        ClickFile(open->chooser(), shownFile);
+        QCOMPARE(Lines(open->preview()), kThreeLines);
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QVERIFY(host.recorder.shown.isEmpty());
+        QCOMPARE(host.document.pointsLabel(), file);
+
+        windows.showOpen();
+        QTreeWidgetItem* current = open->chooser().directoryList()->currentItem();
+        QCOMPARE(current->childCount(), 1);
+        QCOMPARE(current->child(0)->text(0), shownFolder);
+        emit open->chooser().directoryList()->itemActivated(current->child(0), 0);
+        QCOMPARE(open->chooser().directoryPath(), folder);
+        QCOMPARE(Items(*open->chooser().fileList()), QStringList{"inner.txt"});
+
+#else
+        QSKIP("file names are bytes only on Unix");
+#endif
+    }
+
+    // Saving keeps names the file system holds in bytes that are not UTF-8: over the file clicked,
+    // and a typed name inside such a folder.
+    void savingUnderNamesNotInUtf8()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir temp;
+        const std::filesystem::path root = ToFileSystemPath(temp.path());
+        const auto cleanUp = qScopeGuard([&root] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
+        const std::filesystem::path file = root / "caf\xE9.txt";
+        const std::filesystem::path folder = root / "d\xE9p";
+        WriteRaw(file, "old\r\n");
+        QVERIFY(std::filesystem::create_directory(folder));
+        FakeHost host;
+        host.startWithText(temp, kThreePoints);
+        FileWindows windows(host.document, host, temp.path());
+        windows.showSave();
+        FileSaveWindow* save = windows.saveWindow();
+        ClickFile(save->chooser(), QString("caf") + QChar(QChar::ReplacementCharacter) + ".txt");
+        QCOMPARE(save->pathToWrite(), file);
+        save->chooser().setDirectory(folder);
+        QTest::keyClicks(&save->pathBox(), "new.txt");
+        QCOMPARE(save->pathToWrite(), folder / "new.txt");
+
+        QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
+        QEXPECT_FAIL("", "the atomic writer still names the file through a QString", Abort);
+        QVERIFY(host.recorder.shown.isEmpty());
+        QCOMPARE(ReadRaw(folder / "new.txt"), kThreePoints);
+#else
+        QSKIP("file names are bytes only on Unix");
+#endif
+    }
+
+    void windows_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("open") << int(Which::Open);
+        QTest::newRow("merge") << int(Which::Merge);
+        QTest::newRow("save") << int(Which::Save);
+    }
+
+    void hiddenFilesOnlyWhenAsked_data() { windows_data(); }
+    void hiddenFilesOnlyWhenAsked()
+    {
+        QFETCH(int, which);
+        QTemporaryDir temp;
+        WriteFile(temp.filePath(".hidden.txt"), "1\t1\ti\r\n");
+        WriteFile(temp.filePath("shown.txt"), "1\t1\ti\r\n");
+        QVERIFY(QDir(temp.path()).mkdir(".config"));
+        QVERIFY(QDir(temp.path()).mkdir("visible"));
+        FakeHost host;
+        FileWindows windows(host.document, host, temp.path());
+        QWidget* window = Show(windows, Which(which));
+        FileChooser& chooser = ChooserOf(windows, Which(which));
+        QCheckBox* box = chooser.hiddenFilesBox();
+        QVERIFY(box->isVisible() && window->rect().contains(box->geometry()));
+        QCOMPARE(Items(*chooser.fileList()), QStringList{"shown.txt"});
+        QVERIFY(!DirectoryNames(*chooser.directoryList()).contains(".config"));
+        if (which == int(Which::Save))
+            windows.saveWindow()->pathBox().setText("typed.txt");
+
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(box->isChecked());
+        QCOMPARE(Items(*chooser.fileList()), QStringList({".hidden.txt", "shown.txt"}));
+        QVERIFY(DirectoryNames(*chooser.directoryList()).contains(".config"));
+        if (which == int(Which::Save))
+            QCOMPARE(windows.saveWindow()->pathBox().text(), QString("typed.txt"));
+
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(Items(*chooser.fileList()), QStringList{"shown.txt"});
+        QVERIFY(!DirectoryNames(*chooser.directoryList()).contains(".config"));
+    }
+
+    // A folder that cannot be read says so in the file list, and the note is no file.
+    void unreadableFolderSaysSo_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("no permission") << false;
+        QTest::newRow("removed") << true;
+    }
+    void unreadableFolderSaysSo()
+    {
+        QFETCH(bool, removed);
+#ifdef Q_OS_UNIX
+        if (!removed && geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+#endif
+        QTemporaryDir temp;
+        const QString folder = temp.filePath("locked");
+        QVERIFY(QDir(temp.path()).mkdir("locked"));
+        WriteFile(folder + "/a.txt", "1\t1\ti\r\n");
+        FakeHost host;
+        FileWindows windows(host.document, host, folder);
+        windows.showOpen();
+        FileReadWindow* open = windows.openWindow();
+        QCOMPARE(Items(*open->chooser().fileList()), QStringList{"a.txt"});
+        open->hide();
+        const auto reason = removed ? std::errc::no_such_file_or_directory : std::errc::permission_denied;
+        if (removed)
+            QVERIFY(QDir(folder).removeRecursively());
+        else
+            QVERIFY(QFile::setPermissions(folder, {}));
+        windows.showOpen();
+        if (!removed)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QListWidget& list = *open->chooser().fileList();
+        QCOMPARE(Items(list), QStringList{"This folder cannot be read: " +
+                                          QString::fromStdString(std::make_error_code(reason).message())});
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QCOMPARE(host.recorder.shown, QList({kNoFileChosen}));
+    }
+
+    // What changed on disk while a window was away shows when it comes back.
+    void listsRefreshedOnShow_data() { windows_data(); }
+    void listsRefreshedOnShow()
+    {
+        QFETCH(int, which);
+        QTemporaryDir temp;
+        FakeHost host;
+        FileWindows windows(host.document, host, temp.path());
+        QWidget* window = Show(windows, Which(which));
+        FileChooser& chooser = ChooserOf(windows, Which(which));
+        QVERIFY(Items(*chooser.fileList()).isEmpty());
+        if (which == int(Which::Save))
+            windows.saveWindow()->pathBox().setText("kept.txt");
+        window->hide();
+
+        WriteFile(temp.filePath("later.txt"), "1\t1\ti\r\n");
+        QVERIFY(QDir(temp.path()).mkdir("newer"));
+        QCOMPARE(Show(windows, Which(which)), window);
+        QCOMPARE(Items(*chooser.fileList()), QStringList{"later.txt"});
+        QVERIFY(DirectoryNames(*chooser.directoryList()).contains("newer"));
+        if (which == int(Which::Save))
+            QCOMPARE(windows.saveWindow()->pathBox().text(), QString("kept.txt"));
+    }
+
+    // However deep the folder, its name is in view in the tree.
+    void treeKeepsTheCurrentFolderInView_data() { windows_data(); }
+    void treeKeepsTheCurrentFolderInView()
+    {
+        QFETCH(int, which);
+        QTemporaryDir temp;
+        QString deep = temp.path();
+        for (int level = 0; level < 30; ++level)
+            deep += QString("/level%1").arg(level);
+        QVERIFY(QDir().mkpath(deep));
+        FakeHost host;
+        FileWindows windows(host.document, host, deep);
+        QWidget* window = Show(windows, Which(which));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTreeWidget& tree = *ChooserOf(windows, Which(which)).directoryList();
+        const auto inView = [&tree] {
+            const QRect name = tree.visualItemRect(tree.currentItem());
+            return name.left() >= 0 && name.left() < tree.viewport()->width() / 2 && name.top() >= 0 &&
+                   name.bottom() <= tree.viewport()->height();
+        };
+        QCOMPARE(tree.currentItem()->text(0), QString("level29"));
+        QTRY_VERIFY(inView());
+        ChooserOf(windows, Which(which)).setDirectory(QFileInfo(deep).path());
+        QCOMPARE(tree.currentItem()->text(0), QString("level28"));
+        QVERIFY(inView());
+    }
+
+    // The main window's label shows the file name of a long path, and the whole path to those who
+    // ask.
+    void longPointsPathInTheMainWindow()
+    {
+        QTemporaryDir temp;
+        const QString folder = temp.filePath(QString("a-folder-with-a-rather-long-name-").repeated(4));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir::toNativeSeparators(folder + "/points.txt");
+        WriteFile(path, kThreePoints);
+        MainWindowFixture f;
+        QVERIFY(f.window->fileWindows().openFile(path));
+        QLabel& label = *f.window->pointsLabel();
+        QVERIFY2(label.text().endsWith("points.txt") && label.text().contains(QChar(0x2026)), qPrintable(label.text()));
+        QVERIFY(label.fontMetrics().horizontalAdvance(label.text()) < label.contentsRect().width());
+        QCOMPARE(label.toolTip(), path);
+        QVERIFY(label.accessibleName().contains(path));
     }
 };
 

@@ -49,9 +49,9 @@ private slots:
         QCOMPARE(f.window->document().surface().primitives().size(), std::size_t(21));
         QCOMPARE(f.window->document().surface().primitives()[2].colour, (Rgb{0, 0, 0}));
         QVERIFY(f.messages.shown.isEmpty());
-        QVERIFY(!f.box(ParameterBox::Saai)->isEnabled());
-        QVERIFY(!f.box(ParameterBox::Cohesion)->isEnabled());
-        QVERIFY(!f.box(ParameterBox::FrictionAngle)->isEnabled());
+        QVERIFY(f.box(ParameterBox::Saai)->isReadOnly());
+        QVERIFY(f.box(ParameterBox::Cohesion)->isReadOnly());
+        QVERIFY(f.box(ParameterBox::FrictionAngle)->isReadOnly());
         QCOMPARE(f.window->centralWidget()->size(), QSize(777, 556));
     }
 

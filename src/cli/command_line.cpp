@@ -49,12 +49,14 @@ enum class Action {
     LineWidth,
     PointSize,
     Clear,
+    Redraw,
     Points,
     FitTypes,
     FitMohrCoulomb,
     FitHoekBrownMethod,
     FitHoekBrownS,
     FitHoekBrown,
+    Legend,
     Dpi,
     Output,
     Help,
@@ -97,7 +99,10 @@ const std::vector<OptionSpec>& Options()
         {Action::LineWidth, "line-width", "", "N", "choose the line width, 1 to 8"},
         {Action::PointSize, "point-size", "", "N", "choose the point size, 1 to 8"},
         {Action::Clear, "clear", "", "", "CLEAR ALL: erase the chart and draw the empty frame"},
-        {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points"},
+        {Action::Redraw, "redraw", "", "", "draw every plot since the last clear again at the current maxima and\n"
+                                           "axis position, as View, Redraw at current scale does"},
+        {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points; prints\n"
+                                               "Points plotted N of M (M: the lines with three fields)"},
         {Action::FitTypes, "fit-types", "", "TYPES", "the point types the fits that follow take: letters i, b, f and o\n"
                                                      "(other); all of them at the start"},
         {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
@@ -108,6 +113,8 @@ const std::vector<OptionSpec>& Options()
         {Action::FitHoekBrownS, "fit-hb-s", "", "S", "free, or the fixed s of the Hoek-Brown fits that follow (start: 1)"},
         {Action::FitHoekBrown, "fit-hb", "", "", "fit Hoek-Brown to the points loaded so far; prints Points, UCS, m,\n"
                                                  "s, r2 and Left out, types them, then plots as --hb"},
+        {Action::Legend, "legend", "", "", "draw the legend over the chart's upper left corner, wherever the\n"
+                                           "option stands"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf (required)"},
         {Action::Help, "help", "h", "", "list the options and end"},
@@ -171,6 +178,7 @@ struct Request {
     std::vector<Step> steps;
     QString output;
     int pngDpi = kDefaultPngDpi;
+    bool legend = false;
 };
 
 struct UsageError {
@@ -280,6 +288,9 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             continue;
         case Action::Output:
             request.output = value;
+            continue;
+        case Action::Legend:
+            request.legend = true;
             continue;
         case Action::Dpi:
             if (const auto dpi = WholeNumber(value, 1, kMaxPngDpi))
@@ -583,10 +594,20 @@ bool RunStep(ChartDocument& document, const Step& step, QTextStream& out)
     case Action::Clear:
         document.clearAll();
         break;
-    case Action::Points:
-        if (document.openFile(ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(step.value)))))
-            document.plotPoints();
+    case Action::Redraw:
+        document.redrawAtCurrentScale();
         break;
+    case Action::Points:
+        if (document.openFile(ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(step.value))))) {
+            const std::size_t before = document.plots().size();
+            document.plotPoints();
+            if (document.plots().size() != before) {
+                const PointsPlotted& plotted = document.plots().back().points;
+                out << "Points plotted " << plotted.drawn << " of " << plotted.total << Qt::endl;
+            }
+        }
+        break;
+    case Action::Legend:
     case Action::Dpi:
     case Action::Output:
     case Action::Help:
@@ -621,7 +642,7 @@ int Render(const Request& request, QTextStream& out, QTextStream& err)
         if (!RunStep(document, step, out))
             return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value), err);
     }
-    if (const auto error = ExportChart(document, request.output, request.pngDpi))
+    if (const auto error = ExportChart(document, request.output, request.pngDpi, request.legend))
         messages.show({error->toStdString(), "Export error"});
     return messages.count() == 0 ? kExitSuccess : kExitMessageShown;
 }

@@ -41,9 +41,9 @@ std::optional<QString> Failure(const QString& path, const std::optional<QString>
     return FileWriteFailureText(path, *reason);
 }
 
-std::optional<QString> ExportSvg(const ChartDocument& document, const QString& path)
+std::optional<QString> ExportSvg(const ChartDocument& document, const QString& path, bool legend)
 {
-    return Failure(path, WriteFileAtomically(path, [&document](QIODevice& device) {
+    return Failure(path, WriteFileAtomically(path, [&document, legend](QIODevice& device) {
         const QSize size = ChartPixelSize();
         QSvgGenerator svg;
         svg.setOutputDevice(&device);
@@ -55,12 +55,12 @@ std::optional<QString> ExportSvg(const ChartDocument& document, const QString& p
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
-        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document);
+        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, legend);
         return painter.end();
     }));
 }
 
-std::optional<QString> ExportPng(const ChartDocument& document, const QString& path, int dpi)
+std::optional<QString> ExportPng(const ChartDocument& document, const QString& path, int dpi, bool legend)
 {
     if (dpi <= 0)
         return FileWriteFailureText(path, QString("%1 dots per inch is no resolution").arg(dpi));
@@ -75,7 +75,7 @@ std::optional<QString> ExportPng(const ChartDocument& document, const QString& p
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        PaintChart(painter, QRectF(image.rect()), document);
+        PaintChart(painter, QRectF(image.rect()), document, legend);
     }
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
@@ -84,9 +84,9 @@ std::optional<QString> ExportPng(const ChartDocument& document, const QString& p
     return Failure(path, WriteFileAtomically(path, encoded.data()));
 }
 
-std::optional<QString> ExportPdf(const ChartDocument& document, const QString& path)
+std::optional<QString> ExportPdf(const ChartDocument& document, const QString& path, bool legend)
 {
-    return Failure(path, WriteFileAtomically(path, [&document](QIODevice& device) {
+    return Failure(path, WriteFileAtomically(path, [&document, legend](QIODevice& device) {
         const QSize chartSize = ChartPixelSize();
         QPdfWriter pdf(&device);
         pdf.setCreator(kProgramName);
@@ -100,7 +100,7 @@ std::optional<QString> ExportPdf(const ChartDocument& document, const QString& p
         // The page is whole points; the chart keeps its proportions inside it.
         const double scale =
             std::min(double(pdf.width()) / chartSize.width(), double(pdf.height()) / chartSize.height());
-        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document);
+        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document, legend);
         return painter.end();
     }));
 }
@@ -127,18 +127,18 @@ QSize ChartPixelSize()
                  UnitsToPixels(chart::kDrawableHeight + kBorderUnits));
 }
 
-std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi)
+std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi, bool legend)
 {
     const auto format = ExportFormatFor(path);
     if (!format)
         return QString("The file name %1 does not end in .png, .svg or .pdf.").arg(path);
     switch (*format) {
     case ExportFormat::Png:
-        return ExportPng(document, path, pngDpi);
+        return ExportPng(document, path, pngDpi, legend);
     case ExportFormat::Svg:
-        return ExportSvg(document, path);
+        return ExportSvg(document, path, legend);
     case ExportFormat::Pdf:
-        return ExportPdf(document, path);
+        return ExportPdf(document, path, legend);
     }
     return std::nullopt;
 }

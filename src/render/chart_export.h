@@ -24,6 +24,7 @@ QSize ChartPixelSize();
 
 // Writes the chart to `path` through the atomic writer. SVG and PDF are vectors with their texts
 // as text; PNG has `pngDpi` dots per inch. Returns the message text when it could not.
-std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi = kDefaultPngDpi);
+std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi = kDefaultPngDpi,
+                                   bool legend = false);
 
 } // namespace tq

@@ -2,6 +2,7 @@
 
 #include "core/chart/chart.h"
 #include "core/document/chart_document.h"
+#include "core/points/plot_points.h"
 #include "render/chart_assets.h"
 #include "render/raster_dots.h"
 
@@ -279,7 +280,87 @@ void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
     painter.restore();
 }
 
-void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document)
+namespace {
+
+constexpr qreal kLegendFontUnits = 135;
+constexpr qreal kLegendMargin = 60;
+constexpr qreal kLegendSampleWidth = 330;
+
+void PaintLegendSample(QPainter& painter, const LegendEntry& entry, const QRectF& place)
+{
+    const qreal width = entry.widthPx * chart::kUnitsPerPixel;
+    const QPointF middle(place.left(), place.center().y());
+    if (entry.sample == LegendEntry::Sample::Line) {
+        QPen pen(QColor(entry.colour.red, entry.colour.green, entry.colour.blue), width);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(middle, middle + QPointF(place.width(), 0));
+        return;
+    }
+    // One dot of each type, in the order the legend names them.
+    painter.setPen(Qt::NoPen);
+    const Rgb colours[] = {points::kLightBlue, points::kLightRed, points::kLightGreen, colours::kBlack};
+    const qreal step = place.width() / 4;
+    for (int i = 0; i < 4; ++i) {
+        painter.setBrush(QColor(colours[i].red, colours[i].green, colours[i].blue));
+        painter.drawEllipse(middle + QPointF(step * (i + 0.5), 0), width / 2, width / 2);
+    }
+}
+
+} // namespace
+
+void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    painter.save();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(int(kLegendFontUnits));
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const qreal row = metrics.height() * 1.25;
+    qreal textWidth = 0;
+    std::vector<QString> texts;
+    for (const LegendEntry& entry : entries) {
+        texts.push_back(QString::fromStdString(entry.text));
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(texts.back()));
+    }
+    const QPointF corner(chart::kOriginX + kLegendMargin, chart::kOriginY + kLegendMargin);
+    const QRectF frame(corner, QSizeF(kLegendSampleWidth + textWidth + 3 * kLegendMargin,
+                                      row * qreal(entries.size()) + 2 * kLegendMargin));
+    painter.setPen(QPen(Qt::black, chart::kUnitsPerPixel));
+    painter.setBrush(Qt::white);
+    painter.drawRect(frame);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const qreal top = frame.top() + kLegendMargin + row * qreal(i);
+        PaintLegendSample(painter, entries[i], QRectF(frame.left() + kLegendMargin, top, kLegendSampleWidth, row));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(frame.left() + 2 * kLegendMargin + kLegendSampleWidth, top, textWidth + kLegendMargin, row),
+                         Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
+    }
+    painter.restore();
+}
+
+void PaintScaleNote(QPainter& painter, const QRectF& area)
+{
+    painter.save();
+    painter.resetTransform();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QString note = QString::fromUtf8(kScaleChangedNote);
+    const QFontMetricsF metrics(font);
+    const qreal margin = 3;
+    QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(note) + 2 * margin, metrics.height() + 2 * margin));
+    box.moveBottomRight(area.bottomRight() - QPointF(margin, margin));
+    // On white, so that no envelope beneath makes it unreadable.
+    painter.fillRect(box, Qt::white);
+    painter.setPen(QColor(160, 0, 0));
+    painter.drawText(box, Qt::AlignCenter, note);
+    painter.restore();
+}
+
+void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, bool legend)
 {
     painter.save();
     painter.fillRect(target, Qt::white);
@@ -290,6 +371,8 @@ void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& do
     painter.setTransform(ChartToDevice(target), true);
     PaintPrimitives(painter, document.surface().primitives());
     PaintDecorations(painter, FileDecorations(document));
+    if (legend)
+        PaintLegend(painter, LegendEntries(document.plots()));
     painter.restore();
 }
 

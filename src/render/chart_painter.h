@@ -7,6 +7,7 @@
 
 #include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
+#include "core/document/plot_legend.h"
 
 #include <QRectF>
 #include <QTransform>
@@ -46,8 +47,17 @@ ChartDecorations FileDecorations(const ChartDocument& document);
 // maxima where given, onto a painter whose transform maps chart units to the device.
 void PaintDecorations(QPainter& painter, const ChartDecorations& decorations);
 
+// The legend over the upper left corner of the drawable area, on white with a thin frame, onto a
+// painter whose transform maps chart units to the device. Nothing for no entries.
+void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries);
+
+// The note that the plots were drawn at another scale, in the lower right corner of `area`
+// (device coordinates). The screen only: a file or a page shows what was asked for.
+inline constexpr const char* kScaleChangedNote = "Scale changed: View, Redraw";
+void PaintScaleNote(QPainter& painter, const QRectF& area);
+
 // The whole chart of `document` onto `target`: white paper, the primitives, the decorations of
-// FileDecorations. What exports and the command line write.
-void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document);
+// FileDecorations, and the legend when asked for. What exports and the command line write.
+void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, bool legend = false);
 
 } // namespace tq

@@ -13,6 +13,20 @@ namespace {
 std::size_t IndexOf(ParameterBox box) { return static_cast<std::size_t>(box); }
 std::size_t IndexOf(ChartMaximum maximum) { return static_cast<std::size_t>(maximum); }
 
+// The boxes of a remembered plot: the drawing code reads and writes them as it would the
+// window's, but nothing it writes reaches the window.
+class RememberedBoxes final : public ParameterBoxes {
+public:
+    explicit RememberedBoxes(std::array<std::string, kParameterBoxCount> texts) : texts_(std::move(texts)) {}
+    std::string text(ParameterBox box) const override { return texts_[IndexOf(box)]; }
+    void setText(ParameterBox box, const std::string& text) override { texts_[IndexOf(box)] = text; }
+
+private:
+    std::array<std::string, kParameterBoxCount> texts_;
+};
+
+const char* const kNoRockMassCurve = "No part of the rock mass curve lies inside the chart";
+
 } // namespace
 
 ChartDocument::ChartDocument(MessageSink& messages, FileWriter& writer) : messages_(messages), writer_(writer)
@@ -129,6 +143,9 @@ void ChartDocument::updateAxisLabels()
 {
     labels_ = UpdateAxisLabels(maximumText(ChartMaximum::Sig1), maximumText(ChartMaximum::Sig3), yAxisShift_);
     notify([](DocumentListener& listener) { listener.axisLabelsChanged(); });
+    // The chart is a picture: what is on it keeps the scale it was drawn at.
+    if (!plots_.empty())
+        setScaleStale(true);
 }
 
 void ChartDocument::chooseLineWidth(std::string_view entry)
@@ -158,21 +175,110 @@ std::optional<ChartScale> ChartDocument::readChartScale()
 
 void ChartDocument::plotMohrCoulomb()
 {
-    if (const auto scale = readChartScale())
-        if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_))
-            show(*message);
+    const auto scale = readChartScale();
+    if (!scale)
+        return;
+    RememberedPlot plot{RememberedPlot::Kind::MohrCoulomb, pen_, parameters_, {}, {}, {}, {}};
+    const std::size_t before = surface_.primitives().size();
+    if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_))
+        show(*message);
+    // A plot refused before it drew anything has nothing to draw again.
+    if (surface_.primitives().size() != before)
+        remember(std::move(plot));
 }
 
 void ChartDocument::plotHoekBrown()
 {
-    if (const auto scale = readChartScale())
-        PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_, messages_);
+    const auto scale = readChartScale();
+    if (!scale)
+        return;
+    RememberedPlot plot{RememberedPlot::Kind::HoekBrown, pen_, parameters_, {}, {}, {}, {}};
+    const std::size_t before = surface_.primitives().size();
+    PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_, messages_);
+    if (surface_.primitives().size() != before)
+        remember(std::move(plot));
 }
 
 void ChartDocument::plotPoints()
 {
+    const auto scale = readChartScale();
+    if (!scale)
+        return;
+    RememberedPlot plot{RememberedPlot::Kind::Points, pen_, {}, {}, {}, sharedPointsText(), {}};
+    plot.points = PlotPoints(*plot.pointsText, *scale, labels_.minSig3, pen_, surface_);
+    // Remembered even with no dot inside, so that the points left out can still be counted.
+    remember(std::move(plot));
+}
+
+// The text of the latest points plot when the main text still holds it, so that plotting the
+// same points again keeps no second copy.
+std::shared_ptr<const std::string> ChartDocument::sharedPointsText()
+{
+    for (auto plot = plots_.rbegin(); plot != plots_.rend(); ++plot)
+        if (plot->kind == RememberedPlot::Kind::Points) {
+            if (*plot->pointsText == pointsText_)
+                return plot->pointsText;
+            break;
+        }
+    return std::make_shared<const std::string>(pointsText_);
+}
+
+void ChartDocument::remember(RememberedPlot plot)
+{
+    plots_.push_back(std::move(plot));
+    notify([](DocumentListener& listener) { listener.plotsChanged(); });
+}
+
+void ChartDocument::forgetPlots()
+{
+    plots_.clear();
+    setScaleStale(false);
+    notify([](DocumentListener& listener) { listener.plotsChanged(); });
+}
+
+void ChartDocument::setScaleStale(bool stale)
+{
+    if (scaleStale_ == stale)
+        return;
+    scaleStale_ = stale;
+    notify([](DocumentListener& listener) { listener.plotsChanged(); });
+}
+
+void ChartDocument::redrawAtCurrentScale()
+{
+    RedrawEmptyChart(surface_, yAxisShift_);
+    setScaleStale(false);
+    // A scale that cannot be read has been shown; the plots stay for a redraw at a good one.
     if (const auto scale = readChartScale())
-        PlotPoints(pointsText_, *scale, labels_.minSig3, pen_, surface_);
+        for (RememberedPlot& plot : plots_)
+            replay(plot, *scale);
+    notify([](DocumentListener& listener) { listener.plotsChanged(); });
+}
+
+void ChartDocument::replay(RememberedPlot& plot, const ChartScale& scale)
+{
+    switch (plot.kind) {
+    case RememberedPlot::Kind::MohrCoulomb: {
+        RememberedBoxes boxes(plot.boxes);
+        if (const auto message = PlotMohrCoulomb(boxes, scale, plot.pen, surface_))
+            show(*message);
+        break;
+    }
+    case RememberedPlot::Kind::HoekBrown: {
+        RememberedBoxes boxes(plot.boxes);
+        PlotHoekBrown(boxes, scale, labels_.sig3Max, plot.pen, surface_, messages_);
+        break;
+    }
+    case RememberedPlot::Kind::RockMass:
+        if (const auto drawing = DrawRockMass(*plot.rockMass, plot.rockMassCutoff, scale))
+            drawRockMass(*drawing, plot.pen);
+        else
+            show({kNoRockMassCurve, kRockMassTitle});
+        break;
+    case RememberedPlot::Kind::Points:
+        plot.points = PlotPoints(*plot.pointsText, scale, labels_.minSig3, plot.pen, surface_);
+        break;
+    }
 }
 
 std::optional<RockMass> ChartDocument::readRockMass(const RockMassTexts& texts)
@@ -198,22 +304,29 @@ std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
     const std::optional<ChartScale> scale = readChartScale();
     if (!scale)
         return rockMass;
-    const std::optional<RockMassDrawing> drawing = DrawRockMass(*rockMass, std::get<std::optional<double>>(cutoff), *scale);
+    const std::optional<double> cutoffValue = std::get<std::optional<double>>(cutoff);
+    const std::optional<RockMassDrawing> drawing = DrawRockMass(*rockMass, cutoffValue, *scale);
     if (!drawing) {
-        show({"No part of the rock mass curve lies inside the chart", kRockMassTitle});
+        show({kNoRockMassCurve, kRockMassTitle});
         return rockMass;
     }
-    surface_.setPenWidth(pen_.lineWidth);
-    surface_.setPenColour(LineColourValue(pen_.lineColour));
+    drawRockMass(*drawing, pen_);
+    remember({RememberedPlot::Kind::RockMass, pen_, {}, rockMass, cutoffValue, {}, {}});
+    return rockMass;
+}
+
+void ChartDocument::drawRockMass(const RockMassDrawing& drawing, const PenSettings& pen)
+{
+    surface_.setPenWidth(pen.lineWidth);
+    surface_.setPenColour(LineColourValue(pen.lineColour));
     auto line = [this](const ChartPointD& from, const ChartPointD& to) {
         surface_.line(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
                       static_cast<float>(to.y));
     };
-    if (drawing->cutoff)
-        line(drawing->cutoff->first, drawing->cutoff->second);
-    for (std::size_t i = 1; i < drawing->curve.size(); ++i)
-        line(drawing->curve[i - 1], drawing->curve[i]);
-    return rockMass;
+    if (drawing.cutoff)
+        line(drawing.cutoff->first, drawing.cutoff->second);
+    for (std::size_t i = 1; i < drawing.curve.size(); ++i)
+        line(drawing.curve[i - 1], drawing.curve[i]);
 }
 
 std::optional<EquivalentMohrCoulomb> ChartDocument::plotEquivalentMohrCoulomb(const RockMassTexts& texts)
@@ -248,6 +361,7 @@ std::optional<RockMass> ChartDocument::useRockMassInHoekBrownPanel(const RockMas
 void ChartDocument::clearAll()
 {
     RedrawEmptyChart(surface_, yAxisShift_);
+    forgetPlots();
 }
 
 void ChartDocument::clearAllExceptPoints()

@@ -13,13 +13,16 @@
 #include "core/criteria/parameter_boxes.h"
 #include "core/document/file_writer.h"
 #include "core/text/message.h"
+#include "core/points/plot_points.h"
 #include "core/points/points_text.h"
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
@@ -33,6 +36,24 @@ public:
     virtual void axisShiftChanged() = 0;
     // The main points text or the path shown above it.
     virtual void pointsChanged() = 0;
+    // What was plotted, or whether the maxima or axis changed under it.
+    virtual void plotsChanged() {}
+};
+
+// A plot on the chart since the last clear, with what it was drawn from, so that a redraw at
+// another scale can run the same drawing again without touching the boxes or the points text.
+struct RememberedPlot {
+    enum class Kind { MohrCoulomb, HoekBrown, RockMass, Points };
+    Kind kind = Kind::MohrCoulomb;
+    PenSettings pen;
+    // The parameter boxes as the plot found them: Mohr-Coulomb reads R, K, Saai and its cutoff,
+    // Hoek-Brown UCS, m, s and its cutoff.
+    std::array<std::string, kParameterBoxCount> boxes;
+    std::optional<RockMass> rockMass;
+    std::optional<double> rockMassCutoff;
+    // Shared between the plots of one text; the main text may have changed since.
+    std::shared_ptr<const std::string> pointsText;
+    PointsPlotted points; // at the latest drawing
 };
 
 class ChartDocument : private ParameterBoxes {
@@ -75,6 +96,15 @@ public:
     void clearHoekBrownValues();
     void moveAxisRight();
     void moveAxisLeft();
+    // Clears the chart and draws every remembered plot again, in order, at the current maxima and
+    // axis position. A plot that fails now shows its message and stays remembered.
+    void redrawAtCurrentScale();
+
+    // Since the last clear, oldest first.
+    const std::vector<RememberedPlot>& plots() const { return plots_; }
+    // The maxima or the axis changed while plots were on the chart, which therefore shows them
+    // at a scale its labels no longer state.
+    bool scaleStale() const { return scaleStale_; }
 
     // The points text of the main window and the path shown above it.
     const std::string& pointsText() const { return pointsText_; }
@@ -136,6 +166,12 @@ private:
     std::optional<RockMass> readRockMass(const RockMassTexts& texts);
     std::optional<ChartScale> readChartScale();
     void setPoints(std::string text, std::filesystem::path label);
+    void remember(RememberedPlot plot);
+    void forgetPlots();
+    void setScaleStale(bool stale);
+    void replay(RememberedPlot& plot, const ChartScale& scale);
+    void drawRockMass(const RockMassDrawing& drawing, const PenSettings& pen);
+    std::shared_ptr<const std::string> sharedPointsText();
 
     // A box's text is written, announced, then checked; the same text again is no change, as in
     // a text box.
@@ -170,6 +206,9 @@ private:
     std::string pointsText_;
     std::filesystem::path pointsLabel_;
     PointsSession session_;
+
+    std::vector<RememberedPlot> plots_;
+    bool scaleStale_ = false;
 };
 
 } // namespace tq

@@ -21,21 +21,26 @@ Rgb PointTypeColour(std::string_view typeCode)
     return colours::kBlack;
 }
 
-void PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
-                ChartSurface& surface)
+PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
+                         ChartSurface& surface)
 {
+    PointsPlotted plotted;
     surface.setPenWidth(pen.pointWidth);
     LineReader lines(pointsText);
     while (const auto line = lines.next()) {
         const auto fields = PointFields(*line);
         if (!fields)
             continue;
+        ++plotted.total;
         const float sig1 = static_cast<float>(LeadingNumber((*fields)[0]));
         const float sig3 = static_cast<float>(LeadingNumber((*fields)[1]));
-        if (sig1 <= scale.sig1Max && sig3 <= scale.sig3Max && sig1 >= 0 && sig3 >= minSig3)
+        if (sig1 <= scale.sig1Max && sig3 <= scale.sig3Max && sig1 >= 0 && sig3 >= minSig3) {
             surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)),
                         PointTypeColour((*fields)[2]));
+            ++plotted.drawn;
+        }
     }
+    return plotted;
 }
 
 } // namespace tq

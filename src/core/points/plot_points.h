@@ -6,6 +6,7 @@
 #include "core/chart/chart_surface.h"
 #include "core/chart/pen_settings.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace tq {
@@ -23,7 +24,14 @@ Rgb PointTypeColour(std::string_view typeCode);
 // every TAB: sigma-1 and sigma-3 are read leniently from the first two fields, the third is the
 // type code, and a line with fewer than three fields is skipped. A point is drawn when, in single
 // precision, 0 <= sigma-1 <= the sigma-1 maximum and minSig3 <= sigma-3 <= the sigma-3 maximum.
-void PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
+// Returns how many were drawn of how many lines had three fields, so that points left out of the
+// chart can be told.
+struct PointsPlotted {
+    std::size_t drawn = 0;
+    std::size_t total = 0;
+    friend bool operator==(const PointsPlotted&, const PointsPlotted&) = default;
+};
+PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
                 ChartSurface& surface);
 
 } // namespace tq

@@ -2,10 +2,10 @@
 
 #include "ui/file_windows/file_chooser.h"
 #include "ui/file_windows/file_windows_style.h"
-#include "render/native_path.h"
 #include "ui/file_windows/points_text_box.h"
 #include "ui/common/window_layout.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -23,7 +23,8 @@ FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
     SetUpFileWindow(*this, open ? "File Open" : "File Merge", QSize(UnitsToPixels(9975), UnitsToPixels(6495)));
 
     chooser_ = new FileChooser(this, startDirectory);
-    chooser_->driveList()->setGeometry(UnitsRect(240, 240, 5175, 330));
+    chooser_->driveList()->setGeometry(UnitsRect(240, 240, 3135, 330));
+    chooser_->hiddenFilesBox()->setGeometry(UnitsRect(3480, 240, 1935, 330));
     chooser_->directoryList()->setGeometry(UnitsRect(240, 600, 5175, 1770));
     chooser_->fileList()->setGeometry(UnitsRect(240, 2520, 5175, 3030));
     chooser_->fileList()->setFont(ArialFont(8.25));
@@ -51,7 +52,7 @@ FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
     accept_->setGeometry(UnitsRect(240, 5760, 3495, 495));
 
     connect(chooser_, &FileChooser::fileClicked, this,
-            [this](const QString& name) { emit fileClicked(JoinedPath(chooser_->directory(), name)); });
+            [this](const QString&, const std::filesystem::path& path) { emit fileClicked(path); });
     connect(accept_, &QPushButton::clicked, this, &FileReadWindow::acceptClicked);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <string>
 
 class QLineEdit;
@@ -31,8 +32,8 @@ public:
     QPushButton& acceptButton() const { return *accept_; }
 
 signals:
-    // A file of the list was clicked; its full path.
-    void fileClicked(const QString& path);
+    // A file of the list was clicked; its exact path.
+    void fileClicked(const std::filesystem::path& path);
     void acceptClicked();
     // The user closed the window with its close box; it deletes itself afterwards.
     void closedByUser();

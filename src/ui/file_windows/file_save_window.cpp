@@ -5,7 +5,9 @@
 #include "render/native_path.h"
 #include "ui/common/window_layout.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -20,11 +22,17 @@ FileSaveWindow::FileSaveWindow(const QString& startDirectory) : QWidget(nullptr,
     chooser_->driveList()->setGeometry(UnitsRect(240, 245, 2895, 330));
     chooser_->directoryList()->setGeometry(UnitsRect(240, 760, 2895, 2490));
     chooser_->fileList()->setGeometry(UnitsRect(3360, 240, 2895, 3030));
+    chooser_->hiddenFilesBox()->setGeometry(UnitsRect(240, 4080, 2040, 495));
 
     path_ = new QLineEdit(this);
     path_->setObjectName("txtFileSaveName");
     path_->setAccessibleName("File name");
     path_->setGeometry(UnitsRect(240, 3480, 6015, 315));
+    // A long path scrolls in the box; the whole of it is a hover away.
+    connect(path_, &QLineEdit::textChanged, path_, [this](const QString& text) {
+        path_->setToolTip(text);
+        path_->setAccessibleDescription(text);
+    });
 
     save_ = new QPushButton("Save File", this);
     save_->setObjectName("cmdFileSave");
@@ -34,11 +42,39 @@ FileSaveWindow::FileSaveWindow(const QString& startDirectory) : QWidget(nullptr,
 
     path_->setText(JoinedPath(chooser_->directory(), chooser_->selectedFileName()));
     connect(chooser_, &FileChooser::fileClicked, this,
-            [this](const QString& name) { path_->setText(JoinedPath(chooser_->directory(), name)); });
+            [this](const QString& name, const std::filesystem::path& path) {
+                clickedText_ = JoinedPath(chooser_->directory(), name);
+                clickedPath_ = path;
+                path_->setText(clickedText_);
+            });
     connect(chooser_, &FileChooser::directoryChanged, this,
             [this] { path_->setText(JoinedPath(chooser_->directory(), {})); });
     connect(chooser_, &FileChooser::driveChanged, this, [this] { path_->setText(chooser_->directory()); });
     connect(save_, &QPushButton::clicked, this, &FileSaveWindow::saveClicked);
+}
+
+std::filesystem::path FileSaveWindow::pathToWrite() const
+{
+    const QString typed = QDir::fromNativeSeparators(path_->text());
+    if (typed.isEmpty())
+        return {};
+    if (!clickedText_.isEmpty() && typed == QDir::fromNativeSeparators(clickedText_))
+        return clickedPath_;
+    const QString directory = QDir::fromNativeSeparators(chooser_->directory());
+    const QString prefix = QDir::fromNativeSeparators(JoinedPath(directory, {}));
+    std::filesystem::path path;
+    if (typed == directory)
+        path = chooser_->directoryPath();
+    else if (typed.startsWith(prefix))
+        path = chooser_->directoryPath() / ToFileSystemPath(typed.mid(prefix.size()));
+    else if (QDir::isRelativePath(typed))
+        path = chooser_->directoryPath() / ToFileSystemPath(typed);
+    else
+        path = ToFileSystemPath(typed);
+    path = path.lexically_normal();
+    if (!path.has_filename() && path.has_relative_path())
+        path = path.parent_path();
+    return path;
 }
 
 void FileSaveWindow::closeEvent(QCloseEvent* event)

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <filesystem>
+
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +23,11 @@ public:
     QLineEdit& pathBox() const { return *path_; }
     QPushButton& saveButton() const { return *save_; }
 
+    // The file the path box names, empty while the box is. A relative name is taken in the
+    // directory the lists show, and the parts that came from the lists are the exact names they
+    // stand for, also where the box can only show them with replacement characters.
+    std::filesystem::path pathToWrite() const;
+
 signals:
     void saveClicked();
     // The user closed the window with its close box; it deletes itself afterwards.
@@ -33,6 +40,8 @@ private:
     FileChooser* chooser_;
     QLineEdit* path_;
     QPushButton* save_;
+    QString clickedText_;
+    std::filesystem::path clickedPath_;
 };
 
 } // namespace tq

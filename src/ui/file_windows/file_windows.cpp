@@ -38,15 +38,20 @@ void FileWindows::showMerge()
 
 void FileWindows::showReadWindow(QPointer<FileReadWindow>& window, FileReadWindow::Kind kind)
 {
-    if (!window) {
+    const bool fresh = !window;
+    if (fresh) {
         window = new FileReadWindow(kind, startDirectory_);
         FileReadWindow* created = window;
-        connect(created, &FileReadWindow::fileClicked, this, [this, created](const QString& path) { read(*created, path); });
+        connect(created, &FileReadWindow::fileClicked, this,
+                [this, created](const std::filesystem::path& path) { read(*created, path); });
         connect(created, &FileReadWindow::acceptClicked, this, [this, created] { accept(*created); });
         connect(created, &FileReadWindow::closedByUser, this, [this, created] { closedByUser(created); });
     }
     window->show();
     window->activateWindow();
+    // Files may have come and gone since the window was last up.
+    if (!fresh)
+        window->chooser().refresh();
     host_.hideMainWindow();
     document_.beginRead();
     // The count box keeps the last count until the next file click.
@@ -55,7 +60,8 @@ void FileWindows::showReadWindow(QPointer<FileReadWindow>& window, FileReadWindo
 
 void FileWindows::showSave()
 {
-    if (!save_) {
+    const bool fresh = !save_;
+    if (fresh) {
         save_ = new FileSaveWindow(startDirectory_);
         connect(save_, &FileSaveWindow::saveClicked, this, &FileWindows::save);
         FileSaveWindow* created = save_;
@@ -63,14 +69,15 @@ void FileWindows::showSave()
     }
     save_->show();
     save_->activateWindow();
+    if (!fresh)
+        save_->chooser().refresh();
     host_.hideMainWindow();
 }
 
-void FileWindows::read(FileReadWindow& window, const QString& path)
+void FileWindows::read(FileReadWindow& window, const std::filesystem::path& file)
 {
     window.countBox().clear();
     window.setPreview({});
-    const std::filesystem::path file = ToFileSystemPath(path);
     ReadOutcome outcome =
         window.kind() == FileReadWindow::Kind::Open ? document_.readForOpen(file) : document_.readForMerge(file);
     window.setPreview(std::move(outcome.preview));
@@ -92,12 +99,7 @@ bool FileWindows::openFile(const QString& path)
 
 void FileWindows::save()
 {
-    const QString typed = save_->pathBox().text();
-    // A relative name is taken in the directory the lists show.
-    const QString path = typed.isEmpty() ? QString()
-                                         : QDir::toNativeSeparators(QDir::cleanPath(
-                                               QDir(save_->chooser().directory()).absoluteFilePath(QDir::fromNativeSeparators(typed))));
-    if (!document_.savePoints(ToFileSystemPath(path)))
+    if (!document_.savePoints(save_->pathToWrite()))
         return;
     host_.showMainWindow();
     save_->hide();

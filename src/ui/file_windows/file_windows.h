@@ -40,7 +40,7 @@ public:
 
 private:
     void showReadWindow(QPointer<FileReadWindow>& window, FileReadWindow::Kind kind);
-    void read(FileReadWindow& window, const QString& path);
+    void read(FileReadWindow& window, const std::filesystem::path& path);
     void accept(FileReadWindow& window);
     void save();
     void closedByUser(QObject* window);

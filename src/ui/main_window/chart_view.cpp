@@ -5,9 +5,14 @@
 #include "ui/common/assets.h"
 #include "ui/common/window_layout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+
+#include <vector>
 
 namespace tq {
 
@@ -30,11 +35,113 @@ QLineEdit* MakeMaximumBox(QWidget* parent, const QString& accessibleName)
     return box;
 }
 
+// One painted text as a screen reader meets it: a tick label named by its axis and value, or a
+// legend entry by its words. Ticks come first, then the legend's entries while it is shown.
+class PaintedTextAccessible : public QAccessibleInterface {
+public:
+    PaintedTextAccessible(ChartView* chart, int index) : chart_(chart), index_(index) {}
+
+    bool isValid() const override
+    {
+        return chart_ && index_ < ChartView::kTickCount + chart_->legendEntryCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return chart_ ? chart_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(chart_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return {};
+        return index_ < ChartView::kTickCount ? chart_->tickName(index_) : chart_->legendEntryText(index_ - ChartView::kTickCount);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        // The legend sits over the chart's upper left corner; its rows are not placed one by one.
+        const QRect local = index_ < ChartView::kTickCount ? chart_->tickRect(index_) : chart_->contentsRect();
+        return QRect(chart_->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !chart_ || !chart_->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<ChartView> chart_;
+    int index_;
+};
+
+// The chart's widgets (the maximum boxes, the arrows) come first, then the painted texts.
+class ChartAccessible : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(ChartView* chart) : QAccessibleWidget(chart, QAccessible::Graphic) {}
+    ~ChartAccessible() override
+    {
+        for (QAccessible::Id id : ids_)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + paintedCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const int painted = index - widgets;
+        if (painted >= paintedCount())
+            return nullptr;
+        // An interface, once made, is kept for the chart's life, so a screen reader's handle to
+        // it stays good; one past the legend's current end reports itself invalid.
+        if (std::size_t(painted) >= ids_.size())
+            ids_.resize(std::size_t(painted) + 1, 0);
+        if (!ids_[std::size_t(painted)])
+            ids_[std::size_t(painted)] = QAccessible::registerAccessibleInterface(new PaintedTextAccessible(chartView(), painted));
+        return QAccessible::accessibleInterface(ids_[std::size_t(painted)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (std::size_t painted = 0; painted < ids_.size() && int(painted) < paintedCount(); ++painted)
+            if (ids_[painted] && QAccessible::accessibleInterface(ids_[painted]) == child)
+                return QAccessibleWidget::childCount() + int(painted);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    ChartView* chartView() const { return static_cast<ChartView*>(widget()); }
+    int paintedCount() const { return ChartView::kTickCount + chartView()->legendEntryCount(); }
+
+    mutable std::vector<QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* ChartAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* chart = qobject_cast<ChartView*>(object))
+        return new ChartAccessible(chart);
+    return nullptr;
+}
+
 } // namespace
 
 ChartView::ChartView(const ChartDocument& document, QWidget* parent) : QFrame(parent), document_(document)
 {
     EnsureAssetsLoaded();
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ChartAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName("Picture1");
     setAccessibleName("Chart");
     setFocusPolicy(Qt::StrongFocus);
@@ -88,7 +195,51 @@ void ChartView::showLabels(const AxisLabels& labels)
     };
     setAccessibleDescription(QString("σ1 ticks from the top: %1; σ3 ticks from the left: %2")
                                  .arg(joined(labels.sig1), joined(labels.sig3)));
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(this);
+        for (int index = 0; index < chart->childCount(); ++index) {
+            QAccessibleInterface* child = chart->child(index);
+            if (child->role() != QAccessible::StaticText)
+                continue;
+            QAccessibleEvent changed(child, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
     update();
+}
+
+QString ChartView::tickName(int tick) const
+{
+    const AxisLabels& labels = document_.axisLabels();
+    const bool sig1 = tick < int(labels.sig1.size());
+    const std::string& text = sig1 ? labels.sig1[std::size_t(tick)] : labels.sig3[std::size_t(tick) - labels.sig1.size()];
+    // A leading hyphen is read as "dash" by some screen readers; the minus sign is read as minus.
+    QString value = QString::fromStdString(text);
+    if (value.startsWith('-'))
+        value.replace(0, 1, QChar(0x2212));
+    return QString("%1 %2").arg(sig1 ? "σ1" : "σ3", value);
+}
+
+int ChartView::legendEntryCount() const
+{
+    return legendShown_ ? int(LegendEntries(document_.plots()).size()) : 0;
+}
+
+QString ChartView::legendEntryText(int entry) const
+{
+    const std::vector<LegendEntry> entries = LegendEntries(document_.plots());
+    return entry >= 0 && entry < int(entries.size()) ? QString::fromStdString(entries[std::size_t(entry)].text) : QString();
+}
+
+QRect ChartView::tickRect(int tick) const
+{
+    const AxisLabels& labels = document_.axisLabels();
+    const bool sig1 = tick < int(labels.sig1.size());
+    const std::size_t index = sig1 ? std::size_t(tick) : std::size_t(tick) - labels.sig1.size();
+    const ChartPoint place = sig1 ? places_.sig1Labels[index] : places_.sig3Labels[index];
+    const QFontMetrics metrics(ChartFont());
+    const QString text = QString::fromStdString(sig1 ? labels.sig1[index] : labels.sig3[index]);
+    return QRect(toWidget(place), QSize(metrics.horizontalAdvance(text), metrics.height()));
 }
 
 void ChartView::setPaperLook(bool paper)
@@ -147,6 +298,16 @@ void ChartView::paintEvent(QPaintEvent* event)
     }
     // The maximum boxes stand where a file shows the maxima as labels.
     PaintDecorations(painter, ChartDecorations{document_.axisLabels(), places_, std::nullopt, std::nullopt});
+    if (legendShown_)
+        PaintLegend(painter, LegendEntries(document_.plots()));
+    if (document_.scaleStale() && !paperLook_)
+        PaintScaleNote(painter, area);
+}
+
+void ChartView::setLegendShown(bool shown)
+{
+    legendShown_ = shown;
+    update();
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)

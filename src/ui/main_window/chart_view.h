@@ -30,11 +30,25 @@ public:
     // On paper the chart has no border and no arrow buttons, and it is painted from its
     // primitives at the device's resolution rather than from the screen's pixels.
     void setPaperLook(bool paper);
+    // The legend of the plots over the upper left corner, on screen and on paper alike.
+    void setLegendShown(bool shown);
+    bool legendShown() const { return legendShown_; }
 
     QLineEdit* sig1MaxBox() const { return sig1MaxBox_; }
     QLineEdit* sig3MaxBox() const { return sig3MaxBox_; }
     QPushButton* leftArrow() const { return leftArrow_; }
     QPushButton* rightArrow() const { return rightArrow_; }
+
+    // The tick labels are painted, not widgets; a screen reader reaches them as the chart's
+    // accessible children through these, the σ1 ticks from the top and then the σ3 ticks from
+    // the left.
+    static constexpr int kTickCount = 9 + 6;
+    QString tickName(int tick) const;
+    QRect tickRect(int tick) const;
+    // The legend's entries, when it is shown, follow the ticks the same way; the points entry
+    // carries how many points the chart shows.
+    int legendEntryCount() const;
+    QString legendEntryText(int entry) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +64,7 @@ private:
     std::uint64_t cachedClearCount_ = 0;
     ChartControlPlaces places_;
     bool paperLook_ = false;
+    bool legendShown_ = false;
 
     QLineEdit* sig1MaxBox_;
     QLineEdit* sig3MaxBox_;

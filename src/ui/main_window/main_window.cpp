@@ -106,6 +106,32 @@ struct ParameterLayout {
     bool enabled;
 };
 
+// Text boxes claim some keys of their own before shortcuts see them (Ctrl+E moves to the end of
+// the line on X11 desktops). The menus' keys go to the menus from anywhere in the window, so a
+// user in a box can still export, print or end with the keys the menus show.
+class MenuKeysFirst : public QObject {
+public:
+    explicit MenuKeysFirst(QMainWindow* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : window_->menuBar()->findChildren<QAction*>())
+            if (action->isEnabled() && action->shortcuts().contains(pressed))
+                return true; // left unaccepted, so the shortcut runs
+        return false;
+    }
+
+private:
+    QMainWindow* window_;
+};
+
 } // namespace
 
 MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(parent), messages_(messages)
@@ -123,6 +149,7 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     buildPanels(central);
     buildCommands(central);
     buildMenus();
+    qApp->installEventFilter(new MenuKeysFirst(this));
     setTabOrderChain();
 
     // The document has set the start-up values and drawn the empty frame; the widgets show them
@@ -194,24 +221,26 @@ void MainWindow::buildPanels(QWidget* central)
     };
     constexpr int kBoxWidth = 735, kBoxHeight = 285;
     for (const ParameterLayout& layout : layouts) {
-        QLabel* caption = MakeLabel(central, layout.caption, layout.captionRect, ArialFont(8.25), layout.captionAlignment);
-        caption->setEnabled(layout.enabled);
+        MakeLabel(central, layout.caption, layout.captionRect, ArialFont(8.25), layout.captionAlignment);
 
         auto* box = new QLineEdit(central);
         box->setObjectName(layout.objectName);
         box->setGeometry(UnitsRect(layout.boxPosition.x(), layout.boxPosition.y(), kBoxWidth, kBoxHeight));
         box->setFont(DialogFont(8.25));
-        box->setEnabled(layout.enabled);
+        if (!layout.enabled) {
+            // The derived values are results: read-only rather than disabled, so they keep the
+            // full text contrast and can be selected and copied, yet Tab passes them by.
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
         const QString unit = QString::fromUtf8(layout.unit);
         box->setAccessibleName(unit.isEmpty() ? QString(layout.caption) : QString("%1 (%2)").arg(layout.caption, unit));
         box->installEventFilter(this);
         boxes_[layout.box] = box;
 
         if (!unit.isEmpty()) {
-            QLabel* unitLabel = MakeLabel(central, unit,
-                                          UnitsRect(layout.boxPosition.x() - 120, layout.boxPosition.y() - 210, kBoxWidth + 240, 195),
-                                          ArialFont(6.75, true), Qt::AlignHCenter);
-            unitLabel->setEnabled(layout.enabled);
+            MakeLabel(central, unit, UnitsRect(layout.boxPosition.x() - 120, layout.boxPosition.y() - 210, kBoxWidth + 240, 195),
+                      ArialFont(6.75, true), Qt::AlignHCenter);
         }
         if (!layout.symbol.isEmpty()) {
             auto* symbol = new PictureFrame(layout.symbol, PictureFrame::Border::None, central);
@@ -278,6 +307,13 @@ void MainWindow::buildCommands(QWidget* central)
     add(b.loadPointsFile, "cmdLoadPointsFile", "Load points file", UnitsRect(9840, 6720, 1695, 495), kPointsPanel, 9);
     add(b.mergePointsFiles, "cmdMergePointsFile", "Merge points files", UnitsRect(9840, 7200, 1695, 495), kPointsPanel, 9);
     add(b.savePointsFile, "cmdSavePointsFile", "Save points file", UnitsRect(9840, 7680, 1695, 495), kPointsPanel, 9);
+    const auto giveShortcut = [](QPushButton* button, const QKeySequence& keys) {
+        button->setShortcut(keys);
+        button->setToolTip(QString("%1 (%2)").arg(button->accessibleName(), keys.toString(QKeySequence::NativeText)));
+    };
+    giveShortcut(b.loadPointsFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+    giveShortcut(b.mergePointsFiles, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    giveShortcut(b.savePointsFile, QKeySequence(Qt::CTRL | Qt::Key_S));
 
     QLineEdit* strength = boxes_.at(ParameterBox::RockmassStrength);
     QLineEdit* ucs = boxes_.at(ParameterBox::Ucs);
@@ -321,16 +357,20 @@ void MainWindow::buildMenus()
     file->setObjectName("mnuFile");
     QAction* print = file->addAction("Print");
     print->setObjectName("mnuPrint");
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, [this] { PrintWindow(*this, messages_); });
     QAction* printToPdf = file->addAction(QString::fromUtf8("Print to PDF…"));
     printToPdf->setObjectName("mnuPrintToPdf");
+    printToPdf->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     connect(printToPdf, &QAction::triggered, this, &MainWindow::printToPdf);
     QAction* exportChart = file->addAction(QString::fromUtf8("Export chart…"));
     exportChart->setObjectName("mnuExportChart");
+    exportChart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(exportChart, &QAction::triggered, this, &MainWindow::exportChart);
     file->addSeparator();
     QAction* exit = file->addAction("Exit");
     exit->setObjectName("mnuExit");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &MainWindow::endProgram);
     analysisMenu_ = menuBar()->addMenu("&Analysis");
     QAction* fitMohrCoulomb = analysisMenu_->addAction(QString::fromUtf8("Fit Mohr-Coulomb to points…"));
@@ -341,6 +381,19 @@ void MainWindow::buildMenus()
     connect(fitHoekBrown, &QAction::triggered, this, [this] { fitWindows_.showHoekBrown(); });
     analysisMenu_->addSeparator();
     AddRockMassItem(*analysisMenu_, document_, this);
+    QMenu* view = menuBar()->addMenu("&View");
+    view->setObjectName("mnuView");
+    QAction* legend = view->addAction("Legend");
+    legend->setObjectName("mnuLegend");
+    // Off at the start, so that the chart looks as it always has until the legend is asked for.
+    legend->setCheckable(true);
+    connect(legend, &QAction::toggled, chart_, &ChartView::setLegendShown);
+    redraw_ = view->addAction("Redraw at current scale");
+    redraw_->setObjectName("mnuRedraw");
+    redraw_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    // Only a change of scale under the plots gives a redraw anything to put right.
+    redraw_->setEnabled(document_.scaleStale());
+    connect(redraw_, &QAction::triggered, this, [this] { document_.redrawAtCurrentScale(); });
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
@@ -461,10 +514,24 @@ void MainWindow::axisShiftChanged()
     chart_->placeControls(ScreenPlaces(document_.yAxisShift()));
 }
 
+void MainWindow::plotsChanged()
+{
+    redraw_->setEnabled(document_.scaleStale());
+    chart_->update();
+}
+
 void MainWindow::pointsChanged()
 {
     pointsBox_->setPointsText(document_.pointsText());
-    pointsLabel_->setText(FromFileSystemPath(document_.pointsLabel()));
+    // The file name is what tells points files apart, so a long path gives way in the middle;
+    // the whole path stays at hand for hovering and for screen readers.
+    const QString path = FromFileSystemPath(document_.pointsLabel());
+    const QFontMetrics metrics = pointsLabel_->fontMetrics();
+    const int room = pointsLabel_->contentsRect().width() - 2 * pointsLabel_->margin() - metrics.horizontalAdvance(u'x');
+    pointsLabel_->setText(metrics.elidedText(path, Qt::ElideMiddle, room));
+    pointsLabel_->setToolTip(path);
+    // A screen reader reads the name; the path is the label's whole point.
+    pointsLabel_->setAccessibleName(path.isEmpty() ? QString("Points file") : QString("Points file: %1").arg(path));
     fitWindows_.pointsChanged();
 }
 
@@ -518,7 +585,7 @@ void MainWindow::exportChart()
         this, "Export chart", "chart.png", "Charts (*.png *.svg *.pdf);;PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
     if (path.isEmpty())
         return;
-    if (const auto error = ExportChart(document_, path))
+    if (const auto error = ExportChart(document_, path, kDefaultPngDpi, chart_->legendShown()))
         messages_.show(*error, "Export error");
 }
 

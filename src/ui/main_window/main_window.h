@@ -98,6 +98,7 @@ private:
     void axisLabelsChanged() override;
     void axisShiftChanged() override;
     void pointsChanged() override;
+    void plotsChanged() override;
 
     void showMainWindow() override;
     void hideMainWindow() override;
@@ -120,6 +121,7 @@ private:
 
     ChartView* chart_ = nullptr;
     QMenu* analysisMenu_ = nullptr;
+    QAction* redraw_ = nullptr;
     QFrame* topStrip_ = nullptr;
     std::map<ParameterBox, QLineEdit*> boxes_;
     std::vector<QFrame*> panelRectangles_;

@@ -1,0 +1,25 @@
+#pragma once
+// The legend of the chart: for each remembered plot a sample of its line or dots and what it was
+// drawn from, in words, so that a figure says which line is which.
+
+#include "core/chart/chart_surface.h"
+#include "core/document/chart_document.h"
+
+#include <string>
+#include <vector>
+
+namespace tq {
+
+struct LegendEntry {
+    enum class Sample { Line, Dots };
+    Sample sample = Sample::Line;
+    Rgb colour;      // a line's colour; dots show each type's colour
+    int widthPx = 1; // the line's width or the dots' size
+    std::string text;
+    friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
+};
+
+// In the order they were plotted, which is the order they lie on the chart.
+std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots);
+
+} // namespace tq

@@ -1,0 +1,95 @@
+#include "main_window_fixture.h"
+
+#include "render/chart_painter.h"
+
+#include <QAction>
+#include <QImage>
+
+using namespace tq;
+using Box = ParameterBox;
+
+namespace {
+
+QAction* Item(const MainWindowFixture& f, const char* name)
+{
+    return f.window->findChild<QAction*>(name);
+}
+
+// Pixels of the note's red (smoothed text has few of the exact colour) in the chart's lower right corner, as the screen shows it.
+int NotePixels(const MainWindowFixture& f)
+{
+    const QImage image = f.window->chart()->grab().toImage();
+    int count = 0;
+    for (int y = image.height() * 3 / 4; y < image.height(); ++y)
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            count += image.pixelColor(x, y).red() > 100 && image.pixelColor(x, y).green() < 80;
+    return count;
+}
+
+void PlotMohrCoulomb(MainWindowFixture& f)
+{
+    MainWindowFixture::retype(f.box(Box::RockmassStrength), "100");
+    MainWindowFixture::retype(f.box(Box::StrengthFactor), "4");
+    f.window->buttons().plotMohrCoulomb->click();
+}
+
+} // namespace
+
+class MainWindowViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The redraw and its note stand from a change of scale under the plots until a redraw or a clear.
+    void aChangeOfScaleOffersTheRedraw()
+    {
+        MainWindowFixture f;
+        QAction* redraw = Item(f, "mnuRedraw");
+        QVERIFY(redraw);
+        QCOMPARE(redraw->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        PlotMohrCoulomb(f);
+        QVERIFY(!redraw->isEnabled());
+        QCOMPARE(NotePixels(f), 0);
+
+        MainWindowFixture::retype(f.sig1Max(), "400");
+        QVERIFY(redraw->isEnabled());
+        QVERIFY(NotePixels(f) > 0);
+        redraw->trigger();
+        QVERIFY(!redraw->isEnabled());
+        QCOMPARE(NotePixels(f), 0);
+        QCOMPARE(f.drawnAfterFrame().front().y2, -1700.0f);
+        QCOMPARE(f.box(Box::RockmassStrength)->text(), "100");
+
+        f.window->chart()->rightArrow()->click();
+        QVERIFY(redraw->isEnabled());
+        f.window->buttons().clearAll->click();
+        QVERIFY(!redraw->isEnabled());
+        QCOMPARE(NotePixels(f), 0);
+    }
+
+    // The note is for the screen: on paper the chart shows only what was drawn.
+    void theNoteIsNeverOnPaper()
+    {
+        MainWindowFixture f;
+        PlotMohrCoulomb(f);
+        MainWindowFixture::retype(f.sig1Max(), "400");
+        f.window->chart()->setPaperLook(true);
+        QCOMPARE(NotePixels(f), 0);
+    }
+
+    void theLegendIsOffUntilChecked()
+    {
+        MainWindowFixture f;
+        QAction* legend = Item(f, "mnuLegend");
+        QVERIFY(legend && legend->isCheckable());
+        QVERIFY(!legend->isChecked());
+        PlotMohrCoulomb(f);
+        const QImage without = f.window->chart()->grab().toImage();
+        legend->trigger();
+        QVERIFY(f.window->chart()->legendShown());
+        QVERIFY(f.window->chart()->grab().toImage() != without);
+        legend->trigger();
+        QCOMPARE(f.window->chart()->grab().toImage(), without);
+    }
+};
+
+QTEST_MAIN(MainWindowViewTest)
+#include "test_main_window_view.moc"
