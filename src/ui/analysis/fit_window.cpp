@@ -2,6 +2,7 @@
 
 #include "core/document/chart_document.h"
 #include "core/text/numeric_text.h"
+#include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 
 #include <QButtonGroup>
@@ -20,9 +21,7 @@ namespace tq {
 namespace {
 
 // The panel colours of the main window, so that each fit window reads as its criterion's.
-const QColor kMohrCoulombColour(192, 192, 255);
-const QColor kHoekBrownColour(255, 192, 255);
-const QColor kWindowGrey(200, 200, 200);
+using namespace window_colours;
 const QColor kRefusalRed(160, 0, 0);
 
 constexpr int kWidth = 5700;
@@ -30,10 +29,6 @@ constexpr int kMargin = 120;
 constexpr int kRowHeight = 345;
 constexpr int kBoxHeight = 300;
 
-QString CssColour(const QColor& colour)
-{
-    return QString("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
 
 struct ResultRow {
     FitWindow::Result which;
@@ -88,7 +83,7 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
     setPalette(grey);
     setAutoFillBackground(true);
 
-    const QColor colour = mohrCoulomb ? kMohrCoulombColour : kHoekBrownColour;
+    const QColor colour = mohrCoulomb ? kMohrCoulombPanel : kHoekBrownPanel;
     auto* heading = new QLabel(mohrCoulomb ? "Mohr-Coulomb fit" : "Hoek-Brown fit", this);
     heading->setGeometry(UnitsRect(kMargin, kMargin, kWidth - 2 * kMargin, 330));
     heading->setFont(ArialFont(9.75, true));
@@ -205,7 +200,7 @@ int FitWindow::buildResults(int top)
 
 void FitWindow::buildButtons(int top)
 {
-    const QColor colour = criterion_ == Criterion::MohrCoulomb ? kMohrCoulombColour : kHoekBrownColour;
+    const QColor colour = criterion_ == Criterion::MohrCoulomb ? kMohrCoulombPanel : kHoekBrownPanel;
     const QString style = QString("QPushButton { background: %1; border: 1px solid rgb(96, 96, 96); }"
                                   "QPushButton:pressed { border: 2px inset rgb(96, 96, 96); }"
                                   "QPushButton:focus { border: 1px dotted black; }")

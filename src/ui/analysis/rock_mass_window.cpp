@@ -2,6 +2,7 @@
 
 #include "core/document/chart_document.h"
 #include "core/text/numeric_text.h"
+#include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 
 #include <QAction>
@@ -32,15 +33,8 @@ constexpr int kBoxHeight = 315;
 
 // The panels take the colours of the main window's: Hoek-Brown for the rock mass and its curve,
 // Mohr-Coulomb for the range of the equivalent line.
-const QColor kHoekBrownPanel(255, 192, 255);
-const QColor kMohrCoulombPanel(192, 192, 255);
+using namespace window_colours;
 const QColor kResultsPanel(255, 255, 224);
-const QColor kWindowGrey(200, 200, 200);
-
-QString Css(const QColor& colour)
-{
-    return QString("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
 
 // The value as the results show it: 5 significant digits.
 QString FiveDigits(double value)
@@ -95,7 +89,7 @@ QFrame* Panel(QWidget* parent, int left, int top, int height, const QColor& colo
 {
     auto* panel = new QFrame(parent);
     panel->setGeometry(UnitsRect(left, top, kPanelWidth, height));
-    panel->setStyleSheet(QString("QFrame { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(Css(colour)));
+    panel->setStyleSheet(QString("QFrame { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
     panel->lower();
     return panel;
 }
@@ -106,7 +100,7 @@ QLabel* Heading(QWidget* parent, const QString& text, int left, int top, const Q
     heading->setGeometry(UnitsRect(left, top, kPanelWidth, 300));
     heading->setFont(ArialFont(9.75, true));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(Css(colour)));
+    heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
     heading->setAccessibleName(text);
     return heading;
 }
@@ -150,7 +144,7 @@ QPushButton* Button(QWidget* parent, const QString& caption, QRect geometry, con
     button->setStyleSheet(QString("QPushButton { background: %1; border: 1px solid rgb(96, 96, 96); }"
                                   "QPushButton:pressed { border: 2px inset rgb(96, 96, 96); }"
                                   "QPushButton:focus { border: 1px dotted black; }")
-                              .arg(Css(colour)));
+                              .arg(CssColour(colour)));
     button->setAccessibleName(caption);
     return button;
 }

@@ -5,6 +5,7 @@
 #include "ui/analysis/rock_mass_window.h"
 #include "ui/common/assets.h"
 #include "ui/common/picture_frame.h"
+#include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 #include "ui/file_windows/points_text_box.h"
 #include "ui/main_window/window_printing.h"
@@ -31,16 +32,7 @@ namespace {
 constexpr int kClientWidth = 11655;
 constexpr int kClientHeight = 8340;
 
-const QColor kMcPanel(192, 192, 255);
-const QColor kMcPanelDark(128, 128, 255);
-const QColor kHbPanel(255, 192, 255);
-const QColor kPointsPanel(255, 224, 192);
-const QColor kClearAllGrey(224, 224, 224);
-
-QString CssColour(const QColor& colour)
-{
-    return QString("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
+using namespace window_colours;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, Qt::Alignment alignment)
 {
@@ -189,10 +181,10 @@ void MainWindow::buildPanels(QWidget* central)
     header_->setAccessibleName("Heading");
 
     panelRectangles_ = {
-        MakePanelRectangle(central, UnitsRect(5295, 720, 3000, 2175), kMcPanel),
-        MakePanelRectangle(central, UnitsRect(8280, 1620, 3225, 1275), kMcPanel),
-        MakePanelRectangle(central, UnitsRect(8280, 720, 3225, 915), kMcPanelDark),
-        MakePanelRectangle(central, UnitsRect(6960, 3000, 4545, 1455), kHbPanel),
+        MakePanelRectangle(central, UnitsRect(5295, 720, 3000, 2175), kMohrCoulombPanel),
+        MakePanelRectangle(central, UnitsRect(8280, 1620, 3225, 1275), kMohrCoulombPanel),
+        MakePanelRectangle(central, UnitsRect(8280, 720, 3225, 915), kMohrCoulombPanelDark),
+        MakePanelRectangle(central, UnitsRect(6960, 3000, 4545, 1455), kHoekBrownPanel),
     };
 
     auto makeHeading = [central](const char* name, const char* text, QRect geometry, const QColor& colour) {
@@ -202,8 +194,8 @@ void MainWindow::buildPanels(QWidget* central)
         return heading;
     };
     headings_ = {
-        makeHeading("Label17", "Mohr-Coulomb", UnitsRect(5295, 720, 6210, 300), kMcPanel),
-        makeHeading("Label18", "Hoek-Brown", UnitsRect(6960, 3000, 4545, 300), kHbPanel),
+        makeHeading("Label17", "Mohr-Coulomb", UnitsRect(5295, 720, 6210, 300), kMohrCoulombPanel),
+        makeHeading("Label18", "Hoek-Brown", UnitsRect(6960, 3000, 4545, 300), kHoekBrownPanel),
     };
 
     const Qt::Alignment right = Qt::AlignRight;
@@ -292,17 +284,17 @@ void MainWindow::buildCommands(QWidget* central)
     };
     CommandButtons& b = buttons_;
     add(b.plotPoints, "cmdPlotPoints", "Plot Points", UnitsRect(5280, 4560, 1455, 615), kPointsPanel, 12);
-    add(b.plotMohrCoulomb, "cmdCalculateMC", "Plot MC", UnitsRect(6840, 4560, 1455, 615), kMcPanel, 12);
-    add(b.plotHoekBrown, "cmdCalculateHB", "Plot HB", UnitsRect(8400, 4560, 1455, 615), kHbPanel, 12);
+    add(b.plotMohrCoulomb, "cmdCalculateMC", "Plot MC", UnitsRect(6840, 4560, 1455, 615), kMohrCoulombPanel, 12);
+    add(b.plotHoekBrown, "cmdCalculateHB", "Plot HB", UnitsRect(8400, 4560, 1455, 615), kHoekBrownPanel, 12);
     add(b.clearAll, "cmdClearGraphs", "CLEAR ALL", UnitsRect(9960, 4560, 1568, 1695), kClearAllGrey, 9.75);
     add(b.clearPoints, "cmdClearPoints", "Clear points", UnitsRect(5280, 5160, 1455, 375), kPointsPanel, 8.25);
-    add(b.clearMohrCoulombValues, "cmdClearMCValues", "Clear MC values", UnitsRect(6840, 5160, 1455, 375), kMcPanel, 8.25);
-    add(b.clearHoekBrownValues, "cmdClearHBValues", "Clear HB values", UnitsRect(8400, 5160, 1455, 375), kHbPanel, 8.25);
+    add(b.clearMohrCoulombValues, "cmdClearMCValues", "Clear MC values", UnitsRect(6840, 5160, 1455, 375), kMohrCoulombPanel, 8.25);
+    add(b.clearHoekBrownValues, "cmdClearHBValues", "Clear HB values", UnitsRect(8400, 5160, 1455, 375), kHoekBrownPanel, 8.25);
     add(b.clearAllExceptPoints, "cmdClearMCHB", "Clear all except points", UnitsRect(5280, 5640, 1455, 615), kPointsPanel, 8.25, true)
         ->setText("Clear all\nexcept points");
-    add(b.clearAllExceptMohrCoulomb, "cmdClearMCPoints", "Clear all except MC", UnitsRect(6840, 5640, 1455, 615), kMcPanel, 8.25, true)
+    add(b.clearAllExceptMohrCoulomb, "cmdClearMCPoints", "Clear all except MC", UnitsRect(6840, 5640, 1455, 615), kMohrCoulombPanel, 8.25, true)
         ->setText("Clear all\nexcept MC");
-    add(b.clearAllExceptHoekBrown, "cmdClearHBPoints", "Clear all except HB", UnitsRect(8400, 5640, 1455, 615), kHbPanel, 8.25, true)
+    add(b.clearAllExceptHoekBrown, "cmdClearHBPoints", "Clear all except HB", UnitsRect(8400, 5640, 1455, 615), kHoekBrownPanel, 8.25, true)
         ->setText("Clear all\nexcept HB");
     add(b.loadPointsFile, "cmdLoadPointsFile", "Load points file", UnitsRect(9840, 6720, 1695, 495), kPointsPanel, 9);
     add(b.mergePointsFiles, "cmdMergePointsFile", "Merge points files", UnitsRect(9840, 7200, 1695, 495), kPointsPanel, 9);
