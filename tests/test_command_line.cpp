@@ -1,11 +1,10 @@
-#include "cli/command_line.h"
+#include "command_line_runs.h"
 #include "svg_chart_reader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -14,36 +13,7 @@ using namespace tq;
 
 namespace {
 
-struct Outcome {
-    std::optional<int> exitCode;
-    QString out;
-    QString err;
-};
-
-Outcome RunInProcess(const QStringList& arguments)
-{
-    Outcome outcome;
-    QTextStream out(&outcome.out);
-    QTextStream err(&outcome.err);
-    outcome.exitCode = RunCommandLine(arguments, out, err);
-    return outcome;
-}
-
-// Runs the built program with no display at all.
-Outcome RunProgram(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(environment);
-    process.start(TQ_PROGRAM, arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? std::optional<int>(process.exitCode()) : std::nullopt,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
+using Outcome = CommandLineOutcome;
 
 SvgChart ReadSvgFile(const QString& path)
 {
@@ -318,11 +288,32 @@ private slots:
         QVERIFY(!ContainsLine(ReadSvgFile(dir.filePath("c.svg")), {0, -3400, 0, 0}));
     }
 
-    void unreadablePointsFileIsAMessage()
+    // The window's message, then a line that names the file and says why.
+    void unreadablePointsFileIsAMessageAndAReason_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // written as a file when not empty
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.txt" << QByteArray() << "no such file";
+        QTest::newRow("a folder") << "." << QByteArray() << "is a directory";
+        QTest::newRow("a NUL byte") << "nul.txt" << QByteArray("100\t0\ti\r\n1\0002\t0\ti\r\n", 17) << "not text: NUL byte at line 2";
+        QTest::newRow("a device") << "/dev/null" << QByteArray() << "not a regular file";
+    }
+    void unreadablePointsFileIsAMessageAndAReason()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const Outcome outcome = RunInProcess({"render", "--points", dir.filePath("missing.txt"), "-o", dir.filePath("c.svg")});
-        QCOMPARE(outcome.err, QString("Error Message: A error occurred, most probably due to an unknown file-format\n"));
+        const QString path = name.startsWith('/') ? name : dir.filePath(name);
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const Outcome outcome = RunInProcess({"render", "--points", path, "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, "Error Message: A error occurred, most probably due to an unknown file-format\n" + path +
+                                  ": " + reason + "\n");
         QCOMPARE(outcome.exitCode, kExitMessageShown);
         QCOMPARE(ReadSvgFile(dir.filePath("c.svg")).circles.size(), 0);
     }
@@ -343,11 +334,18 @@ private slots:
 
     void aPointsFileAloneStartsTheWindowWithIt()
     {
-        QCOMPARE(PointsFileToOpen({"tests.txt"}), std::optional<QString>("tests.txt"));
+        QTemporaryDir dir;
+        const QString tests = dir.filePath("tests.txt");
+        QFile file(tests);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(PointsFileToOpen({tests}), std::optional<QString>(tests));
         QCOMPARE(PointsFileToOpen({"render"}), std::nullopt);
-        QCOMPARE(PointsFileToOpen({"tests.txt", "more.txt"}), std::nullopt);
-        QVERIFY(!RunsWithoutWindow({"tests.txt"}));
-        QCOMPARE(RunInProcess({"tests.txt"}).exitCode, std::nullopt);
+        QCOMPARE(PointsFileToOpen({tests, tests}), std::nullopt);
+        QVERIFY(!RunsWithoutWindow({tests}));
+        QCOMPARE(RunInProcess({tests}).exitCode, std::nullopt);
+        // A name that is no file is not taken for one: a mistyped command must not open a window.
+        QCOMPARE(PointsFileToOpen({dir.filePath("more.txt")}), std::nullopt);
     }
 
     void unwritableOutputIsAMessageAndNoFile()
@@ -381,7 +379,30 @@ private slots:
         QTest::newRow("dpi zero") << QStringList{"render", "--dpi", "0", "-o", out} << "--dpi needs a whole number from 1 to 2400, not '0'";
         QTest::newRow("dpi not a number") << QStringList{"render", "--dpi", "high", "-o", out}
                                           << "--dpi needs a whole number from 1 to 2400, not 'high'";
-        QTest::newRow("no output") << QStringList{"render", "--mc", "100,4"} << "render needs an output file: -o FILE.png, FILE.svg or FILE.pdf";
+        QTest::newRow("no output") << QStringList{"render", "--mc", "100,4"}
+                                   << "render needs an output: -o FILE.png, FILE.svg or FILE.pdf, --data FILE.csv or --json";
+        QTest::newRow("standard output without a format") << QStringList{"render", "-o", "-"} << "-o - needs --format png, svg or pdf";
+        QTest::newRow("format unknown") << QStringList{"render", "-o", "-", "--format", "gif"}
+                                        << "--format needs png, svg or pdf, not 'gif'";
+        QTest::newRow("format against the extension") << QStringList{"render", "--format", "pdf", "-o", out}
+                                                      << "--format does not match the output file '" + out + "'";
+        QTest::newRow("format without -o -") << QStringList{"render", "--format", "png", "--json"}
+                                             << "--format is the format of -o -, which is not given";
+        QTest::newRow("chart and data on standard output") << QStringList{"render", "-o", "-", "--format", "svg", "--data", "-"}
+                                                           << "standard output carries one thing: choose one of -o -, --data - and --json";
+        QTest::newRow("data and JSON on standard output") << QStringList{"render", "--json", "--data", "-"}
+                                                          << "standard output carries one thing: choose one of -o -, --data - and --json";
+        QTest::newRow("standard input twice") << QStringList{"render", "--points", "-", "--import", "-", "-o", out}
+                                              << "standard input can be read once: one --points - or --import - in a run";
+        QTest::newRow("columns without s3") << QStringList{"render", "--columns", "s1,type", "-o", out}
+                                            << "--columns needs a word for each column (s1, s3, type or ignore; s1 and s3 once "
+                                               "each), not 's1,type'";
+        QTest::newRow("columns with an unknown word") << QStringList{"render", "--columns", "s1,s3,depth", "-o", out}
+                                                      << "--columns needs a word for each column (s1, s3, type or ignore; s1 and s3 "
+                                                         "once each), not 's1,s3,depth'";
+        QTest::newRow("units unknown") << QStringList{"render", "--units", "bar", "-o", out} << "--units needs MPa, kPa or psi, not 'bar'";
+        QTest::newRow("mistyped command") << QStringList{"frobnicate"} << "unknown command 'frobnicate'";
+        QTest::newRow("file that does not exist") << QStringList{"nofile.txt"} << "no such file 'nofile.txt'";
         QTest::newRow("unknown extension") << QStringList{"render", "--mc", "100,4", "-o", "chart.gif"}
                                            << "the output file 'chart.gif' does not end in .png, .svg or .pdf";
         QTest::newRow("no render command") << QStringList{"--mc", "100,4", "-o", out} << "the options need the render command";
@@ -389,8 +410,9 @@ private slots:
         QTest::newRow("stray argument") << QStringList{"render", "100,4", "-o", out} << "unexpected argument '100,4'";
         QTest::newRow("width not in the list") << QStringList{"render", "--line-width", "9", "-o", out}
                                                << "--line-width: the list has no entry '9'";
-        QTest::newRow("colour not in the list") << QStringList{"render", "--colour", "blue", "-o", out}
-                                                << "--colour: the list has no entry 'blue'";
+        QTest::newRow("colour not in the list") << QStringList{"render", "--colour", "pink", "-o", out}
+                                                << "--colour: the list has no entry 'pink'; it holds Black, Blue, Purple, Green, "
+                                                   "Orange, Red, Grey";
         QTest::newRow("point size not in the list") << QStringList{"render", "--point-size", "0", "-o", out}
                                                     << "--point-size: the list has no entry '0'";
         QTest::newRow("fit type unknown") << QStringList{"render", "--fit-types", "ix", "-o", out}
@@ -410,8 +432,9 @@ private slots:
         QFETCH(QString, problem);
         QTemporaryDir dir;
         arguments.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("chart.svg"));
+        problem.replace("'OUT'", "'" + dir.filePath("chart.svg") + "'");
         // Reading alone finds each problem, except an entry a list lacks, which only running finds.
-        const bool foundByRunning = problem.contains(": the list has no entry");
+        const bool foundByRunning = problem.contains(": the list has no entry") && !problem.startsWith("--colour");
         QCOMPARE(UsageProblem(arguments), foundByRunning ? std::nullopt : std::optional<QString>(problem));
         const Outcome outcome = RunInProcess(arguments);
         QCOMPARE(outcome.exitCode, kExitUsageError);

@@ -60,7 +60,7 @@ public:
     ChartDocument document{sink, writer};
 };
 
-QByteArray FileBytes(const QString& path)
+QByteArray FileContent(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -282,7 +282,7 @@ private slots:
         QTest::keyClicks(&save->pathBox(), target);
         QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
         QVERIFY(host.recorder.shown.isEmpty());
-        QCOMPARE(FileBytes(target), FileBytes(Path("crlf.txt")));
+        QCOMPARE(FileContent(target), FileContent(Path("crlf.txt")));
         QCOMPARE(host.label(), target);
         QVERIFY(host.mainVisible);
         QVERIFY(!save->isVisible());
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(host.recorder.shown.size(), 1);
         QCOMPARE(host.recorder.last().second, QString("Save error"));
         QVERIFY(host.recorder.last().first.contains(target));
-        QCOMPARE(FileBytes(target), QByteArray("old\r\n"));
+        QCOMPARE(FileContent(target), QByteArray("old\r\n"));
         QCOMPARE(host.label(), labelBefore);
         QVERIFY(windows.saveWindow()->isVisible());
         QVERIFY(!host.mainVisible);

@@ -3,7 +3,9 @@
 #include "render/chart_painter.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 using namespace tq;
 using Box = ParameterBox;
@@ -88,6 +90,31 @@ private slots:
         QVERIFY(f.window->chart()->grab().toImage() != without);
         legend->trigger();
         QCOMPARE(f.window->chart()->grab().toImage(), without);
+    }
+
+    // File, "Export chart data…" writes what the chart shows as numbers; a file that cannot be
+    // written is a message and nothing on disk.
+    void chartDataGoesToAFile()
+    {
+        MainWindowFixture f;
+        QVERIFY(Item(f, "mnuExportChartData"));
+        PlotMohrCoulomb(f);
+        QTemporaryDir dir;
+        QVERIFY(f.window->saveChartData(dir.filePath("data.csv")));
+        QFile file(dir.filePath("data.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("plot,criterion,parameters,sigma3,sigma1\r\n"
+                                            "1,mohr-coulomb,R=100 K=4 T=0,0,0\r\n"
+                                            "1,mohr-coulomb,R=100 K=4 T=0,0,100\r\n"
+                                            "1,mohr-coulomb,R=100 K=4 T=0,25,200\r\n"));
+        QVERIFY(f.messages.shown.isEmpty());
+
+        const QString unwritable = dir.filePath("missing/data.csv");
+        QVERIFY(!f.window->saveChartData(unwritable));
+        QCOMPARE(f.messages.last().second, QString("Export error"));
+        QVERIFY2(f.messages.last().first.startsWith("The file " + unwritable + " could not be written: "),
+                 qPrintable(f.messages.last().first));
+        QVERIFY(!QFile::exists(unwritable));
     }
 };
 

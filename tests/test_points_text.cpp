@@ -20,7 +20,7 @@ QByteArray Bytes(const std::string& text)
 {
     return QByteArray::fromStdString(text);
 }
-QByteArray FileBytes(const std::filesystem::path& file)
+QByteArray FileContent(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
@@ -94,7 +94,7 @@ private slots:
         PointsSession session;
         const auto file = Fixture("crlf.txt");
         ReadForOpen(session, file);
-        QCOMPARE(Bytes(session.pointsText), FileBytes(file));
+        QCOMPARE(Bytes(session.pointsText), FileContent(file));
     }
 
     void mergeThreeLinesIntoFive()

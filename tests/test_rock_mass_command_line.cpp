@@ -1,4 +1,4 @@
-#include "cli/command_line.h"
+#include "command_line_runs.h"
 #include "svg_chart_reader.h"
 
 #include <QDir>
@@ -14,19 +14,11 @@ using namespace tq;
 
 namespace {
 
-struct Outcome {
-    std::optional<int> exitCode;
-    QString out;
-    QString err;
-};
+using Outcome = CommandLineOutcome;
 
 Outcome Run(QStringList options, const QString& output)
 {
-    Outcome outcome;
-    QTextStream out(&outcome.out);
-    QTextStream err(&outcome.err);
-    outcome.exitCode = RunCommandLine(QStringList{"render"} + options + QStringList{"-o", output}, out, err);
-    return outcome;
+    return RunInProcess(QStringList{"render"} + options + QStringList{"-o", output});
 }
 
 SvgChart ReadSvgFile(const QString& path)

@@ -10,9 +10,12 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
+
+constexpr const char* kProgramName = "tolvane-quarnel";
 
 // A run without a window keeps standard error for the window's messages and for usage errors;
 // only Qt's fatal errors still get through.
@@ -37,6 +40,18 @@ int RunWithoutWindow(const QStringList& arguments, char* argv[])
     return tq::RunCommandLine(arguments, out, err).value_or(tq::kExitSuccess);
 }
 
+// While the window's application starts, Qt's complaints about a missing display end the program
+// with one line and the usage exit code instead of an abort and a page of plugin names.
+void NoDisplayEndsTheProgram(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtFatalMsg)
+        return;
+    std::fprintf(stderr, "%s: no display to show the window on; \"%s render\" draws charts without one\n",
+                 kProgramName, kProgramName);
+    std::fflush(stderr);
+    std::_Exit(tq::kExitUsageError);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -48,7 +63,9 @@ int main(int argc, char* argv[])
         return RunWithoutWindow(arguments, argv);
 
     tq::MessageBoxSeam messages;
+    const QtMessageHandler qtMessages = qInstallMessageHandler(NoDisplayEndsTheProgram);
     tq::GuardedApplication application(argc, argv, messages);
+    qInstallMessageHandler(qtMessages);
     application.setApplicationName(tq::kProductName);
     application.setApplicationVersion(tq::kVersion);
 

@@ -3,14 +3,19 @@
 #include "core/chart/chart.h"
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/fit.h"
+#include "cli/run_report.h"
+#include "core/document/chart_data.h"
 #include "core/document/chart_document.h"
+#include "core/points/table_import.h"
 #include "core/text/numeric_text.h"
 #include "core/version.h"
 #include "render/atomic_write.h"
 #include "render/chart_export.h"
 #include "render/native_path.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileDevice>
 #include <QTextStream>
 
 #include <algorithm>
@@ -18,7 +23,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <initializer_list>
+#include <iostream>
 #include <variant>
 #include <vector>
 
@@ -28,6 +35,10 @@ namespace {
 
 const QString kProgramName = QStringLiteral("tolvane-quarnel");
 const QString kRenderCommand = QStringLiteral("render");
+// The file name that stands for standard input or output.
+const QString kStandardStream = QStringLiteral("-");
+const QString kStandardInputName = QStringLiteral("standard input");
+const QString kStandardOutputName = QStringLiteral("standard output");
 constexpr int kMaxPngDpi = 2400;
 
 enum class Action {
@@ -51,6 +62,9 @@ enum class Action {
     Clear,
     Redraw,
     Points,
+    Columns,
+    Units,
+    Import,
     FitTypes,
     FitMohrCoulomb,
     FitHoekBrownMethod,
@@ -59,6 +73,9 @@ enum class Action {
     Legend,
     Dpi,
     Output,
+    Format,
+    Data,
+    Json,
     Help,
     Version,
 };
@@ -95,14 +112,24 @@ const std::vector<OptionSpec>& Options()
         {Action::RockMassEquivalentMc, "ghb-mc", "", "", "after a --ghb: type R and K of its equivalent Mohr-Coulomb line, then\n"
                                                          "Plot MC; prints σ3 max, c′ and φ′, then the Saai, cohesion and\n"
                                                          "friction angle boxes"},
-        {Action::Colour, "colour", "", "NAME", "choose the line colour: Black, Blue, Purple, Green, Orange, Red or Grey"},
+        {Action::Colour, "colour", "", "NAME", "choose the line colour: Black, Blue, Purple, Green, Orange, Red or Grey\n"
+                                               "(any letter case)"},
         {Action::LineWidth, "line-width", "", "N", "choose the line width, 1 to 8"},
         {Action::PointSize, "point-size", "", "N", "choose the point size, 1 to 8"},
         {Action::Clear, "clear", "", "", "CLEAR ALL: erase the chart and draw the empty frame"},
         {Action::Redraw, "redraw", "", "", "draw every plot since the last clear again at the current maxima and\n"
                                            "axis position, as View, Redraw at current scale does"},
         {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points; prints\n"
-                                               "Points plotted N of M (M: the lines with three fields)"},
+                                               "Points plotted N of M (M: the lines with three fields); - reads\n"
+                                               "standard input"},
+        {Action::Columns, "columns", "", "LIST", "what each column of the tables that --import reads holds, in order:\n"
+                                                 "s1, s3, type or ignore, e.g. ignore,s3,s1 (start: guessed from the\n"
+                                                 "header)"},
+        {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa (the start), kPa\n"
+                                          "or psi; converted to MPa"},
+        {Action::Import, "import", "", "FILE", "read a lab table (CSV, TSV or semicolon-separated) and append its rows\n"
+                                               "to the points, then Plot Points; prints Rows imported N, Rows\n"
+                                               "skipped N and Points plotted N of M; - reads standard input"},
         {Action::FitTypes, "fit-types", "", "TYPES", "the point types the fits that follow take: letters i, b, f and o\n"
                                                      "(other); all of them at the start"},
         {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
@@ -116,7 +143,13 @@ const std::vector<OptionSpec>& Options()
         {Action::Legend, "legend", "", "", "draw the legend over the chart's upper left corner, wherever the\n"
                                            "option stands"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
-        {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf (required)"},
+        {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf; - writes standard output\n"
+                                                "(then --format is needed)"},
+        {Action::Format, "format", "", "F", "png, svg or pdf: the format of -o -"},
+        {Action::Data, "data", "", "FILE", "write the plots as numbers at the end of the run: a CSV with a row per\n"
+                                            "vertex and per point drawn, in MPa; - writes standard output"},
+        {Action::Json, "json", "", "", "print every derived value and message of the run as one JSON document on\n"
+                                       "standard output at the end, instead of the \"Name value\" lines"},
         {Action::Help, "help", "h", "", "list the options and end"},
         {Action::Version, "version", "", "", "print the version and end"},
     };
@@ -132,13 +165,15 @@ QString UsageText()
 {
     QString text;
     QTextStream usage(&text);
-    usage << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE\n"
+    usage << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE | --data FILE | --json\n"
           << "       " << kProgramName << " --help | --version\n"
           << "       " << kProgramName << " [FILE.txt]   (start the window, with that points file loaded)\n\n"
           << "render draws a chart without any window and writes it as PNG, SVG or PDF, by the file's\n"
-          << "extension. The options run in the order given, through the same boxes, lists, arrows and\n"
-          << "buttons as in the window: set the maxima, cutoffs and pen before the plot they are for.\n"
-          << "Every message the window would show goes to standard error as \"title: text\".\n"
+          << "extension, its plots as numbers (--data), or both. The options run in the order given,\n"
+          << "through the same boxes, lists, arrows and buttons as in the window: set the maxima, cutoffs\n"
+          << "and pen before the plot they are for. Every message the window would show goes to standard\n"
+          << "error as \"title: text\". Standard output carries one thing: the chart (-o -), the data\n"
+          << "(--data -) or the JSON (--json); the \"Name value\" lines then go to standard error.\n"
           << "Exit code: 0 when no message was shown, 1 when one was, 2 for a usage error.\n\n"
           << "Options:\n";
     for (const OptionSpec& option : Options()) {
@@ -151,8 +186,9 @@ QString UsageText()
         for (qsizetype i = 1; i < lines.size(); ++i)
             usage << QString(27, ' ') << lines[i] << '\n';
     }
-    usage << "\nExample:\n  " << kProgramName
-          << " render --mc-cutoff -10 --colour Blue --line-width 2 --mc 100,4 -o chart.svg\n";
+    usage << "\nExamples:\n  " << kProgramName
+          << " render --mc-cutoff -10 --colour Blue --line-width 2 --mc 100,4 -o chart.svg\n  " << kProgramName
+          << " render --units kPa --import lab.csv --fit-mc --data envelope.csv -o -  --format png > chart.png\n";
     return text;
 }
 
@@ -162,6 +198,12 @@ struct FitSettings {
     HoekBrownOptions hoekBrown;
 };
 
+// The table settings in force; each --import carries those given before it.
+struct TableSettings {
+    std::optional<std::vector<TableColumn>> columns; // nothing: guessed from the table
+    StressUnit unit = StressUnit::MPa;
+};
+
 struct Step {
     Action action;
     QString value;
@@ -169,6 +211,7 @@ struct Step {
     int number = 0;    // the whole number of --axis-shift
     FitSettings fit = {}; // --fit-mc and --fit-hb: the settings in force
     std::optional<RockMassTexts> rockMass = {}; // --ghb and --ghb-mc: the values and settings in force
+    TableSettings table = {}; // --import: the settings in force
 };
 
 struct Request {
@@ -177,6 +220,9 @@ struct Request {
     bool version = false;
     std::vector<Step> steps;
     QString output;
+    std::optional<ExportFormat> format;
+    QString data;
+    bool json = false;
     int pngDpi = kDefaultPngDpi;
     bool legend = false;
 };
@@ -245,10 +291,58 @@ std::optional<std::optional<double>> FitSOf(const QString& value)
     return std::nullopt;
 }
 
+std::optional<ExportFormat> FormatNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    if (lower == "png")
+        return ExportFormat::Png;
+    if (lower == "svg")
+        return ExportFormat::Svg;
+    if (lower == "pdf")
+        return ExportFormat::Pdf;
+    return std::nullopt;
+}
+
+// "s1,s3,type,ignore": a word for each column; s1 and s3 once each, a type column at most once.
+std::optional<std::vector<TableColumn>> ColumnsOf(const QString& list)
+{
+    std::vector<TableColumn> columns;
+    for (const QString& word : list.split(',')) {
+        const auto column = TableColumnNamed(word.trimmed().toStdString());
+        if (!column)
+            return std::nullopt;
+        columns.push_back(*column);
+    }
+    const auto count = [&columns](TableColumn column) { return std::count(columns.begin(), columns.end(), column); };
+    if (count(TableColumn::Sig1) != 1 || count(TableColumn::Sig3) != 1 || count(TableColumn::Type) > 1)
+        return std::nullopt;
+    return columns;
+}
+
+// The colour list's own entry for a name in any letter case.
+std::optional<QString> ColourEntryNamed(const QString& name)
+{
+    for (const NamedColour& colour : kColourList) {
+        const QString entry = QString::fromLatin1(colour.name.data(), qsizetype(colour.name.size()));
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+QString ColourEntries()
+{
+    QStringList names;
+    for (const NamedColour& colour : kColourList)
+        names << QString::fromLatin1(colour.name.data(), qsizetype(colour.name.size()));
+    return names.join(", ");
+}
+
 std::variant<Request, UsageError> Parse(const QStringList& arguments)
 {
     Request request;
     FitSettings fitSettings;
+    TableSettings tableSettings;
     // The rock-mass settings in force, and the last --ghb for a --ghb-mc to take.
     RockMassTexts rockMassSettings;
     std::optional<RockMassTexts> lastRockMass;
@@ -259,7 +353,9 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
                 request.render = true;
                 continue;
             }
-            return UsageError{i == 0 ? QString("unknown command '%1'").arg(argument)
+            // The window takes a file that exists; a name with a dot or a slash meant one.
+            const bool meantFile = argument.contains('.') || argument.contains('/');
+            return UsageError{i == 0 ? QString(meantFile ? "no such file '%1'" : "unknown command '%1'").arg(argument)
                                      : QString("unexpected argument '%1'").arg(argument)};
         }
         std::optional<QString> inlineValue;
@@ -289,6 +385,38 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
         case Action::Output:
             request.output = value;
             continue;
+        case Action::Format:
+            request.format = FormatNamed(value);
+            if (!request.format)
+                return UsageError{QString("--format needs png, svg or pdf, not '%1'").arg(value)};
+            continue;
+        case Action::Data:
+            request.data = value;
+            continue;
+        case Action::Json:
+            request.json = true;
+            continue;
+        case Action::Colour:
+            if (const auto entry = ColourEntryNamed(value))
+                step.value = *entry;
+            else
+                return UsageError{QString("--colour: the list has no entry '%1'; it holds %2").arg(value, ColourEntries())};
+            break;
+        case Action::Columns:
+            tableSettings.columns = ColumnsOf(value);
+            if (!tableSettings.columns)
+                return UsageError{QString("--columns needs a word for each column (s1, s3, type or ignore; s1 and s3 "
+                                          "once each), not '%1'").arg(value)};
+            continue;
+        case Action::Units:
+            if (const auto unit = StressUnitNamed(value.toStdString()))
+                tableSettings.unit = *unit;
+            else
+                return UsageError{QString("--units needs MPa, kPa or psi, not '%1'").arg(value)};
+            continue;
+        case Action::Import:
+            step.table = tableSettings;
+            break;
         case Action::Legend:
             request.legend = true;
             continue;
@@ -392,109 +520,204 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
     return request;
 }
 
-// Messages of the window, written as lines of standard error and counted.
-class StreamMessages : public MessageSink {
-public:
-    explicit StreamMessages(QTextStream& err) : err_(err) {}
-    void show(const Message& message) override
-    {
-        err_ << QString::fromStdString(message.title) << ": " << QString::fromStdString(message.text) << Qt::endl;
-        ++count_;
-    }
-    int count() const { return count_; }
 
-private:
-    QTextStream& err_;
-    int count_ = 0;
+// The state of one run: the document its steps drive and the report of what they derive.
+struct Run {
+    ChartDocument& document;
+    RunReport& report;
 };
 
-void PrintDerivedValues(const ChartDocument& document, QTextStream& out)
+// The boxes that Plot MC fills in.
+void AddDerivedValues(const ChartDocument& document, StepResult& result)
 {
     const std::pair<const char*, ParameterBox> derived[] = {
         {"Saai", ParameterBox::Saai},
         {"Cohesion", ParameterBox::Cohesion},
         {"Friction angle", ParameterBox::FrictionAngle},
     };
-    for (const auto& [caption, box] : derived) {
-        const QString value = QString::fromStdString(document.parameterText(box));
-        out << caption << (value.isEmpty() ? QString() : ' ' + value) << Qt::endl;
-    }
+    for (const auto& [caption, box] : derived)
+        result.value(caption, QString::fromStdString(document.parameterText(box)));
 }
 
-// "Name value" lines, each value to 5 significant digits.
-void PrintFiveDigits(QTextStream& out, std::initializer_list<std::pair<const char*, double>> values)
+// Values to 5 significant digits.
+void AddFiveDigits(StepResult& result, std::initializer_list<std::pair<const char*, double>> values)
 {
     for (const auto& [name, value] : values)
-        out << name << ' ' << QString::fromStdString(NumberText(RoundToSignificant(value, 5))) << Qt::endl;
+        result.value(name, QString::fromStdString(NumberText(RoundToSignificant(value, 5))));
 }
 
-void RunRockMass(ChartDocument& document, const RockMassTexts& texts, QTextStream& out)
+void AddFitValue(StepResult& result, const char* name, double value)
 {
-    if (const std::optional<RockMass> rockMass = document.plotRockMass(texts))
-        PrintFiveDigits(out, {{"mb", rockMass->mb},
-                              {"s", rockMass->s},
-                              {"a", rockMass->a},
-                              {"Tensile strength", rockMass->tensileStrength},
-                              {"Uniaxial compressive strength", rockMass->uniaxialStrength},
-                              {"Global strength", rockMass->globalStrength}});
+    result.value(name, QString::fromStdString(FitValueText(value)));
 }
 
-void RunRockMassEquivalentMc(ChartDocument& document, const RockMassTexts& texts, QTextStream& out)
+void AddCount(StepResult& result, const char* name, std::size_t count)
 {
-    const std::optional<EquivalentMohrCoulomb> line = document.plotEquivalentMohrCoulomb(texts);
-    if (!line)
-        return;
-    PrintFiveDigits(out, {{"Sigma3 max", line->sig3Max},
-                          {"Equivalent cohesion", line->cohesion},
-                          {"Equivalent friction angle", line->frictionAngle}});
-    PrintDerivedValues(document, out);
+    result.value(name, QString::number(qulonglong(count)));
 }
 
-void PrintResult(QTextStream& out, const char* name, const QString& value)
+void AddBoxInputs(const ChartDocument& document, StepResult& result,
+                  std::initializer_list<std::pair<const char*, ParameterBox>> boxes)
 {
-    out << name << ' ' << value << Qt::endl;
+    for (const auto& [name, box] : boxes)
+        result.input(name, QString::fromStdString(document.parameterText(box)));
 }
 
-void PrintResult(QTextStream& out, const char* name, double value)
+void AddRockMassInputs(const RockMassTexts& texts, StepResult& result)
 {
-    PrintResult(out, name, QString::fromStdString(FitValueText(value)));
+    result.input("sigci", QString::fromStdString(texts.sigci));
+    result.input("mi", QString::fromStdString(texts.mi));
+    result.input("GSI", QString::fromStdString(texts.gsi));
+    result.input("D", QString::fromStdString(texts.disturbance));
+    result.input("cutoff", texts.cutoff.empty() ? QString("none") : QString::fromStdString(texts.cutoff));
 }
 
-void PrintResult(QTextStream& out, const char* name, std::size_t count)
-{
-    PrintResult(out, name, QString::number(qulonglong(count)));
-}
+// Whether the step added a plot to the chart.
+class PlotWatch {
+public:
+    explicit PlotWatch(const ChartDocument& document) : document_(document), before_(document.plots().size()) {}
+    bool plotted() const { return document_.plots().size() != before_; }
 
-// Prints the fit, types its values into the boxes and plots as --mc does. A refusal has been
-// shown, and then nothing is typed or plotted.
-void RunFitMohrCoulomb(ChartDocument& document, const FitSettings& settings, QTextStream& out)
+private:
+    const ChartDocument& document_;
+    std::size_t before_;
+};
+
+void RunMohrCoulomb(Run& run, const QString& strength, const QString& factor, StepResult& result)
 {
-    const std::optional<MohrCoulombFit> fit = document.fitMohrCoulomb(settings.types);
-    if (!fit)
-        return;
-    PrintResult(out, "Points", fit->points);
-    PrintResult(out, "Rockmass strength", fit->strength);
-    PrintResult(out, "Strengthening factor", fit->factor);
-    PrintResult(out, "r2", fit->r2);
-    PrintResult(out, "Left out", fit->leftOut.total());
-    document.useFit(*fit);
+    ChartDocument& document = run.document;
+    document.setParameterText(ParameterBox::RockmassStrength, strength.toStdString());
+    document.setParameterText(ParameterBox::StrengthFactor, factor.toStdString());
+    AddBoxInputs(document, result, {{"R", ParameterBox::RockmassStrength},
+                                    {"K", ParameterBox::StrengthFactor},
+                                    {"cutoff", ParameterBox::TensionCutoffMc}});
+    const PlotWatch watch(document);
     document.plotMohrCoulomb();
-    PrintDerivedValues(document, out);
+    result.json("plotted", watch.plotted());
+    AddDerivedValues(document, result);
 }
 
-void RunFitHoekBrown(ChartDocument& document, const FitSettings& settings, QTextStream& out)
+void RunHoekBrown(Run& run, const QStringList& parts)
 {
-    const std::optional<HoekBrownFit> fit = document.fitHoekBrown(settings.types, settings.hoekBrown);
-    if (!fit)
-        return;
-    PrintResult(out, "Points", fit->points);
-    PrintResult(out, "UCS", fit->ucs);
-    PrintResult(out, "m", fit->m);
-    PrintResult(out, "s", fit->s);
-    PrintResult(out, "r2", fit->r2);
-    PrintResult(out, "Left out", fit->leftOut.total());
-    document.useFit(*fit);
+    ChartDocument& document = run.document;
+    document.setParameterText(ParameterBox::Ucs, parts[0].toStdString());
+    document.setParameterText(ParameterBox::HoekBrownM, parts[1].toStdString());
+    document.setParameterText(ParameterBox::HoekBrownS, parts[2].toStdString());
+    StepResult result("hoek-brown");
+    AddBoxInputs(document, result, {{"UCS", ParameterBox::Ucs},
+                                    {"m", ParameterBox::HoekBrownM},
+                                    {"s", ParameterBox::HoekBrownS},
+                                    {"cutoff", ParameterBox::TensionCutoffHb}});
+    const PlotWatch watch(document);
     document.plotHoekBrown();
+    result.json("plotted", watch.plotted());
+    run.report.add(result);
+}
+
+void RunRockMass(Run& run, const RockMassTexts& texts)
+{
+    StepResult result("generalized-hoek-brown");
+    AddRockMassInputs(texts, result);
+    const PlotWatch watch(run.document);
+    if (const std::optional<RockMass> rockMass = run.document.plotRockMass(texts))
+        AddFiveDigits(result, {{"mb", rockMass->mb},
+                               {"s", rockMass->s},
+                               {"a", rockMass->a},
+                               {"Tensile strength", rockMass->tensileStrength},
+                               {"Uniaxial compressive strength", rockMass->uniaxialStrength},
+                               {"Global strength", rockMass->globalStrength}});
+    result.json("plotted", watch.plotted());
+    run.report.add(result);
+}
+
+void RunRockMassEquivalentMc(Run& run, const RockMassTexts& texts)
+{
+    StepResult result("equivalent-mohr-coulomb");
+    AddRockMassInputs(texts, result);
+    const PlotWatch watch(run.document);
+    if (const std::optional<EquivalentMohrCoulomb> line = run.document.plotEquivalentMohrCoulomb(texts)) {
+        AddFiveDigits(result, {{"Sigma3 max", line->sig3Max},
+                               {"Equivalent cohesion", line->cohesion},
+                               {"Equivalent friction angle", line->frictionAngle}});
+        AddDerivedValues(run.document, result);
+    }
+    result.json("plotted", watch.plotted());
+    run.report.add(result);
+}
+
+QString TypesText(const PointTypes& types)
+{
+    QString letters;
+    if (types.i)
+        letters += 'i';
+    if (types.b)
+        letters += 'b';
+    if (types.f)
+        letters += 'f';
+    if (types.other)
+        letters += 'o';
+    return letters;
+}
+
+// Reports the fit, types its values into the boxes and plots as --mc does. A refusal has been
+// shown, and then nothing is typed or plotted.
+void RunFitMohrCoulomb(Run& run, const FitSettings& settings)
+{
+    StepResult result("fit-mohr-coulomb");
+    result.input("types", TypesText(settings.types));
+    if (const std::optional<MohrCoulombFit> fit = run.document.fitMohrCoulomb(settings.types)) {
+        AddCount(result, "Points", fit->points);
+        AddFitValue(result, "Rockmass strength", fit->strength);
+        AddFitValue(result, "Strengthening factor", fit->factor);
+        AddFitValue(result, "r2", fit->r2);
+        AddCount(result, "Left out", fit->leftOut.total());
+        run.document.useFit(*fit);
+        const PlotWatch watch(run.document);
+        run.document.plotMohrCoulomb();
+        result.json("plotted", watch.plotted());
+        AddDerivedValues(run.document, result);
+    }
+    run.report.add(result);
+}
+
+void RunFitHoekBrown(Run& run, const FitSettings& settings)
+{
+    StepResult result("fit-hoek-brown");
+    result.input("types", TypesText(settings.types));
+    result.input("method", settings.hoekBrown.method == HoekBrownMethod::LeastSquares ? "lsq" : "linear");
+    result.input("s", settings.hoekBrown.fixedS ? QString::fromStdString(NumberText(*settings.hoekBrown.fixedS))
+                                                : QString("free"));
+    if (const std::optional<HoekBrownFit> fit = run.document.fitHoekBrown(settings.types, settings.hoekBrown)) {
+        AddCount(result, "Points", fit->points);
+        AddFitValue(result, "UCS", fit->ucs);
+        AddFitValue(result, "m", fit->m);
+        AddFitValue(result, "s", fit->s);
+        AddFitValue(result, "r2", fit->r2);
+        AddCount(result, "Left out", fit->leftOut.total());
+        run.document.useFit(*fit);
+        const PlotWatch watch(run.document);
+        run.document.plotHoekBrown();
+        result.json("plotted", watch.plotted());
+    }
+    run.report.add(result);
+}
+
+// Plot Points, and how many of the points it drew.
+void PlotPointsInto(Run& run, StepResult& result)
+{
+    const PlotWatch watch(run.document);
+    run.document.plotPoints();
+    if (!watch.plotted())
+        return;
+    const PointsPlotted& plotted = run.document.plots().back().points;
+    result.line(QString("Points plotted %1 of %2").arg(qulonglong(plotted.drawn)).arg(qulonglong(plotted.total)));
+    result.json("points_plotted", qint64(plotted.drawn));
+    result.json("points_total", qint64(plotted.total));
+}
+
+std::filesystem::path AbsolutePath(const QString& file)
+{
+    return ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
 }
 
 void MoveAxisTo(ChartDocument& document, int shift)
@@ -504,27 +727,108 @@ void MoveAxisTo(ChartDocument& document, int shift)
         right ? document.moveAxisRight() : document.moveAxisLeft();
 }
 
-// Only the lists' own entries can be chosen, as with a click.
-template <typename Entries, typename EntryText>
-bool IsListEntry(const Entries& entries, EntryText entryText, const QString& value)
+// The points file, or standard input, read as "Open file" reads; a failure is the window's
+// message and a line that says why.
+void RunPoints(Run& run, const QString& file)
 {
-    const std::string wanted = value.toStdString();
-    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entryText(entry) == wanted; });
+    StepResult result("points");
+    result.input("file", file);
+    const bool standardInput = file == kStandardStream;
+    const bool opened = standardInput
+                            ? run.document.openPoints(ReadStreamBytes(std::cin), kStandardInputName.toStdString())
+                            : run.document.openFile(AbsolutePath(file));
+    if (opened)
+        PlotPointsInto(run, result);
+    else
+        run.report.detail((standardInput ? kStandardInputName : file) + ": " +
+                          QString::fromStdString(run.document.pointsSession().failureReason));
+    run.report.add(result);
 }
 
+QString ColumnsText(const std::vector<TableColumn>& columns)
+{
+    QStringList words;
+    for (const TableColumn column : columns) {
+        switch (column) {
+        case TableColumn::Sig1:
+            words << "s1";
+            break;
+        case TableColumn::Sig3:
+            words << "s3";
+            break;
+        case TableColumn::Type:
+            words << "type";
+            break;
+        case TableColumn::Ignore:
+            words << "ignore";
+            break;
+        }
+    }
+    return words.join(',');
+}
+
+QString UnitText(StressUnit unit)
+{
+    switch (unit) {
+    case StressUnit::MPa:
+        return "MPa";
+    case StressUnit::KPa:
+        return "kPa";
+    case StressUnit::Psi:
+        return "psi";
+    }
+    return {};
+}
+
+// A lab table appended to the points, then Plot Points.
+void RunImport(Run& run, const QString& file, const TableSettings& settings)
+{
+    StepResult result("import");
+    result.input("file", file);
+    result.input("units", UnitText(settings.unit));
+    const bool standardInput = file == kStandardStream;
+    const QString name = standardInput ? kStandardInputName : file;
+    const std::filesystem::path path = standardInput ? std::filesystem::path() : AbsolutePath(file);
+    const FileBytes read = standardInput ? ReadStreamBytes(std::cin) : ReadFileBytes(path);
+    constexpr const char* kTitle = "Import table";
+    if (!read.complete) {
+        run.report.show({"The file " + name.toStdString() + " could not be read: " + read.reason, kTitle});
+        run.report.add(result);
+        return;
+    }
+    const std::string text = TableTextFromBytes(read.bytes);
+    TableLayout layout = GuessTableLayout(text);
+    if (settings.columns) {
+        if (settings.columns->size() != layout.columns.size()) {
+            run.report.show({"The table " + name.toStdString() + " has " + std::to_string(layout.columns.size()) +
+                                 " columns, but --columns names " + std::to_string(settings.columns->size()),
+                             kTitle});
+            run.report.add(result);
+            return;
+        }
+        layout.columns = *settings.columns;
+    }
+    result.input("columns", ColumnsText(layout.columns));
+    const ImportedPoints imported = ImportTable(text, layout, settings.unit);
+    run.document.importPoints(imported.lines, standardInput ? std::filesystem::path(kStandardInputName.toStdString()) : path,
+                              ChartDocument::ImportMode::Append);
+    AddCount(result, "Rows imported", imported.imported);
+    AddCount(result, "Rows skipped", imported.skipped);
+    PlotPointsInto(run, result);
+    run.report.add(result);
+}
+
+// Only the lists' own entries can be chosen, as with a click.
 bool IsPenSizeEntry(const QString& value)
 {
-    return IsListEntry(kPenSizeEntries, [](std::string_view entry) { return entry; }, value);
-}
-
-bool IsColourEntry(const QString& value)
-{
-    return IsListEntry(kColourList, [](const NamedColour& colour) { return colour.name; }, value);
+    const std::string wanted = value.toStdString();
+    return std::find(kPenSizeEntries.begin(), kPenSizeEntries.end(), wanted) != kPenSizeEntries.end();
 }
 
 // Runs one step as the window's controls would; false when a list has no such entry.
-bool RunStep(ChartDocument& document, const Step& step, QTextStream& out)
+bool RunStep(Run& run, const Step& step)
 {
+    ChartDocument& document = run.document;
     auto type = [&document](ParameterBox box, const QString& text) { document.setParameterText(box, text.toStdString()); };
     switch (step.action) {
     case Action::Sig1Max:
@@ -536,29 +840,26 @@ bool RunStep(ChartDocument& document, const Step& step, QTextStream& out)
     case Action::AxisShift:
         MoveAxisTo(document, step.number);
         break;
-    case Action::MohrCoulomb:
-        type(ParameterBox::RockmassStrength, step.parts[0]);
-        type(ParameterBox::StrengthFactor, step.parts[1]);
-        document.plotMohrCoulomb();
-        PrintDerivedValues(document, out);
+    case Action::MohrCoulomb: {
+        StepResult result("mohr-coulomb");
+        RunMohrCoulomb(run, step.parts[0], step.parts[1], result);
+        run.report.add(result);
         break;
+    }
     case Action::MohrCoulombCutoff:
         type(ParameterBox::TensionCutoffMc, step.value);
         break;
     case Action::HoekBrown:
-        type(ParameterBox::Ucs, step.parts[0]);
-        type(ParameterBox::HoekBrownM, step.parts[1]);
-        type(ParameterBox::HoekBrownS, step.parts[2]);
-        document.plotHoekBrown();
+        RunHoekBrown(run, step.parts);
         break;
     case Action::HoekBrownCutoff:
         type(ParameterBox::TensionCutoffHb, step.value);
         break;
     case Action::RockMass:
-        RunRockMass(document, *step.rockMass, out);
+        RunRockMass(run, *step.rockMass);
         break;
     case Action::RockMassEquivalentMc:
-        RunRockMassEquivalentMc(document, *step.rockMass, out);
+        RunRockMassEquivalentMc(run, *step.rockMass);
         break;
     case Action::RockMassCutoff:
     case Action::RockMassSig3Max:
@@ -567,19 +868,19 @@ bool RunStep(ChartDocument& document, const Step& step, QTextStream& out)
     case Action::RockMassUnitWeight:
         break; // carried by the --ghb steps that follow them
     case Action::FitMohrCoulomb:
-        RunFitMohrCoulomb(document, step.fit, out);
+        RunFitMohrCoulomb(run, step.fit);
         break;
     case Action::FitHoekBrown:
-        RunFitHoekBrown(document, step.fit, out);
+        RunFitHoekBrown(run, step.fit);
         break;
     case Action::FitTypes:
     case Action::FitHoekBrownMethod:
     case Action::FitHoekBrownS:
-        break; // carried by the fit steps that follow them
+    case Action::Columns:
+    case Action::Units:
+        break; // carried by the steps that follow them
     case Action::Colour:
-        if (!IsColourEntry(step.value))
-            return false;
-        document.setLineColourText(step.value.toStdString());
+        document.setLineColourText(step.value.toStdString()); // the list's own entry, found when reading
         break;
     case Action::LineWidth:
         if (!IsPenSizeEntry(step.value))
@@ -598,18 +899,17 @@ bool RunStep(ChartDocument& document, const Step& step, QTextStream& out)
         document.redrawAtCurrentScale();
         break;
     case Action::Points:
-        if (document.openFile(ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(step.value))))) {
-            const std::size_t before = document.plots().size();
-            document.plotPoints();
-            if (document.plots().size() != before) {
-                const PointsPlotted& plotted = document.plots().back().points;
-                out << "Points plotted " << plotted.drawn << " of " << plotted.total << Qt::endl;
-            }
-        }
+        RunPoints(run, step.value);
+        break;
+    case Action::Import:
+        RunImport(run, step.value, step.table);
         break;
     case Action::Legend:
     case Action::Dpi:
     case Action::Output:
+    case Action::Format:
+    case Action::Data:
+    case Action::Json:
     case Action::Help:
     case Action::Version:
         break; // settings of the run itself, never steps
@@ -633,18 +933,72 @@ int ReportUsageError(const QString& problem, QTextStream& err)
     return kExitUsageError;
 }
 
+// Bytes onto the stream's device as they are; a stream without a device (a test's string)
+// takes them as UTF-8 text. False when the device refused them.
+bool WriteBytes(QTextStream& out, const QByteArray& bytes)
+{
+    out.flush();
+    QIODevice* device = out.device();
+    if (!device) {
+        out << QString::fromUtf8(bytes);
+        return true;
+    }
+    if (device->write(bytes) != bytes.size())
+        return false;
+    auto* file = qobject_cast<QFileDevice*>(device);
+    return !file || file->flush();
+}
+
+void WriteChartOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
+{
+    std::optional<QString> failure;
+    if (request.output == kStandardStream) {
+        // Whole before it goes out, so that a chart that cannot be made leaves standard output empty.
+        QBuffer chart;
+        chart.open(QIODevice::WriteOnly);
+        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, request.legend);
+        if (!failure && !WriteBytes(out, chart.data()))
+            failure = FileWriteFailureText(kStandardOutputName, "write error");
+    } else {
+        failure = ExportChart(document, request.output, request.pngDpi, request.legend);
+    }
+    if (failure)
+        report.show({failure->toStdString(), "Export error"});
+}
+
+void WriteDataOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
+{
+    const std::string csv = ChartDataCsv(document.plots());
+    if (request.data == kStandardStream) {
+        if (!WriteBytes(out, QByteArray::fromStdString(csv)))
+            report.show({FileWriteFailureText(kStandardOutputName, "write error").toStdString(), "Export error"});
+        return;
+    }
+    AtomicFileWriter writer;
+    if (const auto reason = writer.write(AbsolutePath(request.data), csv))
+        report.show({FileWriteFailureText(request.data.toStdString(), *reason), "Export error"});
+}
+
 int Render(const Request& request, QTextStream& out, QTextStream& err)
 {
-    StreamMessages messages(err);
+    // Standard output carries one thing; the lines then go with the messages.
+    const bool outputTaken = request.output == kStandardStream || request.data == kStandardStream || request.json;
+    RunReport report(outputTaken ? err : out, err, request.json);
     AtomicFileWriter writer;
-    ChartDocument document(messages, writer);
+    ChartDocument document(report, writer);
+    Run run{document, report};
     for (const Step& step : request.steps) {
-        if (!RunStep(document, step, out))
+        if (!RunStep(run, step))
             return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value), err);
     }
-    if (const auto error = ExportChart(document, request.output, request.pngDpi, request.legend))
-        messages.show({error->toStdString(), "Export error"});
-    return messages.count() == 0 ? kExitSuccess : kExitMessageShown;
+    if (!request.output.isEmpty())
+        WriteChartOutput(request, document, out, report);
+    if (!request.data.isEmpty())
+        WriteDataOutput(request, document, out, report);
+    const int exitCode = report.messageCount() == 0 ? kExitSuccess : kExitMessageShown;
+    if (request.json)
+        WriteBytes(out, report.json(exitCode));
+    return exitCode;
 }
 
 // The arguments read, then checked as one run; --help and --version need no more than reading.
@@ -656,10 +1010,29 @@ std::variant<Request, UsageError> ParseRun(const QStringList& arguments)
         return parsed;
     if (!request->render)
         return UsageError{"the options need the render command"};
-    if (request->output.isEmpty())
-        return UsageError{"render needs an output file: -o FILE.png, FILE.svg or FILE.pdf"};
-    if (!ExportFormatFor(request->output))
-        return UsageError{QString("the output file '%1' does not end in .png, .svg or .pdf").arg(request->output)};
+    if (request->output.isEmpty() && request->data.isEmpty() && !request->json)
+        return UsageError{"render needs an output: -o FILE.png, FILE.svg or FILE.pdf, --data FILE.csv or --json"};
+    if (request->output == kStandardStream) {
+        if (!request->format)
+            return UsageError{"-o - needs --format png, svg or pdf"};
+    } else if (!request->output.isEmpty()) {
+        const auto format = ExportFormatFor(request->output);
+        if (!format)
+            return UsageError{QString("the output file '%1' does not end in .png, .svg or .pdf").arg(request->output)};
+        if (request->format && request->format != format)
+            return UsageError{QString("--format does not match the output file '%1'").arg(request->output)};
+    } else if (request->format) {
+        return UsageError{"--format is the format of -o -, which is not given"};
+    }
+    const int outputTakers = int(request->output == kStandardStream) + int(request->data == kStandardStream) +
+                             int(request->json);
+    if (outputTakers > 1)
+        return UsageError{"standard output carries one thing: choose one of -o -, --data - and --json"};
+    const auto readsStandardInput = [](const Step& step) {
+        return (step.action == Action::Points || step.action == Action::Import) && step.value == kStandardStream;
+    };
+    if (std::count_if(request->steps.begin(), request->steps.end(), readsStandardInput) > 1)
+        return UsageError{"standard input can be read once: one --points - or --import - in a run"};
     return parsed;
 }
 
@@ -667,9 +1040,13 @@ std::variant<Request, UsageError> ParseRun(const QStringList& arguments)
 
 std::optional<QString> PointsFileToOpen(const QStringList& arguments)
 {
-    if (arguments.size() == 1 && !arguments.first().startsWith('-') && arguments.first() != kRenderCommand)
-        return arguments.first();
-    return std::nullopt;
+    if (arguments.size() != 1 || arguments.first().startsWith('-') || arguments.first() == kRenderCommand)
+        return std::nullopt;
+    // A name that is no file is a mistyped command or path: a usage error, not a window.
+    std::error_code error;
+    if (!std::filesystem::exists(ToFileSystemPath(arguments.first()), error))
+        return std::nullopt;
+    return arguments.first();
 }
 
 bool RunsWithoutWindow(const QStringList& arguments)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace tq {
 
@@ -41,34 +42,52 @@ std::optional<QString> Failure(const QString& path, const std::optional<QString>
     return FileWriteFailureText(path, *reason);
 }
 
-std::optional<QString> ExportSvg(const ChartDocument& document, const QString& path, bool legend)
+bool PaintSvg(const ChartDocument& document, QIODevice& device, bool legend)
 {
-    return Failure(path, WriteFileAtomically(path, [&document, legend](QIODevice& device) {
-        const QSize size = ChartPixelSize();
-        QSvgGenerator svg;
-        svg.setOutputDevice(&device);
-        svg.setTitle(kChartTitle);
-        svg.setResolution(int(kScreenDpi));
-        // One SVG user unit is one screen pixel of the chart.
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return false;
-        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, legend);
-        return painter.end();
-    }));
+    const QSize size = ChartPixelSize();
+    QSvgGenerator svg;
+    svg.setOutputDevice(&device);
+    svg.setTitle(kChartTitle);
+    svg.setResolution(int(kScreenDpi));
+    // One SVG user unit is one screen pixel of the chart.
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, legend);
+    return painter.end();
 }
 
-std::optional<QString> ExportPng(const ChartDocument& document, const QString& path, int dpi, bool legend)
+bool PaintPdf(const ChartDocument& document, QIODevice& device, bool legend)
+{
+    const QSize chartSize = ChartPixelSize();
+    QPdfWriter pdf(&device);
+    pdf.setCreator(kProgramName);
+    pdf.setTitle(kChartTitle);
+    const QSizeF points = QSizeF(chartSize) * (72 / kScreenDpi);
+    pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    // The page is whole points; the chart keeps its proportions inside it.
+    const double scale = std::min(double(pdf.width()) / chartSize.width(), double(pdf.height()) / chartSize.height());
+    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document, legend);
+    return painter.end();
+}
+
+// The PNG file's bytes, or why there are none. The picture is painted and encoded before any
+// file is touched.
+std::variant<QByteArray, QString> EncodedPng(const ChartDocument& document, int dpi, bool legend)
 {
     if (dpi <= 0)
-        return FileWriteFailureText(path, QString("%1 dots per inch is no resolution").arg(dpi));
+        return QString("%1 dots per inch is no resolution").arg(dpi);
     const double scale = dpi / kScreenDpi;
     const QSizeF size = QSizeF(ChartPixelSize()) * scale;
     QImage image(QSize(qRound(size.width()), qRound(size.height())), QImage::Format_RGB32);
     if (image.isNull())
-        return FileWriteFailureText(path, QString("a picture of %1 dots per inch is too large").arg(dpi));
+        return QString("a picture of %1 dots per inch is too large").arg(dpi);
     const int dotsPerMetre = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
@@ -80,29 +99,8 @@ std::optional<QString> ExportPng(const ChartDocument& document, const QString& p
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     if (!image.save(&encoded, "PNG", kPngQuality))
-        return FileWriteFailureText(path, "the PNG picture could not be encoded");
-    return Failure(path, WriteFileAtomically(path, encoded.data()));
-}
-
-std::optional<QString> ExportPdf(const ChartDocument& document, const QString& path, bool legend)
-{
-    return Failure(path, WriteFileAtomically(path, [&document, legend](QIODevice& device) {
-        const QSize chartSize = ChartPixelSize();
-        QPdfWriter pdf(&device);
-        pdf.setCreator(kProgramName);
-        pdf.setTitle(kChartTitle);
-        const QSizeF points = QSizeF(chartSize) * (72 / kScreenDpi);
-        pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return false;
-        // The page is whole points; the chart keeps its proportions inside it.
-        const double scale =
-            std::min(double(pdf.width()) / chartSize.width(), double(pdf.height()) / chartSize.height());
-        PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document, legend);
-        return painter.end();
-    }));
+        return QString("the PNG picture could not be encoded");
+    return encoded.data();
 }
 
 } // namespace
@@ -133,13 +131,42 @@ std::optional<QString> ExportChart(const ChartDocument& document, const QString&
     if (!format)
         return QString("The file name %1 does not end in .png, .svg or .pdf.").arg(path);
     switch (*format) {
-    case ExportFormat::Png:
-        return ExportPng(document, path, pngDpi, legend);
-    case ExportFormat::Svg:
-        return ExportSvg(document, path, legend);
-    case ExportFormat::Pdf:
-        return ExportPdf(document, path, legend);
+    case ExportFormat::Png: {
+        const auto png = EncodedPng(document, pngDpi, legend);
+        if (const QString* problem = std::get_if<QString>(&png))
+            return FileWriteFailureText(path, *problem);
+        return Failure(path, WriteFileAtomically(path, std::get<QByteArray>(png)));
     }
+    case ExportFormat::Svg:
+        return Failure(path, WriteFileAtomically(path, [&](QIODevice& device) { return PaintSvg(document, device, legend); }));
+    case ExportFormat::Pdf:
+        return Failure(path, WriteFileAtomically(path, [&](QIODevice& device) { return PaintPdf(document, device, legend); }));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat format, QIODevice& device,
+                                  const QString& name, int pngDpi, bool legend)
+{
+    bool painted = false;
+    switch (format) {
+    case ExportFormat::Png: {
+        const auto png = EncodedPng(document, pngDpi, legend);
+        if (const QString* problem = std::get_if<QString>(&png))
+            return FileWriteFailureText(name, *problem);
+        const QByteArray& bytes = std::get<QByteArray>(png);
+        painted = device.write(bytes) == bytes.size();
+        break;
+    }
+    case ExportFormat::Svg:
+        painted = PaintSvg(document, device, legend);
+        break;
+    case ExportFormat::Pdf:
+        painted = PaintPdf(document, device, legend);
+        break;
+    }
+    if (!painted)
+        return FileWriteFailureText(name, device.errorString().isEmpty() ? QString("write error") : device.errorString());
     return std::nullopt;
 }
 

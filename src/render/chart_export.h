@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QIODevice;
+
 namespace tq {
 
 class ChartDocument;
@@ -26,5 +28,9 @@ QSize ChartPixelSize();
 // as text; PNG has `pngDpi` dots per inch. Returns the message text when it could not.
 std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi = kDefaultPngDpi,
                                    bool legend = false);
+
+// The same chart written onto an open device; `name` stands for it in the message.
+std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat format, QIODevice& device,
+                                  const QString& name, int pngDpi = kDefaultPngDpi, bool legend = false);
 
 } // namespace tq

@@ -86,6 +86,13 @@ inline constexpr int kArrowWidth = 255, kArrowHeight = 375;
 ChartControlPlaces ScreenPlaces(int shift);
 ChartControlPlaces PrintPlaces(int shift);
 
+// A point of an envelope in stresses, MPa.
+struct StressPoint {
+    double sig3 = 0;
+    double sig1 = 0;
+    friend bool operator==(const StressPoint&, const StressPoint&) = default;
+};
+
 // The scale of a plot command, read from the two maximum boxes at the moment it runs.
 struct ChartScale {
     float sig1Max = 0;

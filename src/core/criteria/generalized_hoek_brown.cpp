@@ -232,8 +232,10 @@ public:
         return {sig3, sig1, {chart::AxisX(scale_.shift) + scale_.t * sig3, scale_.w * sig1}};
     }
 
-    // Appends the chords from `first` to `last`, without `first` itself.
-    void append(const Node& first, const Node& last, std::vector<ChartPointD>& points) const
+    // Appends the chords from `first` to `last`, without `first` itself, in chart units and in
+    // stresses. `last` goes in as given, with its ends placed on the chart's edges.
+    void append(const Node& first, const Node& last, std::vector<ChartPointD>& points,
+                std::vector<StressPoint>& stresses) const
     {
         std::vector<std::pair<Node, Node>> pending{{first, last}};
         std::size_t chords = 0;
@@ -249,6 +251,7 @@ public:
                 continue;
             }
             points.push_back(to.point);
+            stresses.push_back({to.sig3, to.sig1});
             ++chords;
         }
     }
@@ -306,6 +309,7 @@ std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optio
     if (fromCutoff && start >= left) {
         const double topY = first.sig1 >= top ? double(chart::kSig1AxisTop) : first.point.y;
         drawing.cutoff = {{first.point.x, 0}, {first.point.x, topY}};
+        drawing.vertices = {{first.sig3, 0}, {first.sig3, std::min(first.sig1, top)}};
     }
     if (first.sig3 < right && first.sig1 < top) {
         // The ends lie exactly on the chart's edges, whatever the scale's rounding gives.
@@ -314,7 +318,8 @@ std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optio
         else if (!fromCutoff)
             first.point.y = 0;
         ChordBuilder::Node last = chords.node(right);
-        if (last.sig1 > top) {
+        const bool endsAtTop = last.sig1 > top;
+        if (endsAtTop) {
             const double crossing =
                 Bisect(first.sig3, right, [&rockMass, top](double sig3) { return rockMass.sigma1(sig3) <= top; }).first;
             last = chords.node(crossing);
@@ -323,7 +328,14 @@ std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optio
             last.point.x = chart::kSig3AxisRight;
         }
         drawing.curve.push_back(first.point);
-        chords.append(first, last, drawing.curve);
+        // The curve starts at the cutoff's top, at the chart's left edge, or on the sigma3 axis at
+        // the tensile point.
+        const StressPoint curveStart{first.sig3, fromCutoff || start < left ? first.sig1 : 0};
+        if (drawing.vertices.empty() || !(drawing.vertices.back() == curveStart))
+            drawing.vertices.push_back(curveStart);
+        chords.append(first, last, drawing.curve, drawing.vertices);
+        if (endsAtTop)
+            drawing.vertices.back().sig1 = top;
     }
     if (!drawing.cutoff && drawing.curve.empty())
         return std::nullopt;

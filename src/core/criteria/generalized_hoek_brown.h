@@ -103,6 +103,9 @@ struct RockMassDrawing {
     // The chords of the curve, from its start to the top edge or the right end. No chord strays
     // from the curve by more than kMaxChordDeviation.
     std::vector<ChartPointD> curve;
+    // The same in stresses, computed on the curve: the cutoff's foot and top where there is a
+    // cutoff, then the curve's vertices.
+    std::vector<StressPoint> vertices;
 };
 
 // Half a pixel at 300 dpi is 2.4 chart units; a little less leaves room for the single-precision

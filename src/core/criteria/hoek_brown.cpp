@@ -82,8 +82,12 @@ std::optional<double> CurveStart(double cutoff, const Radicand& radicand)
 } // namespace
 
 bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel, const PenSettings& pen,
-                   ChartSurface& surface, MessageSink& messages)
+                   ChartSurface& surface, MessageSink& messages, std::vector<StressPoint>* vertices)
 {
+    // Filled as the segments are drawn, so that a failure leaves the vertices of what stays drawn.
+    std::vector<StressPoint> unwanted;
+    std::vector<StressPoint>& drawn = vertices ? *vertices : unwanted;
+    drawn.clear();
     try {
         if (IsEmpty(boxes.text(Box::Ucs)) || IsEmpty(boxes.text(Box::HoekBrownM)) || IsEmpty(boxes.text(Box::HoekBrownS))) {
             messages.show({"Values filled in incorrectly, try again", "Error Message"});
@@ -106,8 +110,11 @@ bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3Ma
             messages.show({"No part of the Hoek-Brown curve lies inside the chart for these values", kHandlerTitle});
             return false;
         }
-        Vertex previous = VertexAt(scale, *start, SquareRoot(radicand(*start)) + *start);
+        const double startSig1 = SquareRoot(radicand(*start)) + *start;
+        Vertex previous = VertexAt(scale, *start, startSig1);
         surface.line(previous.x, previous.y, previous.x, 0);
+        drawn.push_back({*start, 0});
+        drawn.push_back({*start, startSig1});
 
         const std::int16_t first = RoundHalfEven(*start);
         const std::int16_t last = RoundHalfEven(sig3MaxLabel);
@@ -119,6 +126,7 @@ bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3Ma
             if (sig1 <= scale.sig1Max) {
                 const Vertex vertex = VertexAt(scale, sig3, sig1);
                 surface.line(previous.x, previous.y, vertex.x, vertex.y);
+                drawn.push_back({double(sig3), sig1});
                 previous = vertex;
                 ++index;
             }

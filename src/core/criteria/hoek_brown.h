@@ -7,13 +7,16 @@
 #include "core/chart/pen_settings.h"
 #include "core/criteria/parameter_boxes.h"
 
+#include <vector>
+
 namespace tq {
 
 // Draws the cutoff segment and the curve in whole-MPa steps of sigma3 up to `sig3MaxLabel`, the
 // sigma3 maximum as the axis labelling last read it (AxisLabels::sig3Max), and shows the command's
 // message, if any, through `messages`: an empty box is reported before the three boxes are
 // emptied. Returns whether it drew without a message. Segments drawn before a failure stay.
+// Where `vertices` is given, it receives the drawn vertices in stresses, from the cutoff's foot on.
 bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel, const PenSettings& pen,
-                   ChartSurface& surface, MessageSink& messages);
+                   ChartSurface& surface, MessageSink& messages, std::vector<StressPoint>* vertices = nullptr);
 
 } // namespace tq

@@ -59,6 +59,7 @@ struct Segment {
 struct Envelope {
     Segment cutoff;
     Segment line;
+    bool endsAtRightEnd = false;
 };
 
 // Every end point is computed and must fit 16 bits before the line's end is chosen, also the
@@ -88,8 +89,28 @@ Envelope EnvelopeOf(const ParameterBoxes& boxes, const ChartScale& scale)
     const bool endsAtRightEnd = topOffsetSingle >= sig3AxisLength || endY >= chart::kSig1AxisTop;
     const Segment cutoffSegment{footX, 0, footX, cutoffTopY};
     if (endsAtRightEnd)
-        return {cutoffSegment, {footX, cutoffTopY, endX, endY}};
-    return {cutoffSegment, {footX, cutoffTopY, topX, topY}};
+        return {cutoffSegment, {footX, cutoffTopY, endX, endY}, true};
+    return {cutoffSegment, {footX, cutoffTopY, topX, topY}, false};
+}
+
+// The line's slope in stresses. The chart draws with the Saai in its box, rounded to 4 decimals;
+// where that Saai is the factor's own, the factor itself is the criterion, so sigma1 = R + K sigma3
+// holds to the last digit. A Saai typed apart from the factor is the slope as drawn.
+double SlopeInStresses(const ParameterBoxes& boxes)
+{
+    if (LineFollowsFactor(boxes.text(Box::Saai), boxes.text(Box::StrengthFactor)))
+        return boxes.number(Box::StrengthFactor);
+    return SlopeOfSaai(boxes.number(Box::Saai));
+}
+
+std::vector<StressPoint> VerticesOf(const ParameterBoxes& boxes, const ChartScale& scale, bool endsAtRightEnd)
+{
+    const double cutoff = boxes.number(Box::TensionCutoffMc);
+    const double strength = boxes.number(Box::RockmassStrength);
+    const double slope = SlopeInStresses(boxes);
+    const StressPoint end = endsAtRightEnd ? StressPoint{scale.sig3Max, strength + slope * scale.sig3Max}
+                                           : StressPoint{(scale.sig1Max - strength) / slope, scale.sig1Max};
+    return {{cutoff, 0}, {cutoff, strength + slope * cutoff}, end};
 }
 
 void Draw(ChartSurface& surface, const Segment& segment)
@@ -125,8 +146,18 @@ MohrCoulombAngles AnglesOf(double strength, double factor)
     return {saai, CohesionOfSaai(strength, saai), FrictionAngleOfSaai(saai)};
 }
 
+bool LineFollowsFactor(const std::string& saaiText, const std::string& factorText)
+{
+    try {
+        const double factor = StrictNumber(factorText);
+        return IsEmpty(saaiText) || SaaiOfFactor(factor) == StrictNumber(saaiText);
+    } catch (const NumericError&) {
+        return false;
+    }
+}
+
 std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen,
-                                       ChartSurface& surface)
+                                       ChartSurface& surface, std::vector<StressPoint>* vertices)
 {
     try {
         if (!CompleteParameters(boxes))
@@ -136,6 +167,8 @@ std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& 
         surface.setPenColour(LineColourValue(pen.lineColour));
         Draw(surface, envelope.cutoff);
         Draw(surface, envelope.line);
+        if (vertices)
+            *vertices = VerticesOf(boxes, scale, envelope.endsAtRightEnd);
         return std::nullopt;
     } catch (const NumericError& error) {
         return Message{error.description() + ", most probably due to an unacceptable small Strengthening Factor",

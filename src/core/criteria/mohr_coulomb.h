@@ -8,6 +8,8 @@
 #include "core/criteria/parameter_boxes.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tq {
 
@@ -28,11 +30,18 @@ struct MohrCoulombAngles {
 };
 MohrCoulombAngles AnglesOf(double strength, double factor);
 
+// Whether a line drawn from these boxes follows its strengthening factor: the Saai box is empty,
+// for Plot MC to derive it, or holds the factor's own Saai. Otherwise the line follows a Saai
+// typed apart from the factor.
+bool LineFollowsFactor(const std::string& saaiText, const std::string& factorText);
+
 // From strength and strengthening factor, writes Saai, cohesion and friction angle (in that
 // order, rounded to 4 decimals) as far as the boxes call for it, then draws the cutoff segment
 // and the line up to the chart's top edge or right end. Returns the message the command shows,
-// or nullopt when it drew without one. Whatever was written before a failure stays.
+// or nullopt when it drew without one. Whatever was written before a failure stays. Where
+// `vertices` is given, it receives the drawn envelope in stresses: the cutoff's foot, its top on
+// the line, and the line's end, on sigma1 = R + K sigma3 as the strength and factor give it.
 std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen,
-                                       ChartSurface& surface);
+                                       ChartSurface& surface, std::vector<StressPoint>* vertices = nullptr);
 
 } // namespace tq

@@ -178,9 +178,10 @@ void ChartDocument::plotMohrCoulomb()
     const auto scale = readChartScale();
     if (!scale)
         return;
-    RememberedPlot plot{RememberedPlot::Kind::MohrCoulomb, pen_, parameters_, {}, {}, {}, {}};
+    RememberedPlot plot = plotOf(RememberedPlot::Kind::MohrCoulomb, *scale);
+    plot.boxes = parameters_;
     const std::size_t before = surface_.primitives().size();
-    if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_))
+    if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_, &plot.vertices))
         show(*message);
     // A plot refused before it drew anything has nothing to draw again.
     if (surface_.primitives().size() != before)
@@ -192,9 +193,10 @@ void ChartDocument::plotHoekBrown()
     const auto scale = readChartScale();
     if (!scale)
         return;
-    RememberedPlot plot{RememberedPlot::Kind::HoekBrown, pen_, parameters_, {}, {}, {}, {}};
+    RememberedPlot plot = plotOf(RememberedPlot::Kind::HoekBrown, *scale);
+    plot.boxes = parameters_;
     const std::size_t before = surface_.primitives().size();
-    PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_, messages_);
+    PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_, messages_, &plot.vertices);
     if (surface_.primitives().size() != before)
         remember(std::move(plot));
 }
@@ -204,7 +206,8 @@ void ChartDocument::plotPoints()
     const auto scale = readChartScale();
     if (!scale)
         return;
-    RememberedPlot plot{RememberedPlot::Kind::Points, pen_, {}, {}, {}, sharedPointsText(), {}};
+    RememberedPlot plot = plotOf(RememberedPlot::Kind::Points, *scale);
+    plot.pointsText = sharedPointsText();
     plot.points = PlotPoints(*plot.pointsText, *scale, labels_.minSig3, pen_, surface_);
     // Remembered even with no dot inside, so that the points left out can still be counted.
     remember(std::move(plot));
@@ -255,25 +258,41 @@ void ChartDocument::redrawAtCurrentScale()
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
 }
 
+// A plot about to be drawn with the current pen at `scale`.
+RememberedPlot ChartDocument::plotOf(RememberedPlot::Kind kind, const ChartScale& scale) const
+{
+    RememberedPlot plot;
+    plot.kind = kind;
+    plot.pen = pen_;
+    plot.scale = scale;
+    plot.minSig3 = labels_.minSig3;
+    return plot;
+}
+
 void ChartDocument::replay(RememberedPlot& plot, const ChartScale& scale)
 {
+    plot.scale = scale;
+    plot.minSig3 = labels_.minSig3;
+    plot.vertices.clear();
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb: {
         RememberedBoxes boxes(plot.boxes);
-        if (const auto message = PlotMohrCoulomb(boxes, scale, plot.pen, surface_))
+        if (const auto message = PlotMohrCoulomb(boxes, scale, plot.pen, surface_, &plot.vertices))
             show(*message);
         break;
     }
     case RememberedPlot::Kind::HoekBrown: {
         RememberedBoxes boxes(plot.boxes);
-        PlotHoekBrown(boxes, scale, labels_.sig3Max, plot.pen, surface_, messages_);
+        PlotHoekBrown(boxes, scale, labels_.sig3Max, plot.pen, surface_, messages_, &plot.vertices);
         break;
     }
     case RememberedPlot::Kind::RockMass:
-        if (const auto drawing = DrawRockMass(*plot.rockMass, plot.rockMassCutoff, scale))
+        if (auto drawing = DrawRockMass(*plot.rockMass, plot.rockMassCutoff, scale)) {
             drawRockMass(*drawing, plot.pen);
-        else
+            plot.vertices = std::move(drawing->vertices);
+        } else {
             show({kNoRockMassCurve, kRockMassTitle});
+        }
         break;
     case RememberedPlot::Kind::Points:
         plot.points = PlotPoints(*plot.pointsText, scale, labels_.minSig3, plot.pen, surface_);
@@ -305,13 +324,17 @@ std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
     if (!scale)
         return rockMass;
     const std::optional<double> cutoffValue = std::get<std::optional<double>>(cutoff);
-    const std::optional<RockMassDrawing> drawing = DrawRockMass(*rockMass, cutoffValue, *scale);
+    std::optional<RockMassDrawing> drawing = DrawRockMass(*rockMass, cutoffValue, *scale);
     if (!drawing) {
         show({kNoRockMassCurve, kRockMassTitle});
         return rockMass;
     }
     drawRockMass(*drawing, pen_);
-    remember({RememberedPlot::Kind::RockMass, pen_, {}, rockMass, cutoffValue, {}, {}});
+    RememberedPlot plot = plotOf(RememberedPlot::Kind::RockMass, *scale);
+    plot.rockMass = rockMass;
+    plot.rockMassCutoff = cutoffValue;
+    plot.vertices = std::move(drawing->vertices);
+    remember(std::move(plot));
     return rockMass;
 }
 
@@ -498,8 +521,15 @@ bool ChartDocument::acceptRead()
 bool ChartDocument::openFile(const std::filesystem::path& file)
 {
     std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored).lexically_normal();
-    const ReadOutcome outcome = ReadForOpen(session_, absolute.empty() ? file : absolute, Preview::Skip);
+    std::filesystem::path absolute = std::filesystem::absolute(file, ignored).lexically_normal();
+    if (absolute.empty())
+        absolute = file;
+    return openPoints(ReadFileBytes(absolute), absolute);
+}
+
+bool ChartDocument::openPoints(FileBytes bytes, const std::filesystem::path& label)
+{
+    const ReadOutcome outcome = ReadBytesForOpen(session_, std::move(bytes), label, Preview::Skip);
     if (outcome.failed) {
         show(outcome.failure);
         return false;
@@ -524,6 +554,14 @@ bool ChartDocument::savePoints(const std::filesystem::path& path)
     pointsLabel_ = path;
     notify([](DocumentListener& listener) { listener.pointsChanged(); });
     return true;
+}
+
+void ChartDocument::importPoints(const std::string& lines, const std::filesystem::path& source, ImportMode mode)
+{
+    if (mode == ImportMode::Replace)
+        setPoints(lines, source);
+    else
+        setPoints(pointsText_ + lines, pointsLabel_.empty() ? source : pointsLabel_);
 }
 
 void ChartDocument::clearPoints()

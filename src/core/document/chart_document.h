@@ -53,7 +53,12 @@ struct RememberedPlot {
     std::optional<double> rockMassCutoff;
     // Shared between the plots of one text; the main text may have changed since.
     std::shared_ptr<const std::string> pointsText;
-    PointsPlotted points; // at the latest drawing
+    // At the latest drawing: the points inside the chart, the scale and the left tick label's
+    // value that chose them, and an envelope's vertices in stresses.
+    PointsPlotted points;
+    ChartScale scale;
+    float minSig3 = 0;
+    std::vector<StressPoint> vertices;
 };
 
 class ChartDocument : private ParameterBoxes {
@@ -122,6 +127,12 @@ public:
     // A points file named on the command line: read for open and accepted when the read
     // succeeded; after a failure the read message was shown and the main text is unchanged.
     bool openFile(const std::filesystem::path& file);
+    // The same for bytes read already, standard input's; `label` names them.
+    bool openPoints(FileBytes bytes, const std::filesystem::path& label);
+    // "Import table…": lines in the points text's own format (each ending in CR LF) replace the
+    // main text, which then shows `source` as its path, or are appended to it.
+    enum class ImportMode { Replace, Append };
+    void importPoints(const std::string& lines, const std::filesystem::path& source, ImportMode mode);
     // "Save File": writes the main points text exactly. False, with a message, when `path` is
     // empty or the file could not be written.
     bool savePoints(const std::filesystem::path& path);
@@ -169,6 +180,7 @@ private:
     void remember(RememberedPlot plot);
     void forgetPlots();
     void setScaleStale(bool stale);
+    RememberedPlot plotOf(RememberedPlot::Kind kind, const ChartScale& scale) const;
     void replay(RememberedPlot& plot, const ChartScale& scale);
     void drawRockMass(const RockMassDrawing& drawing, const PenSettings& pen);
     std::shared_ptr<const std::string> sharedPointsText();

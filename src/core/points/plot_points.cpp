@@ -1,9 +1,5 @@
 #include "core/points/plot_points.h"
 
-#include "core/text/numeric_text.h"
-#include "core/points/point_line.h"
-#include "core/points/points_text.h"
-
 namespace tq {
 
 Rgb PointTypeColour(std::string_view typeCode)
@@ -24,23 +20,10 @@ Rgb PointTypeColour(std::string_view typeCode)
 PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
                          ChartSurface& surface)
 {
-    PointsPlotted plotted;
     surface.setPenWidth(pen.pointWidth);
-    LineReader lines(pointsText);
-    while (const auto line = lines.next()) {
-        const auto fields = PointFields(*line);
-        if (!fields)
-            continue;
-        ++plotted.total;
-        const float sig1 = static_cast<float>(LeadingNumber((*fields)[0]));
-        const float sig3 = static_cast<float>(LeadingNumber((*fields)[1]));
-        if (sig1 <= scale.sig1Max && sig3 <= scale.sig3Max && sig1 >= 0 && sig3 >= minSig3) {
-            surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)),
-                        PointTypeColour((*fields)[2]));
-            ++plotted.drawn;
-        }
-    }
-    return plotted;
+    return VisitPointsInside(pointsText, scale, minSig3, [&](const auto& fields, float sig1, float sig3) {
+        surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)), PointTypeColour(fields[2]));
+    });
 }
 
 } // namespace tq

@@ -5,6 +5,9 @@
 #include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
 #include "core/chart/pen_settings.h"
+#include "core/points/point_line.h"
+#include "core/points/points_text.h"
+#include "core/text/numeric_text.h"
 
 #include <cstddef>
 #include <string_view>
@@ -33,5 +36,27 @@ struct PointsPlotted {
 };
 PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
                 ChartSurface& surface);
+
+// Calls `visit(fields, sig1, sig3)` for each line that PlotPoints draws, in order, with its three
+// fields and its stresses as the chart reads them; returns the same counts.
+template <typename Visit>
+PointsPlotted VisitPointsInside(std::string_view pointsText, const ChartScale& scale, float minSig3, Visit visit)
+{
+    PointsPlotted plotted;
+    LineReader lines(pointsText);
+    while (const auto line = lines.next()) {
+        const auto fields = PointFields(*line);
+        if (!fields)
+            continue;
+        ++plotted.total;
+        const float sig1 = static_cast<float>(LeadingNumber((*fields)[0]));
+        const float sig3 = static_cast<float>(LeadingNumber((*fields)[1]));
+        if (sig1 <= scale.sig1Max && sig3 <= scale.sig3Max && sig1 >= 0 && sig3 >= minSig3) {
+            visit(*fields, sig1, sig3);
+            ++plotted.drawn;
+        }
+    }
+    return plotted;
+}
 
 } // namespace tq

@@ -2,7 +2,6 @@
 
 #include "core/text/numeric_text.h"
 
-#include <fstream>
 #include <new>
 
 #if __has_include(<unistd.h>)
@@ -29,46 +28,6 @@ std::optional<std::string_view> LineReader::next()
 
 namespace {
 
-// The file's bytes as far as they could be read, and what went wrong.
-struct FileBytes {
-    std::string bytes;
-    bool complete = false;
-    bool tooLarge = false;
-    std::uint64_t size = 0;
-};
-
-// Reads a regular file whole, up to the size it had when it was opened. `alreadyHeld` bytes of
-// points text exist beside it (a merge's main text), and both must fit the budget.
-FileBytes ReadFileBytes(const std::filesystem::path& file, std::uint64_t alreadyHeld)
-{
-    FileBytes result;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return result;
-    result.size = std::filesystem::file_size(file, error);
-    if (error)
-        return result;
-    const std::uint64_t budget = PointsTextBudget();
-    if (budget != 0 && (result.size > budget || alreadyHeld > budget - result.size)) {
-        result.tooLarge = true;
-        return result;
-    }
-    try {
-        result.bytes.resize(static_cast<std::size_t>(result.size));
-    } catch (const std::bad_alloc&) {
-        result.tooLarge = true;
-        return result;
-    }
-    in.read(result.bytes.data(), static_cast<std::streamsize>(result.bytes.size()));
-    result.bytes.resize(static_cast<std::size_t>(in.gcount()));
-    // A file that shrank while it was read, or a fault, leaves the read short.
-    result.complete = result.bytes.size() == result.size && !in.bad();
-    return result;
-}
-
 // True when every line of `bytes` already ends in CR LF and none holds a NUL: the bytes are then
 // the points text as they are, and their line count is their count of LFs.
 bool IsPointsTextAsItIs(std::string_view bytes, std::int64_t& lineCount)
@@ -93,12 +52,13 @@ bool IsPointsTextAsItIs(std::string_view bytes, std::int64_t& lineCount)
     return true;
 }
 
-// Appends the lines of `file` to `text`, and to `fileLines` where given, each with CR LF, and
-// counts them. Returns the failure, if any; the lines before a fault are appended all the same.
-std::optional<Message> AppendFileLines(const std::filesystem::path& file, std::string& text, std::string* fileLines,
-                                       std::int64_t& rowCount)
+// Appends the lines of `read` (the bytes of `file`) to `text`, and to `fileLines` where given,
+// each with CR LF, and counts them. Returns the failure, if any, and leaves its cause in
+// `reason`; the lines before a fault are appended all the same.
+std::optional<Message> AppendLines(FileBytes read, const std::filesystem::path& file, std::string& text,
+                                   std::string* fileLines, std::int64_t& rowCount, std::string& reason)
 {
-    FileBytes read = ReadFileBytes(file, text.size());
+    reason = read.reason;
     if (read.tooLarge)
         return TooLargeMessage(file, read.size);
     try {
@@ -118,8 +78,10 @@ std::optional<Message> AppendFileLines(const std::filesystem::path& file, std::s
         }
         LineReader lines(read.bytes);
         while (const auto line = lines.next()) {
-            if (line->find('\0') != std::string_view::npos)
+            if (line->find('\0') != std::string_view::npos) {
+                reason = "not text: NUL byte at line " + std::to_string(rowCount + 1);
                 return kReadErrorMessage;
+            }
             text.append(*line).append(kLineBreak);
             if (fileLines)
                 fileLines->append(*line).append(kLineBreak);
@@ -162,12 +124,19 @@ Message TooLargeMessage(const std::filesystem::path& file, std::uint64_t bytes)
 
 ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& file, Preview preview)
 {
+    return ReadBytesForOpen(session, ReadFileBytes(file), file, preview);
+}
+
+ReadOutcome ReadBytesForOpen(PointsSession& session, FileBytes read, const std::filesystem::path& file,
+                             Preview preview)
+{
     session.pointsText.clear();
     session.pointsText.shrink_to_fit();
     session.rowCount = 0;
     session.pointsFileName = file;
     ReadOutcome outcome;
-    if (const auto failure = AppendFileLines(file, session.pointsText, nullptr, session.rowCount)) {
+    if (const auto failure =
+            AppendLines(std::move(read), file, session.pointsText, nullptr, session.rowCount, outcome.reason)) {
         outcome.failed = true;
         outcome.failure = *failure;
     } else {
@@ -175,6 +144,7 @@ ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& fil
     }
     if (preview == Preview::Fill)
         outcome.preview = session.pointsText;
+    session.failureReason = outcome.reason;
     return outcome;
 }
 
@@ -185,7 +155,8 @@ ReadOutcome ReadForMerge(PointsSession& session, const std::filesystem::path& fi
     session.pointsFileName = file;
     std::string mergeText;
     ReadOutcome outcome;
-    if (const auto failure = AppendFileLines(file, session.pointsText, &mergeText, session.rowCount)) {
+    if (const auto failure = AppendLines(ReadFileBytes(file, session.pointsText.size()), file, session.pointsText,
+                                         &mergeText, session.rowCount, outcome.reason)) {
         outcome.failed = true;
         outcome.failure = *failure;
         outcome.preview = session.pointsText;
@@ -193,6 +164,7 @@ ReadOutcome ReadForMerge(PointsSession& session, const std::filesystem::path& fi
         outcome.preview = std::move(mergeText);
         outcome.countText = CountText(session.rowCount);
     }
+    session.failureReason = outcome.reason;
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 // here is kept byte for byte apart from its line breaks, which all become CR LF, so writing the
 // text back gives the same file whenever the file's lines ended in CR LF.
 
+#include "core/points/file_bytes.h"
 #include "core/text/message.h"
 
 #include <cstddef>
@@ -39,6 +40,7 @@ struct PointsSession {
     std::string pointsText;               // the text an accept hands to the main window
     std::filesystem::path saveFileName;   // the path last given for saving
     std::int64_t rowCount = 0;            // lines read from the last file
+    std::string failureReason;            // why the last read failed, in a few words; empty: it did not
 };
 
 // What a read leaves in its window: the preview and the count box.
@@ -47,6 +49,7 @@ struct ReadOutcome {
     Message failure;       // what the caller shows after a failure
     std::string preview;
     std::string countText; // the line count; empty after a failure
+    std::string reason;    // after a failure, why, in a few words: "no such file", ...
 };
 
 // A points text may take this many bytes at most; zero when the machine does not say how much
@@ -66,6 +69,9 @@ enum class Preview { Fill, Skip };
 // before the fault and the file name stays set, so accepting still hands over that part. A file
 // too large for memory is refused before anything is read.
 ReadOutcome ReadForOpen(PointsSession& session, const std::filesystem::path& file, Preview preview = Preview::Fill);
+// The same for bytes read already (standard input); `file` names them in messages.
+ReadOutcome ReadBytesForOpen(PointsSession& session, FileBytes read, const std::filesystem::path& file,
+                             Preview preview = Preview::Fill);
 
 // A file is clicked in the Merge window: the session's text becomes the main text followed by
 // the file's lines. The preview shows only the file's lines, or after a failure the whole text

@@ -122,9 +122,11 @@ std::string FormatSignificant(double value, int digits, int exponentFrom)
         return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0)
         return "0";
+    // charconv, unlike printf, ignores the locale, which the application sets from the
+    // environment: a German desktop must not turn the point into a comma.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    std::string text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    std::string text(buffer, written.ptr);
     std::size_t ePos = text.find('e');
     std::string mantissa = text.substr(0, ePos);
     int exponent = std::stoi(text.substr(ePos + 1));

@@ -1,5 +1,7 @@
 #include "ui/main_window/main_window.h"
 
+#include "core/document/chart_data.h"
+#include "render/atomic_write.h"
 #include "render/chart_export.h"
 #include "render/native_path.h"
 #include "ui/analysis/rock_mass_window.h"
@@ -7,6 +9,7 @@
 #include "ui/common/picture_frame.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/file_windows/import_table_window.h"
 #include "ui/file_windows/points_text_box.h"
 #include "ui/main_window/window_printing.h"
 #include "ui/splash/about_window.h"
@@ -347,6 +350,8 @@ void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
+    AddImportTableItem(*file, document_, sink_, this);
+    file->addSeparator();
     QAction* print = file->addAction("Print");
     print->setObjectName("mnuPrint");
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -359,6 +364,9 @@ void MainWindow::buildMenus()
     exportChart->setObjectName("mnuExportChart");
     exportChart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(exportChart, &QAction::triggered, this, &MainWindow::exportChart);
+    QAction* exportData = file->addAction(QString::fromUtf8("Export chart data…"));
+    exportData->setObjectName("mnuExportChartData");
+    connect(exportData, &QAction::triggered, this, &MainWindow::exportChartData);
     file->addSeparator();
     QAction* exit = file->addAction("Exit");
     exit->setObjectName("mnuExit");
@@ -579,6 +587,23 @@ void MainWindow::exportChart()
         return;
     if (const auto error = ExportChart(document_, path, kDefaultPngDpi, chart_->legendShown()))
         messages_.show(*error, "Export error");
+}
+
+void MainWindow::exportChartData()
+{
+    const QString path = QFileDialog::getSaveFileName(this, "Export chart data", "chart-data.csv", "CSV tables (*.csv)");
+    if (!path.isEmpty())
+        saveChartData(path);
+}
+
+bool MainWindow::saveChartData(const QString& path)
+{
+    AtomicFileWriter writer;
+    if (const auto reason = writer.write(ToFileSystemPath(path), ChartDataCsv(document_.plots()))) {
+        messages_.show(FileWriteFailureText(path, QString::fromStdString(*reason)), "Export error");
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::endProgram()

@@ -78,11 +78,14 @@ public:
     PaperTargets paperTargets() const;
     // The menu of the analyses (fits, rock masses); each adds its own items.
     QMenu* analysisMenu() const { return analysisMenu_; }
+    // Writes every plot as numbers, a CSV; false, with a message, when the file could not be written.
+    bool saveChartData(const QString& path);
 
 public slots:
     void clearPoints();
     void printToPdf();
     void exportChart();
+    void exportChartData();
     void endProgram();
 
 signals:

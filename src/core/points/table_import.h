@@ -1,0 +1,61 @@
+#pragma once
+// Lab tables taken in as points: CSV, TSV or semicolon-separated text in UTF-8 or Latin-1, with
+// or without a header row, whose columns are sigma-1, sigma-3, the type code or something else.
+// The result is lines in the points text's own format, sigma-1 TAB sigma-3 TAB type CR LF, in MPa.
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+enum class TableColumn { Sig1, Sig3, Type, Ignore };
+enum class StressUnit { MPa, KPa, Psi };
+
+// How a table is read: what separates its fields, its decimal mark, whether its first row is a
+// header, and what each column holds (one entry per column, left to right).
+struct TableLayout {
+    char separator = ',';
+    char decimalMark = '.';
+    bool header = false;
+    std::vector<TableColumn> columns;
+    friend bool operator==(const TableLayout&, const TableLayout&) = default;
+};
+
+// The table's text in UTF-8: UTF-8 is kept (a byte-order mark dropped), anything else is taken
+// as Latin-1.
+std::string TableTextFromBytes(std::string_view bytes);
+
+// The rows of the text and their fields, split at `separator` with RFC 4180 quoting (a field in
+// double quotes may hold the separator, line breaks and doubled quotes). Empty lines are rows
+// without fields. At most `maxRows` rows, for a preview of a large table.
+std::vector<std::vector<std::string>> SplitTable(std::string_view text, char separator,
+                                                 std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+
+// The layout guessed from the text: the separator (TAB, semicolon or comma), the decimal mark
+// (a comma when the separator is a semicolon), a header row (one whose sigma fields are not
+// numbers), and the columns, from the header's names (σ1, sigma1, s1, axial, ...; σ3, sigma3,
+// s3, confining, cell pressure, ...; type) or, without a header, sigma-1, sigma-3 and type from
+// the left.
+TableLayout GuessTableLayout(std::string_view text);
+// The same for a separator already chosen: the decimal mark, header and columns that go with it.
+TableLayout GuessTableLayout(std::string_view text, char separator);
+
+struct ImportedPoints {
+    std::string lines;         // the points text's lines, each ending in CR LF
+    std::size_t imported = 0;
+    std::size_t skipped = 0;   // rows without two numbers; the header row is not counted
+};
+
+// Reads the table by `layout`, converts both stresses from `unit` to MPa and writes each row as
+// NumberText of the value rounded to 4 decimals; the type is "o" where the table gives none.
+ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, StressUnit unit);
+
+// The command line's words: s1, s3, type, ignore; MPa, kPa, psi (any letter case).
+std::optional<TableColumn> TableColumnNamed(std::string_view word);
+std::optional<StressUnit> StressUnitNamed(std::string_view word);
+
+} // namespace tq

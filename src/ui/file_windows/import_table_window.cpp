@@ -1,0 +1,305 @@
+#include "ui/file_windows/import_table_window.h"
+
+#include "core/document/chart_document.h"
+#include "core/points/file_bytes.h"
+#include "core/text/message.h"
+#include "render/native_path.h"
+#include "ui/common/window_colours.h"
+#include "ui/common/window_layout.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tq {
+
+namespace {
+
+const char* const kTitle = "Import table";
+
+// The lists' entries, in the order of their indexes.
+constexpr char kSeparators[] = {',', ';', '\t'};
+const char* const kSeparatorNames[] = {"Comma", "Semicolon", "Tab"};
+constexpr char kDecimalMarks[] = {'.', ','};
+const char* const kDecimalMarkNames[] = {"Point", "Comma"};
+// StressUnit's order.
+const char* const kUnitNames[] = {"MPa", "kPa", "psi"};
+// TableColumn's order.
+const char* const kColumnNames[] = {"σ1", "σ3", "type", "ignore"};
+
+int IndexOf(const char* marks, std::size_t count, char mark)
+{
+    const char* found = std::find(marks, marks + count, mark);
+    return found == marks + count ? 0 : static_cast<int>(found - marks);
+}
+
+QComboBox* MakeList(QWidget* parent, std::initializer_list<const char*> entries, const QString& accessibleName)
+{
+    auto* list = new QComboBox(parent);
+    for (const char* entry : entries)
+        list->addItem(QString::fromUtf8(entry));
+    list->setAccessibleName(accessibleName);
+    return list;
+}
+
+// A field as the preview shows it: a quote left open can make one field of a whole file, and
+// nobody reads that far along a cell.
+QString ShownField(const std::string& field)
+{
+    constexpr std::size_t kShownBytes = 1000;
+    if (field.size() <= kShownBytes)
+        return QString::fromStdString(field);
+    return QString::fromUtf8(field.data(), kShownBytes) + QString::fromUtf8("…");
+}
+
+} // namespace
+
+ImportTableWindow::ImportTableWindow(ChartDocument& document, MessageSink& messages, QWidget* owner)
+    : QWidget(owner, Qt::Window), document_(document), messages_(messages)
+{
+    setObjectName("frmImportTable");
+    setWindowTitle(kTitle);
+    setAccessibleName(kTitle);
+    setFont(ArialFont(8.25));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, window_colours::kWindowGrey);
+    setPalette(grey);
+    setAutoFillBackground(true);
+    buildControls();
+    resize(UnitsToPixels(10500), UnitsToPixels(8400));
+}
+
+ImportTableWindow* ImportTableWindow::ShowFor(QWidget* owner, ChartDocument& document, MessageSink& messages)
+{
+    auto* window = owner->findChild<ImportTableWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window == nullptr)
+        window = new ImportTableWindow(document, messages, owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void ImportTableWindow::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+
+    auto* fileRow = new QHBoxLayout;
+    auto* fileCaption = new QLabel("File", this);
+    path_ = new QLineEdit(this);
+    path_->setReadOnly(true);
+    path_->setAccessibleName("Table file");
+    fileCaption->setBuddy(path_);
+    browse_ = new QPushButton(QString::fromUtf8("Browse…"), this);
+    browse_->setAccessibleName("Browse for a table file");
+    fileRow->addWidget(fileCaption);
+    fileRow->addWidget(path_, 1);
+    fileRow->addWidget(browse_);
+    outer->addLayout(fileRow);
+
+    auto* reading = new QGroupBox("How the table is written", this);
+    reading->setAccessibleName(reading->title());
+    auto* readingLayout = new QHBoxLayout(reading);
+    auto addCaptioned = [&](const char* caption, QWidget* control) {
+        auto* label = new QLabel(caption, reading);
+        label->setBuddy(control);
+        readingLayout->addWidget(label);
+        readingLayout->addWidget(control);
+        readingLayout->addSpacing(12);
+    };
+    separator_ = MakeList(reading, {kSeparatorNames[0], kSeparatorNames[1], kSeparatorNames[2]}, "Separator");
+    addCaptioned("Separator", separator_);
+    decimalMark_ = MakeList(reading, {kDecimalMarkNames[0], kDecimalMarkNames[1]}, "Decimal mark");
+    addCaptioned("Decimal mark", decimalMark_);
+    unit_ = MakeList(reading, {kUnitNames[0], kUnitNames[1], kUnitNames[2]}, "Stress unit");
+    addCaptioned("Unit", unit_);
+    header_ = new QCheckBox("First row is a header", reading);
+    header_->setAccessibleName(header_->text());
+    readingLayout->addWidget(header_);
+    readingLayout->addStretch(1);
+    outer->addWidget(reading);
+
+    preview_ = new QTableWidget(this);
+    preview_->setAccessibleName("Preview of the table");
+    preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    preview_->horizontalHeader()->setDefaultSectionSize(UnitsToPixels(1500));
+    outer->addWidget(preview_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    replace_ = new QRadioButton("Replace points", this);
+    replace_->setAccessibleName(replace_->text());
+    replace_->setChecked(true);
+    append_ = new QRadioButton("Append to points", this);
+    append_->setAccessibleName(append_->text());
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(replace_);
+    modes->addButton(append_);
+    result_ = new QLabel(this);
+    result_->setAccessibleName("Rows imported and skipped");
+    result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    import_ = new QPushButton("Import", this);
+    import_->setAccessibleName("Import");
+    import_->setEnabled(false); // nothing to import before a table was read
+    close_ = new QPushButton("Close", this);
+    close_->setAccessibleName("Close");
+    bottom->addWidget(replace_);
+    bottom->addWidget(append_);
+    bottom->addSpacing(12);
+    bottom->addWidget(result_, 1);
+    bottom->addWidget(import_);
+    bottom->addWidget(close_);
+    outer->addLayout(bottom);
+
+    connect(browse_, &QPushButton::clicked, this, &ImportTableWindow::browse);
+    connect(separator_, &QComboBox::currentIndexChanged, this, &ImportTableWindow::separatorChosen);
+    connect(header_, &QCheckBox::toggled, this, &ImportTableWindow::markHeaderRow);
+    connect(import_, &QPushButton::clicked, this, &ImportTableWindow::importRows);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ImportTableWindow::browse()
+{
+    const QString start = path_->text().isEmpty() ? QString() : QFileInfo(path_->text()).absolutePath();
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, kTitle, start, "Tables (*.csv *.tsv *.txt);;All files (*)");
+    if (!chosen.isEmpty())
+        loadFile(chosen);
+}
+
+bool ImportTableWindow::loadFile(const QString& path)
+{
+    const std::filesystem::path file = ToFileSystemPath(path);
+    FileBytes read = ReadFileBytes(file);
+    if (!read.complete) {
+        messages_.show(Message{"The file " + path.toStdString() + " could not be read: " + read.reason, kTitle});
+        return false;
+    }
+    text_ = TableTextFromBytes(read.bytes);
+    file_ = file;
+    path_->setText(path);
+    result_->clear();
+    import_->setEnabled(true);
+    showLayout(GuessTableLayout(text_));
+    return true;
+}
+
+void ImportTableWindow::showLayout(const TableLayout& layout)
+{
+    {
+        const QSignalBlocker blockSeparator(separator_);
+        const QSignalBlocker blockHeader(header_);
+        separator_->setCurrentIndex(IndexOf(kSeparators, std::size(kSeparators), layout.separator));
+        decimalMark_->setCurrentIndex(IndexOf(kDecimalMarks, std::size(kDecimalMarks), layout.decimalMark));
+        header_->setChecked(layout.header);
+    }
+    fillPreview(layout);
+}
+
+void ImportTableWindow::separatorChosen()
+{
+    // Split another way, the first row gives other names: the columns, the header and the
+    // decimal mark are guessed again for the separator chosen. The unit stays as it was.
+    showLayout(GuessTableLayout(text_, kSeparators[separator_->currentIndex()]));
+}
+
+void ImportTableWindow::fillPreview(const TableLayout& layout)
+{
+    const std::vector<std::vector<std::string>> rows = SplitTable(text_, layout.separator, kPreviewRows);
+    std::size_t columns = layout.columns.size();
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    // A table split at the wrong mark can have thousands of fields in a row; a list for each
+    // would stall the window, and the columns beyond are ignored.
+    columns = std::min(columns, kPreviewColumns);
+
+    preview_->setRowCount(0);
+    preview_->setColumnCount(0);
+    columnLists_.clear();
+    preview_->setColumnCount(static_cast<int>(columns));
+    // Row 0 holds the lists that say what each column is; the table's rows follow.
+    preview_->setRowCount(static_cast<int>(rows.size()) + 1);
+    QStringList rowNames{"holds"};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        rowNames << QString::number(r + 1);
+    preview_->setVerticalHeaderLabels(rowNames);
+    for (std::size_t c = 0; c < columns; ++c) {
+        QComboBox* list =
+            MakeList(preview_, {kColumnNames[0], kColumnNames[1], kColumnNames[2], kColumnNames[3]},
+                     QString("Column %1 holds").arg(c + 1));
+        const TableColumn guessed = c < layout.columns.size() ? layout.columns[c] : TableColumn::Ignore;
+        list->setCurrentIndex(static_cast<int>(guessed));
+        preview_->setCellWidget(0, static_cast<int>(c), list);
+        columnLists_.push_back(list);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size() && c < columns; ++c)
+            preview_->setItem(static_cast<int>(r) + 1, static_cast<int>(c), new QTableWidgetItem(ShownField(rows[r][c])));
+    markHeaderRow();
+}
+
+void ImportTableWindow::markHeaderRow()
+{
+    // The header is the first row that is not empty, as the import takes it.
+    bool marked = false;
+    for (int row = 1; row < preview_->rowCount(); ++row) {
+        bool filled = false;
+        for (int column = 0; column < preview_->columnCount(); ++column)
+            if (const QTableWidgetItem* item = preview_->item(row, column); item && !item->text().trimmed().isEmpty())
+                filled = true;
+        const bool isHeader = header_->isChecked() && filled && !marked;
+        marked = marked || filled;
+        for (int column = 0; column < preview_->columnCount(); ++column) {
+            if (QTableWidgetItem* item = preview_->item(row, column)) {
+                QFont font = item->font();
+                font.setBold(isHeader);
+                item->setFont(font);
+            }
+        }
+    }
+}
+
+TableLayout ImportTableWindow::layout() const
+{
+    TableLayout layout;
+    layout.separator = kSeparators[std::max(0, separator_->currentIndex())];
+    layout.decimalMark = kDecimalMarks[std::max(0, decimalMark_->currentIndex())];
+    layout.header = header_->isChecked();
+    for (const QComboBox* list : columnLists_)
+        layout.columns.push_back(static_cast<TableColumn>(list->currentIndex()));
+    return layout;
+}
+
+void ImportTableWindow::importRows()
+{
+    const auto unit = static_cast<StressUnit>(std::max(0, unit_->currentIndex()));
+    const ImportedPoints imported = ImportTable(text_, layout(), unit);
+    document_.importPoints(imported.lines, file_,
+                           append_->isChecked() ? ChartDocument::ImportMode::Append : ChartDocument::ImportMode::Replace);
+    result_->setText(QString("Imported %1 rows, skipped %2").arg(imported.imported).arg(imported.skipped));
+}
+
+void AddImportTableItem(QMenu& menu, ChartDocument& document, MessageSink& messages, QWidget* owner)
+{
+    QAction* item = menu.addAction(QString::fromUtf8("Import table…"));
+    item->setObjectName("mnuImportTable");
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    QObject::connect(item, &QAction::triggered, owner,
+                     [owner, &document, &messages] { ImportTableWindow::ShowFor(owner, document, messages); });
+}
+
+} // namespace tq

@@ -1,0 +1,101 @@
+#pragma once
+// File, "Import table…": takes a laboratory's table (CSV, TSV, semicolon-separated, in UTF-8 or
+// Latin-1) into the points text. The window guesses how the table is written and shows the
+// first rows under that guess; the user corrects the separator, decimal mark, header row, unit
+// or what a column holds, then imports, replacing the points or appending to them. It stays
+// open beside the main window, so several tables can be taken in one after another.
+
+#include "core/points/table_import.h"
+
+#include <QWidget>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace tq {
+
+class ChartDocument;
+class MessageSink;
+
+class ImportTableWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The preview shows this many rows of the table, and at most this many columns; the
+    // columns beyond are ignored.
+    static constexpr int kPreviewRows = 20;
+    static constexpr std::size_t kPreviewColumns = 100;
+
+    ImportTableWindow(ChartDocument& document, MessageSink& messages, QWidget* owner);
+
+    // Shows the owner's window, creating it on first use. Closing it only hides it.
+    static ImportTableWindow* ShowFor(QWidget* owner, ChartDocument& document, MessageSink& messages);
+
+    // Reads the table at `path` and shows it under the layout guessed for it, as choosing it
+    // with "Browse…" does. False, after a message, when the file could not be read; the
+    // window then keeps the table it had.
+    bool loadFile(const QString& path);
+
+    QLineEdit* pathBox() const { return path_; }
+    QPushButton* browseButton() const { return browse_; }
+    QComboBox* separatorList() const { return separator_; }     // Comma, Semicolon, Tab
+    QComboBox* decimalMarkList() const { return decimalMark_; } // Point, Comma
+    QCheckBox* headerBox() const { return header_; }
+    QComboBox* unitList() const { return unit_; }               // MPa, kPa, psi
+    QTableWidget* preview() const { return preview_; }
+    // One list per column of the preview, left to right: σ1, σ3, type, ignore.
+    const std::vector<QComboBox*>& columnLists() const { return columnLists_; }
+    QRadioButton* replaceButton() const { return replace_; }
+    QRadioButton* appendButton() const { return append_; }
+    QPushButton* importButton() const { return import_; }
+    QPushButton* closeButton() const { return close_; }
+    // "Imported N rows, skipped M" after an import; empty before.
+    QLabel* resultText() const { return result_; }
+
+    // The layout as the controls set it.
+    TableLayout layout() const;
+
+private:
+    void buildControls();
+    void browse();
+    // Puts `layout` into the controls and splits the preview by it.
+    void showLayout(const TableLayout& layout);
+    void separatorChosen();
+    void fillPreview(const TableLayout& layout);
+    void markHeaderRow();
+    void importRows();
+
+    ChartDocument& document_;
+    MessageSink& messages_;
+    std::string text_;           // the table's text in UTF-8
+    std::filesystem::path file_; // the table's file, empty until one was read
+
+    QLineEdit* path_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QComboBox* separator_ = nullptr;
+    QComboBox* decimalMark_ = nullptr;
+    QCheckBox* header_ = nullptr;
+    QComboBox* unit_ = nullptr;
+    QTableWidget* preview_ = nullptr;
+    std::vector<QComboBox*> columnLists_;
+    QRadioButton* replace_ = nullptr;
+    QRadioButton* append_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QLabel* result_ = nullptr;
+};
+
+// Puts "Import table…" (Ctrl+I) into `menu`; it opens the window of `owner`.
+void AddImportTableItem(QMenu& menu, ChartDocument& document, MessageSink& messages, QWidget* owner);
+
+} // namespace tq

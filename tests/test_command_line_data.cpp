@@ -1,0 +1,253 @@
+// The command line as part of a pipeline: lab tables in, the plots out as numbers, standard input
+// and output, the reasons of failed reads, JSON for scripts, and no abort without a display.
+
+#include "command_line_runs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tq;
+
+namespace {
+
+using Outcome = CommandLineOutcome;
+
+QString Table(const char* name)
+{
+    return QString(TQ_FIXTURES) + "/tables/" + name;
+}
+
+QByteArray FileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray kHeader = "plot,criterion,parameters,sigma3,sigma1\r\n";
+const QByteArray kPngSignature = "\x89PNG\r\n\x1a\n";
+
+} // namespace
+
+class CommandLineDataTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each table comes in as points, MPa, and goes out again as the data's point rows.
+    void importedTablesComeOutAsData_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::newRow("comma, header, sigma3 first")
+            << QStringList{} << Table("sigma3_first.csv")
+            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+            << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,158\r\n");
+        QTest::newRow("semicolon, decimal commas")
+            << QStringList{} << Table("decimal_comma.csv") << "Rows imported 3\nRows skipped 1\nPoints plotted 3 of 3\n"
+            << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,150\r\n");
+        QTest::newRow("TSV without header")
+            << QStringList{} << Table("no_header.tsv") << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+            << QByteArray("1,points,i,0,102.5\r\n1,points,o,5,131.25\r\n1,points,b,10,158\r\n");
+        QTest::newRow("quoted fields")
+            << QStringList{} << Table("quoted.csv") << "Rows imported 2\nRows skipped 0\nPoints plotted 2 of 2\n"
+            << QByteArray("1,points,\"b, broken\",10,120.5\r\n1,points,i second line,0,100\r\n");
+        QTest::newRow("kPa") << QStringList{"--units", "kpa"} << Table("kpa.csv")
+                             << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+                             << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.2504\r\n1,points,o,0,0.001\r\n");
+        // The type column left out: each point is of the other type.
+        QTest::newRow("columns named") << QStringList{"--columns", "ignore,S3,s1,Ignore"} << Table("sigma3_first.csv")
+                                       << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+                                       << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.25\r\n1,points,o,10,158\r\n");
+    }
+    void importedTablesComeOutAsData()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, table);
+        QFETCH(QString, lines);
+        QFETCH(QByteArray, rows);
+        const Outcome outcome = RunInProcess(QStringList{"render"} + settings + QStringList{"--import", table, "--data", "-"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        // Standard output carries the data, so the lines go to standard error.
+        QCOMPARE(outcome.err, lines);
+        QCOMPARE(outcome.outBytes, kHeader + rows);
+    }
+
+    // Imports append; the settings stay in force for the imports after them.
+    void importsAppendAndSettingsStay()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("points.txt"), "90\t0\tf\r\n");
+        const Outcome outcome = RunInProcess({"render", "--points", dir.filePath("points.txt"), "--units", "kPa",
+                                              "--import", Table("kpa.csv"), "--clear", "--import", Table("kpa.csv"),
+                                              "--data", dir.filePath("data.csv")});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.out, "Points plotted 1 of 1\n"
+                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 4 of 4\n"
+                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 7 of 7\n");
+        const QByteArray data = FileContent(dir.filePath("data.csv"));
+        QVERIFY2(data.startsWith(kHeader + "1,points,f,0,90\r\n1,points,o,0,102.5\r\n"), data.constData());
+        QCOMPARE(data.count("1,points,o,5,131.2504\r\n"), 2);
+    }
+
+    void importFailuresAreMessages()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("missing.csv");
+        Outcome outcome = RunInProcess({"render", "--import", missing, "--json"});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QCOMPARE(outcome.err, "Import table: The file " + missing + " could not be read: no such file\n");
+
+        outcome = RunInProcess({"render", "--columns", "s1,s3", "--import", Table("sigma3_first.csv"), "--json"});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QCOMPARE(outcome.err, "Import table: The table " + Table("sigma3_first.csv") + " has 4 columns, but --columns names 2\n");
+    }
+
+    // Every vertex of each plot in MPa from its criterion, numbered in plot order.
+    void dataOfEnvelopes()
+    {
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess({"render", "--mc", "100,4", "--hb", "100,10,1", "--data", "-"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        const QList<QByteArray> rows = outcome.outBytes.split('\n');
+        QCOMPARE(rows[0], QByteArray("plot,criterion,parameters,sigma3,sigma1\r"));
+        QCOMPARE(rows[1], QByteArray("1,mohr-coulomb,R=100 K=4 T=0,0,0\r"));
+        QCOMPARE(rows[2], QByteArray("1,mohr-coulomb,R=100 K=4 T=0,0,100\r"));
+        QCOMPARE(rows[3], QByteArray("1,mohr-coulomb,R=100 K=4 T=0,25,200\r"));
+        QCOMPARE(rows[4], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,0,0\r"));
+        QCOMPARE(rows[5], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,0,100\r"));
+        // sigma1 = sigma3 + sqrt(1000 sigma3 + 10000) at whole sigma3 while it stays below 200.
+        QCOMPARE(rows[11], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,5,127.4745\r"));
+        QCOMPARE(rows[27], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,21,197.0682\r"));
+        QCOMPARE(rows.size(), 29); // the last line break leaves an empty piece
+        QVERIFY(rows.last().isEmpty());
+    }
+
+    void unwritableDataIsAMessage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing/data.csv");
+        const Outcome outcome = RunInProcess({"render", "--mc", "100,4", "--data", path});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QVERIFY2(outcome.err.contains("Export error: The file " + path + " could not be written: "), qPrintable(outcome.err));
+    }
+
+    // The pipeline of the program itself: points from standard input, the PNG to standard output.
+    void standardInputAndOutput()
+    {
+        const Outcome png = RunProgram({"render", "--points", "-", "-o", "-", "--format", "png"}, "100\t0\ti\r\n150\t10\tb\r\n");
+        QCOMPARE(png.exitCode, kExitSuccess);
+        QCOMPARE(png.outBytes.left(8), kPngSignature);
+        QCOMPARE(png.err, QString("Points plotted 2 of 2\n"));
+
+        const Outcome data = RunProgram({"render", "--import", "-", "--data", "-"}, FileContent(Table("sigma3_first.csv")));
+        QCOMPARE(data.exitCode, kExitSuccess);
+        QCOMPARE(data.outBytes, kHeader + "1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,158\r\n");
+
+        const Outcome svg = RunInProcess({"render", "--mc", "100,4", "-o", "-", "--format", "SVG"});
+        QCOMPARE(svg.exitCode, kExitSuccess);
+        QVERIFY(svg.outBytes.startsWith("<?xml"));
+        QVERIFY(svg.outBytes.trimmed().endsWith("</svg>"));
+        QCOMPARE(svg.err, QString("Saai 75.9638\nCohesion 25\nFriction angle 36.87\n"));
+    }
+
+    void coloursInAnyCase()
+    {
+        const Outcome named = RunInProcess({"render", "--colour", "Red", "--mc", "100,4", "-o", "-", "--format", "svg"});
+        const Outcome lower = RunInProcess({"render", "--colour", "red", "--mc", "100,4", "-o", "-", "--format", "svg"});
+        const Outcome black = RunInProcess({"render", "--colour", "BLACK", "--mc", "100,4", "-o", "-", "--format", "svg"});
+        QCOMPARE(lower.exitCode, kExitSuccess);
+        QCOMPARE(lower.outBytes, named.outBytes);
+        QVERIFY(lower.outBytes != black.outBytes);
+    }
+
+    // Every derived value as one JSON document, parsed back here.
+    void json()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("points.txt"), "40\t0\ti\r\n62.5\t5\ti\r\n85\t10\ti\r\n");
+        const Outcome outcome = RunInProcess({"render", "--mc", "100,4", "--points", dir.filePath("points.txt"), "--fit-mc",
+                                              "--hb", "100,10,", "--json", "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QCOMPARE(outcome.err, QString("Error Message: Values filled in incorrectly, try again\n"));
+        QJsonParseError error;
+        const QJsonObject run = QJsonDocument::fromJson(outcome.outBytes, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(run["program"].toString(), QString("Tolvane Quarnel"));
+        QCOMPARE(run["exit_code"].toInt(), kExitMessageShown);
+
+        const QJsonArray results = run["results"].toArray();
+        QCOMPARE(results.size(), 4);
+        const QJsonObject mc = results[0].toObject();
+        QCOMPARE(mc["kind"].toString(), QString("mohr-coulomb"));
+        QCOMPARE(mc["inputs"].toObject()["R"].toString(), QString("100"));
+        QCOMPARE(mc["inputs"].toObject()["K"].toString(), QString("4"));
+        QCOMPARE(mc["outputs"].toObject()["saai"].toDouble(), 75.9638);
+        QCOMPARE(mc["outputs"].toObject()["friction_angle"].toDouble(), 36.87);
+        QCOMPARE(mc["outputs"].toObject()["plotted"].toBool(), true);
+
+        const QJsonObject points = results[1].toObject();
+        QCOMPARE(points["kind"].toString(), QString("points"));
+        QCOMPARE(points["outputs"].toObject()["points_plotted"].toInt(), 3);
+        QCOMPARE(points["outputs"].toObject()["points_total"].toInt(), 3);
+
+        const QJsonObject fit = results[2].toObject()["outputs"].toObject();
+        QCOMPARE(results[2].toObject()["kind"].toString(), QString("fit-mohr-coulomb"));
+        QCOMPARE(fit["points"].toInt(), 3);
+        QCOMPARE(fit["rockmass_strength"].toDouble(), 40.0);
+        QCOMPARE(fit["strengthening_factor"].toDouble(), 4.5);
+        QCOMPARE(fit["r2"].toDouble(), 1.0);
+
+        const QJsonObject hb = results[3].toObject();
+        QCOMPARE(hb["outputs"].toObject()["plotted"].toBool(), false);
+        const QJsonArray messages = run["messages"].toArray();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].toObject()["title"].toString(), QString("Error Message"));
+        QCOMPARE(messages[0].toObject()["text"].toString(), QString("Values filled in incorrectly, try again"));
+    }
+
+    void jsonCarriesTheReasonOfAFailedRead()
+    {
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess({"render", "--points", dir.path(), "--json"});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        const QJsonArray messages = QJsonDocument::fromJson(outcome.outBytes).object()["messages"].toArray();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].toObject()["detail"].toString(), dir.path() + ": is a directory");
+    }
+
+    // Without a display the window cannot start: one line and the usage exit code, no abort.
+    void noDisplayIsOneLine()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("points.txt"), "100\t0\ti\r\n");
+        for (const QStringList& arguments : {QStringList{}, QStringList{dir.filePath("points.txt")}}) {
+            const Outcome outcome = RunProgram(arguments);
+            QCOMPARE(outcome.exitCode, kExitUsageError);
+            QCOMPARE(outcome.err, QString("tolvane-quarnel: no display to show the window on; \"tolvane-quarnel render\" "
+                                          "draws charts without one\n"));
+        }
+    }
+
+    void unknownCommandIsAUsageErrorOfTheProgram()
+    {
+        const Outcome outcome = RunProgram({"frobnicate"});
+        QCOMPARE(outcome.exitCode, kExitUsageError);
+        QVERIFY2(outcome.err.startsWith("tolvane-quarnel: unknown command 'frobnicate'\nUsage: tolvane-quarnel render"),
+                 qPrintable(outcome.err));
+    }
+};
+
+QTEST_MAIN(CommandLineDataTest)
+#include "test_command_line_data.moc"

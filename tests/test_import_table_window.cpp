@@ -1,0 +1,130 @@
+// File, "Import table…" driven as a user would: the menu, the lists, the check box, the buttons.
+
+#include "main_window_fixture.h"
+#include "ui/file_windows/import_table_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace tq;
+
+namespace {
+
+QString Table(const char* name) { return QString(TQ_FIXTURES) + "/tables/" + name; }
+
+QStringList ColumnChoices(const ImportTableWindow& window)
+{
+    QStringList choices;
+    for (const QComboBox* list : window.columnLists())
+        choices << list->currentText();
+    return choices;
+}
+
+ImportTableWindow* OpenFromMenu(MainWindowFixture& f)
+{
+    QMenu* file = f.window->menuBar()->actions().first()->menu();
+    QAction* item = file->actions().first();
+    if (item->text() != QString::fromUtf8("Import table…") || item->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_I))
+        return nullptr;
+    item->trigger();
+    return f.window->findChild<ImportTableWindow*>();
+}
+
+} // namespace
+
+class ImportTableWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void appendsTheColumnsAsChosen()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(QString(TQ_FIXTURES "/crlf.txt").toStdString()));
+        const std::string before = f.window->document().pointsText();
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!window->isModal());
+        QVERIFY(!window->importButton()->isEnabled());
+
+        QVERIFY(window->loadFile(Table("no_header.tsv")));
+        QCOMPARE(window->pathBox()->text(), Table("no_header.tsv"));
+        QCOMPARE(window->separatorList()->currentText(), QString("Tab"));
+        QCOMPARE(window->decimalMarkList()->currentText(), QString("Point"));
+        QVERIFY(!window->headerBox()->isChecked());
+        QVERIFY(window->replaceButton()->isChecked());
+        QCOMPARE(ColumnChoices(*window), (QStringList{"σ1", "σ3", "type"}));
+        QCOMPARE(window->preview()->rowCount(), 1 + 3);
+        QCOMPARE(window->preview()->item(2, 0)->text(), QString("131.25"));
+
+        // This lab wrote sigma-3 first after all, and its types mean nothing here.
+        window->columnLists()[0]->setCurrentIndex(1);
+        window->columnLists()[1]->setCurrentIndex(0);
+        window->columnLists()[2]->setCurrentIndex(3);
+        QTest::mouseClick(window->appendButton(), Qt::LeftButton);
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        QCOMPARE(f.window->document().pointsText(), before + "0\t102.5\to\r\n5\t131.25\to\r\n10\t158\to\r\n");
+        QCOMPARE(window->resultText()->text(), QString("Imported 3 rows, skipped 0"));
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{}));
+    }
+
+    void replacesWithTheUnitAndHeaderSet()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QVERIFY(window->loadFile(Table("decimal_comma.csv")));
+        QCOMPARE(window->separatorList()->currentText(), QString("Semicolon"));
+        QCOMPARE(window->decimalMarkList()->currentText(), QString("Comma"));
+        QVERIFY(window->headerBox()->isChecked());
+        QVERIFY(window->preview()->item(1, 0)->font().bold());
+
+        // Taken as kPa, and the header row as a row, which is then skipped with "12.5".
+        window->unitList()->setCurrentIndex(window->unitList()->findText("kPa"));
+        QTest::mouseClick(window->headerBox(), Qt::LeftButton);
+        QVERIFY(!window->preview()->item(1, 0)->font().bold());
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        QCOMPARE(f.window->document().pointsText(), std::string("0.1025\t0\ti\r\n0.1312\t0.005\ti\r\n0.15\t0.01\tb\r\n"));
+        QCOMPARE(f.window->document().pointsLabel(), std::filesystem::path(Table("decimal_comma.csv").toStdString()));
+        QCOMPARE(window->resultText()->text(), QString("Imported 3 rows, skipped 2"));
+    }
+
+    void separatorChangeSplitsAndGuessesAgain()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QVERIFY(window->loadFile(Table("sigma3_first.csv")));
+        QCOMPARE(ColumnChoices(*window), (QStringList{"ignore", "σ3", "σ1", "type"}));
+
+        MainWindowFixture::choose(window->separatorList(), "Semicolon");
+        QCOMPARE(window->preview()->columnCount(), 1);
+        QCOMPARE(window->preview()->item(2, 0)->text(), QString("G1,0,102.5,i"));
+        QCOMPARE(window->decimalMarkList()->currentText(), QString("Comma"));
+
+        window->separatorList()->setCurrentIndex(window->separatorList()->findText("Comma"));
+        QCOMPARE(ColumnChoices(*window), (QStringList{"ignore", "σ3", "σ1", "type"}));
+        QCOMPARE(window->decimalMarkList()->currentText(), QString("Point"));
+        QCOMPARE(window->preview()->item(2, 3)->text(), QString("i"));
+    }
+
+    void unreadableFileIsSaidAndTheTableKept()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QVERIFY(window->loadFile(Table("kpa.csv")));
+        const QString missing = Table("no such table.csv");
+        QVERIFY(!window->loadFile(missing));
+        QCOMPARE(f.messages.shown,
+                 (QList<QPair<QString, QString>>{{"The file " + missing + " could not be read: no such file", "Import table"}}));
+        QCOMPARE(window->pathBox()->text(), Table("kpa.csv"));
+        QVERIFY(!window->loadFile(QString(TQ_FIXTURES)));
+        QCOMPARE(f.messages.last().first, "The file " + QString(TQ_FIXTURES) + " could not be read: is a directory");
+    }
+};
+
+QTEST_MAIN(ImportTableWindowTest)
+#include "test_import_table_window.moc"

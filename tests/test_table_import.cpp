@@ -1,0 +1,263 @@
+// Lab tables read as points: the text's encoding, the splitting, the layout guessed from the
+// first rows, and the import's numbers, units, types and counts.
+
+#include "core/points/table_import.h"
+
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tq;
+using Columns = std::vector<TableColumn>;
+using Rows = std::vector<std::vector<std::string>>;
+
+Q_DECLARE_METATYPE(Columns)
+Q_DECLARE_METATYPE(Rows)
+Q_DECLARE_METATYPE(StressUnit)
+
+namespace {
+
+constexpr TableColumn S1 = TableColumn::Sig1, S3 = TableColumn::Sig3, Ty = TableColumn::Type, Ig = TableColumn::Ignore;
+
+std::string FixtureText(const char* name)
+{
+    std::ifstream in(std::filesystem::path(TQ_FIXTURES) / "tables" / name, std::ios::binary);
+    return TableTextFromBytes(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+TableLayout Layout(char separator, char decimalMark, bool header, Columns columns)
+{
+    return TableLayout{separator, decimalMark, header, std::move(columns)};
+}
+
+} // namespace
+
+class TableImportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void textFromBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("ASCII") << QByteArray("a,b\r\n") << QByteArray("a,b\r\n");
+        QTest::newRow("UTF-8 kept") << QByteArray("σ1;σ3") << QByteArray("σ1;σ3");
+        QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFs1") << QByteArray("s1");
+        QTest::newRow("Latin-1 degree sign") << QByteArray("Zelldruck (\xB0)") << QByteArray("Zelldruck (°)");
+        QTest::newRow("one stray byte makes all Latin-1") << QByteArray("σ \xB0") << QByteArray("Ï\xC2\x83 °");
+        QTest::newRow("overlong form is not UTF-8") << QByteArray("\xC0\xAF") << QByteArray("À¯");
+        QTest::newRow("surrogate is not UTF-8") << QByteArray("\xED\xA0\x80") << QByteArray("í\xC2\xA0\xC2\x80");
+        QTest::newRow("sequence cut at the end") << QByteArray("a\xCF") << QByteArray("aÏ");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QByteArray("ô\xC2\x90\xC2\x80\xC2\x80");
+    }
+    void textFromBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, text);
+        QCOMPARE(Bytes(TableTextFromBytes(bytes.toStdString())), text);
+    }
+
+    void splitting_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<Rows>("rows");
+        QTest::newRow("CR LF, CR and LF end rows") << QByteArray("a,b\r\nc\rd\ne") << Rows{{"a", "b"}, {"c"}, {"d"}, {"e"}};
+        QTest::newRow("empty lines are rows without fields") << QByteArray("\n,\n\r\n") << Rows{{}, {"", ""}, {}};
+        QTest::newRow("quoted separator and doubled quote")
+            << QByteArray("\"1,5\",\"say \"\"hi\"\"\"\n") << Rows{{"1,5", "say \"hi\""}};
+        QTest::newRow("quoted line breaks are kept")
+            << QByteArray("\"a\r\nb\",\"c\rd\"\r\ne") << Rows{{"a\r\nb", "c\rd"}, {"e"}};
+        QTest::newRow("empty quoted field") << QByteArray("\"\",x") << Rows{{"", "x"}};
+        QTest::newRow("blanks before a quote") << QByteArray("a, \"b,c\"") << Rows{{"a", "b,c"}};
+        QTest::newRow("quote inside a field is a character") << QByteArray("12\",3") << Rows{{"12\"", "3"}};
+        QTest::newRow("text after a closing quote stays") << QByteArray("\"a\"b,c") << Rows{{"ab", "c"}};
+        QTest::newRow("open quote runs to the end") << QByteArray("x,\"a\nb") << Rows{{"x", "a\nb"}};
+    }
+    void splitting()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(Rows, rows);
+        QCOMPARE(SplitTable(text.toStdString(), ','), rows);
+        QCOMPARE(SplitTable(text.toStdString(), ',', 1), Rows(rows.begin(), rows.begin() + 1));
+    }
+
+    // Each case is a table's first line, or lines; the layout guessed from it.
+    void guessedLayout_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<char>("decimalMark");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<Columns>("columns");
+        // The header's names.
+        QTest::newRow("sigma3 before sigma1") << QByteArray("sigma3,sigma1") << ',' << '.' << true << Columns{S3, S1};
+        QTest::newRow("Greek with units") << QByteArray("σ1 (MPa),σ3 (MPa),Type") << ',' << '.' << true << Columns{S1, S3, Ty};
+        QTest::newRow("capital sigma, subscripts") << QByteArray("Σ₃,Σ₁") << ',' << '.' << true << Columns{S3, S1};
+        QTest::newRow("spaced, bracketed units") << QByteArray(" Sigma 1 [kPa] ; SIGMA 3 [kPa] ") << ';' << ',' << true << Columns{S1, S3};
+        QTest::newRow("short codes") << QByteArray("S1\tS3\tSig1") << '\t' << '.' << true << Columns{S1, S3, Ig};
+        QTest::newRow("sig1 sig3 type") << QByteArray("sig1,sig3,type") << ',' << '.' << true << Columns{S1, S3, Ty};
+        QTest::newRow("words") << QByteArray("Axial stress (MPa),Confining pressure (MPa),Sample") << ',' << '.' << true
+                               << Columns{S1, S3, Ig};
+        QTest::newRow("cell pressure, strain beside stress")
+            << QByteArray("Cell pressure (kPa),Axial strain (%),Axial stress (kPa),Rock type") << ',' << '.' << true
+            << Columns{S3, Ig, S1, Ty};
+        QTest::newRow("cell") << QByteArray("Sample,Cell,Axial,Type") << ',' << '.' << true << Columns{Ig, S3, S1, Ty};
+        QTest::newRow("first of namesakes") << QByteArray("sigma1,sigma1,sigma3") << ',' << '.' << true << Columns{S1, Ig, S3};
+        // No names for both stresses: by position, a header while its stress fields are words.
+        QTest::newRow("names of nothing") << QByteArray("A,B,C,D") << ',' << '.' << true << Columns{S1, S3, Ty, Ig};
+        QTest::newRow("only sigma1 named") << QByteArray("sigma1,radial") << ',' << '.' << true << Columns{S1, S3};
+        QTest::newRow("numbers") << QByteArray("10,0,i\n20,5,i") << ',' << '.' << false << Columns{S1, S3, Ty};
+        QTest::newRow("one number is data") << QByteArray("10,n/a") << ',' << '.' << false << Columns{S1, S3};
+        QTest::newRow("decimal comma numbers") << QByteArray("10,5;0,5") << ';' << ',' << false << Columns{S1, S3};
+        QTest::newRow("header after empty lines") << QByteArray("\n;;\nsigma3;sigma1\n1;2") << ';' << ',' << true << Columns{S3, S1};
+        QTest::newRow("widest row sets the columns") << QByteArray("1\t2\n3\t4\t5\t6") << '\t' << '.' << false << Columns{S1, S3, Ty, Ig};
+        // The separator.
+        QTest::newRow("semicolon beats comma") << QByteArray("1;2,5\n3;4,5") << ';' << ',' << false << Columns{S1, S3};
+        QTest::newRow("tab beats semicolon") << QByteArray("a;b\tc\n1;2\t3") << '\t' << '.' << true << Columns{S1, S3};
+        QTest::newRow("quoted separators do not count") << QByteArray("\"a;b\",c\n1,2") << ',' << '.' << true << Columns{S1, S3};
+        QTest::newRow("ragged: the one that splits most") << QByteArray("1\t2\t3\n4\t5\n6;7") << '\t' << '.' << false
+                                                           << Columns{S1, S3, Ty};
+        QTest::newRow("nothing splits") << QByteArray("5\n6") << ',' << '.' << false << Columns{S1};
+        QTest::newRow("empty text") << QByteArray("") << ',' << '.' << false << Columns{};
+    }
+    void guessedLayout()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(char, separator);
+        QFETCH(char, decimalMark);
+        QFETCH(bool, header);
+        QFETCH(Columns, columns);
+        QCOMPARE(GuessTableLayout(text.toStdString()), Layout(separator, decimalMark, header, columns));
+    }
+
+    void guessForAChosenSeparator()
+    {
+        // Split at its commas the first row names both stresses; at its semicolons it does not.
+        const std::string text = "confining,axial;note\n2,1;x\n";
+        QCOMPARE(GuessTableLayout(text, ','), Layout(',', '.', true, Columns{S3, S1}));
+        QCOMPARE(GuessTableLayout(text, ';'), Layout(';', ',', true, Columns{S1, S3}));
+    }
+
+    // The fixtures, each guessed and imported as the window does by default.
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<StressUnit>("unit");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<int>("skipped");
+        QTest::newRow("comma, sigma3 first") << "sigma3_first.csv" << StressUnit::MPa
+                                             << QByteArray("102.5\t0\ti\r\n131.25\t5\ti\r\n158\t10\tb\r\n") << 3 << 0;
+        QTest::newRow("semicolon, decimal comma") << "decimal_comma.csv" << StressUnit::MPa
+                                                  << QByteArray("102.5\t0\ti\r\n131.25\t5\ti\r\n150\t10\tb\r\n") << 3 << 1;
+        QTest::newRow("TSV without header") << "no_header.tsv" << StressUnit::MPa
+                                            << QByteArray("102.5\t0\ti\r\n131.25\t5\to\r\n158\t10\tb\r\n") << 3 << 0;
+        QTest::newRow("quoted fields") << "quoted.csv" << StressUnit::MPa
+                                       << QByteArray("120.5\t10\tb, broken\r\n100\t0\ti second line\r\n") << 2 << 0;
+        QTest::newRow("kPa, no minus zero") << "kpa.csv" << StressUnit::KPa
+                                            << QByteArray("102.5\t0\to\r\n131.2504\t5\to\r\n0.001\t0\to\r\n") << 3 << 0;
+        QTest::newRow("Latin-1") << "latin1.csv" << StressUnit::MPa << QByteArray("102.5\t0\tb 80°C\r\n") << 1 << 0;
+        QTest::newRow("skips") << "skips.csv" << StressUnit::MPa << QByteArray("100\t0\ti\r\n150\t10\tb\r\n160\t12\to\r\n")
+                               << 3 << 3;
+    }
+    void fixtures()
+    {
+        QFETCH(QString, file);
+        QFETCH(StressUnit, unit);
+        QFETCH(QByteArray, lines);
+        QFETCH(int, imported);
+        QFETCH(int, skipped);
+        const std::string text = FixtureText(qPrintable(file));
+        const ImportedPoints points = ImportTable(text, GuessTableLayout(text), unit);
+        QCOMPARE(Bytes(points.lines), lines);
+        QCOMPARE(points.imported, std::size_t(imported));
+        QCOMPARE(points.skipped, std::size_t(skipped));
+    }
+
+    // One field in the sigma-1 column; what the line says for it, or nothing when the row is
+    // skipped.
+    void numbers_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<char>("decimalMark");
+        QTest::addColumn<StressUnit>("unit");
+        QTest::addColumn<QByteArray>("sig1");
+        QTest::newRow("signed, exponent") << QByteArray("+1.5E1") << '.' << StressUnit::MPa << QByteArray("15");
+        QTest::newRow("blanks around") << QByteArray("  -2.25 ") << '.' << StressUnit::MPa << QByteArray("-2.25");
+        QTest::newRow("mark last") << QByteArray("3.") << '.' << StressUnit::MPa << QByteArray("3");
+        QTest::newRow("mark first") << QByteArray(".5") << '.' << StressUnit::MPa << QByteArray("0.5");
+        QTest::newRow("four decimals, half to even") << QByteArray("0.03125") << '.' << StressUnit::MPa << QByteArray("0.0312");
+        QTest::newRow("minus zero") << QByteArray("-0.00001") << '.' << StressUnit::MPa << QByteArray("0");
+        QTest::newRow("decimal comma") << QByteArray("1,5") << ',' << StressUnit::MPa << QByteArray("1.5");
+        QTest::newRow("point where the mark is a comma") << QByteArray("1.5") << ',' << StressUnit::MPa << QByteArray();
+        QTest::newRow("comma where the mark is a point") << QByteArray("1,5") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("thousands") << QByteArray("1.250,5") << ',' << StressUnit::MPa << QByteArray();
+        QTest::newRow("unit after the number") << QByteArray("12 MPa") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("exponent without digits") << QByteArray("1e") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("D exponent") << QByteArray("1D2") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("infinity") << QByteArray("inf") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("sign alone") << QByteArray("-") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("empty") << QByteArray("") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("beyond a double") << QByteArray("1e999") << '.' << StressUnit::MPa << QByteArray();
+        QTest::newRow("large") << QByteArray("1e20") << '.' << StressUnit::MPa << QByteArray("1E+20");
+        QTest::newRow("psi") << QByteArray("1000") << '.' << StressUnit::Psi << QByteArray("6.8948");
+        QTest::newRow("psi, small") << QByteArray("1") << '.' << StressUnit::Psi << QByteArray("0.0069");
+        QTest::newRow("psi of a huge value") << QByteArray("1e308") << '.' << StressUnit::Psi << QByteArray("6.89475729316836E+305");
+        QTest::newRow("kPa") << QByteArray("-12345") << '.' << StressUnit::KPa << QByteArray("-12.345");
+    }
+    void numbers()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(char, decimalMark);
+        QFETCH(StressUnit, unit);
+        QFETCH(QByteArray, sig1);
+        const std::string text = field.toStdString() + "\t7\n";
+        const ImportedPoints points = ImportTable(text, Layout('\t', decimalMark, false, {S1, S3}), unit);
+        if (sig1.isNull()) {
+            QCOMPARE(Bytes(points.lines), QByteArray());
+            QCOMPARE(points.skipped, std::size_t(1));
+        } else {
+            const QByteArray sig3 = unit == StressUnit::MPa ? "7" : unit == StressUnit::KPa ? "0.007" : "0.0483";
+            QCOMPARE(Bytes(points.lines), sig1 + "\t" + sig3 + "\to\r\n");
+        }
+    }
+
+    void typesAndColumns()
+    {
+        // The type is trimmed, "o" when empty or missing, and loses the points text's separators.
+        const std::string text = "1,2,  b  \n3,4,\n5,6\n7,8,\"a\tb\r\nc\"\n";
+        QCOMPARE(Bytes(ImportTable(text, Layout(',', '.', false, {S1, S3, Ty}), StressUnit::MPa).lines),
+                 QByteArray("1\t2\tb\r\n3\t4\to\r\n5\t6\to\r\n7\t8\ta b  c\r\n"));
+        // Without a type column every type is "o"; a column beyond the layout is ignored.
+        QCOMPARE(Bytes(ImportTable(text, Layout(',', '.', false, {S1, S3}), StressUnit::MPa).lines),
+                 QByteArray("1\t2\to\r\n3\t4\to\r\n5\t6\to\r\n7\t8\to\r\n"));
+        // Without a sigma-3 column nothing is a point.
+        const ImportedPoints none = ImportTable(text, Layout(',', '.', false, {S1, Ig, Ty}), StressUnit::MPa);
+        QCOMPARE(none.imported, std::size_t(0));
+        QCOMPARE(none.skipped, std::size_t(4));
+        // The header is the first row that is not empty; it is never counted, even as a number.
+        const ImportedPoints afterHeader = ImportTable("\n\n1;2\n3;4\n", Layout(';', ',', true, {S1, S3}), StressUnit::MPa);
+        QCOMPARE(Bytes(afterHeader.lines), QByteArray("3\t4\to\r\n"));
+        QCOMPARE(afterHeader.skipped, std::size_t(0));
+    }
+
+    void commandLineWords()
+    {
+        QVERIFY(TableColumnNamed("S1") == std::optional(S1));
+        QVERIFY(TableColumnNamed("s3") == std::optional(S3));
+        QVERIFY(TableColumnNamed("Type") == std::optional(Ty));
+        QVERIFY(TableColumnNamed("IGNORE") == std::optional(Ig));
+        QVERIFY(TableColumnNamed("sigma1") == std::nullopt);
+        QVERIFY(TableColumnNamed("") == std::nullopt);
+        QVERIFY(StressUnitNamed("mpa") == std::optional(StressUnit::MPa));
+        QVERIFY(StressUnitNamed("KPA") == std::optional(StressUnit::KPa));
+        QVERIFY(StressUnitNamed("Psi") == std::optional(StressUnit::Psi));
+        QVERIFY(StressUnitNamed("Pa") == std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TableImportTest)
+#include "test_table_import.moc"
