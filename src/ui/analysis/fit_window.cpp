@@ -88,7 +88,7 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
     heading->setGeometry(UnitsRect(kMargin, kMargin, kWidth - 2 * kMargin, 330));
     heading->setFont(ArialFont(9.75, true));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
+    heading->setStyleSheet(PanelStyle("QLabel", colour));
 
     int top = buildTypes(kMargin + 450);
     if (!mohrCoulomb)
@@ -201,10 +201,7 @@ int FitWindow::buildResults(int top)
 void FitWindow::buildButtons(int top)
 {
     const QColor colour = criterion_ == Criterion::MohrCoulomb ? kMohrCoulombPanel : kHoekBrownPanel;
-    const QString style = QString("QPushButton { background: %1; border: 1px solid rgb(96, 96, 96); }"
-                                  "QPushButton:pressed { border: 2px inset rgb(96, 96, 96); }"
-                                  "QPushButton:focus { border: 1px dotted black; }")
-                              .arg(CssColour(colour));
+    const QString style = ColouredButtonStyle(colour);
     auto make = [this, &style, top](const char* caption, int left) {
         auto* button = new QPushButton(caption, this);
         button->setFont(ArialFont(9, true));

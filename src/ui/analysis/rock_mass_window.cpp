@@ -89,7 +89,7 @@ QFrame* Panel(QWidget* parent, int left, int top, int height, const QColor& colo
 {
     auto* panel = new QFrame(parent);
     panel->setGeometry(UnitsRect(left, top, kPanelWidth, height));
-    panel->setStyleSheet(QString("QFrame { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
+    panel->setStyleSheet(PanelStyle("QFrame", colour));
     panel->lower();
     return panel;
 }
@@ -100,7 +100,7 @@ QLabel* Heading(QWidget* parent, const QString& text, int left, int top, const Q
     heading->setGeometry(UnitsRect(left, top, kPanelWidth, 300));
     heading->setFont(ArialFont(9.75, true));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
+    heading->setStyleSheet(PanelStyle("QLabel", colour));
     heading->setAccessibleName(text);
     return heading;
 }
@@ -141,10 +141,7 @@ QPushButton* Button(QWidget* parent, const QString& caption, QRect geometry, con
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(geometry);
     button->setFont(ArialFont(9, true));
-    button->setStyleSheet(QString("QPushButton { background: %1; border: 1px solid rgb(96, 96, 96); }"
-                                  "QPushButton:pressed { border: 2px inset rgb(96, 96, 96); }"
-                                  "QPushButton:focus { border: 1px dotted black; }")
-                              .arg(CssColour(colour)));
+    button->setStyleSheet(ColouredButtonStyle(colour));
     button->setAccessibleName(caption);
     return button;
 }

@@ -50,7 +50,7 @@ QFrame* MakePanelRectangle(QWidget* parent, QRect geometry, const QColor& colour
 {
     auto* rectangle = new QFrame(parent);
     rectangle->setGeometry(geometry);
-    rectangle->setStyleSheet(QString("QFrame { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
+    rectangle->setStyleSheet(PanelStyle("QFrame", colour));
     return rectangle;
 }
 
@@ -60,10 +60,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry,
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(geometry);
     button->setFont(ArialFont(points, true, italic));
-    button->setStyleSheet(QString("QPushButton { background: %1; border: 1px solid rgb(96, 96, 96); }"
-                                  "QPushButton:pressed { border: 2px inset rgb(96, 96, 96); }"
-                                  "QPushButton:focus { border: 1px dotted black; }")
-                              .arg(CssColour(colour)));
+    button->setStyleSheet(ColouredButtonStyle(colour));
     button->setAccessibleName(caption);
     return button;
 }
@@ -193,7 +190,7 @@ void MainWindow::buildPanels(QWidget* central)
     auto makeHeading = [central](const char* name, const char* text, QRect geometry, const QColor& colour) {
         QLabel* heading = MakeLabel(central, text, geometry, ArialFont(9.75, true), Qt::AlignHCenter);
         heading->setObjectName(name);
-        heading->setStyleSheet(QString("QLabel { background: %1; border: 1px solid rgb(64, 64, 64); }").arg(CssColour(colour)));
+        heading->setStyleSheet(PanelStyle("QLabel", colour));
         return heading;
     };
     headings_ = {
