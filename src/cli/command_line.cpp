@@ -634,6 +634,20 @@ void RunRockMassEquivalentMc(Run& run, const RockMassTexts& texts)
 {
     StepResult result("equivalent-mohr-coulomb");
     AddRockMassInputs(texts, result);
+    switch (texts.application) {
+    case RockMassApplication::General:
+        result.input("application", "general");
+        break;
+    case RockMassApplication::Tunnel:
+    case RockMassApplication::Slope:
+        result.input("application", texts.application == RockMassApplication::Tunnel ? "tunnel" : "slope");
+        result.input("depth", QString::fromStdString(texts.depth));
+        result.input("unit_weight", QString::fromStdString(texts.unitWeight));
+        break;
+    case RockMassApplication::Custom:
+        result.input("sigma3_max", QString::fromStdString(texts.sig3Max));
+        break;
+    }
     const PlotWatch watch(run.document);
     if (const std::optional<EquivalentMohrCoulomb> line = run.document.plotEquivalentMohrCoulomb(texts)) {
         AddFiveDigits(result, {{"Sigma3 max", line->sig3Max},
