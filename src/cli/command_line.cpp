@@ -804,9 +804,9 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     const QString name = standardInput ? kStandardInputName : file;
     const std::filesystem::path path = standardInput ? std::filesystem::path() : AbsolutePath(file);
     const FileBytes read = standardInput ? ReadStreamBytes(std::cin) : ReadFileBytes(path);
-    constexpr const char* kTitle = "Import table";
+    const char* const kTitle = kImportTableTitle;
     if (!read.complete) {
-        run.report.show({"The file " + name.toStdString() + " could not be read: " + read.reason, kTitle});
+        run.report.show({TableReadFailureText(name.toStdString(), read.reason), kTitle});
         run.report.add(result);
         return;
     }

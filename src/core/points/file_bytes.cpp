@@ -12,6 +12,8 @@ namespace tq {
 
 namespace {
 
+constexpr const char* kTooLarge = "too large for this computer's memory";
+
 std::string ReasonOf(const std::error_code& error)
 {
     if (error == std::errc::no_such_file_or_directory)
@@ -56,14 +58,14 @@ FileBytes ReadFileBytes(const std::filesystem::path& file, std::uint64_t already
     const std::uint64_t budget = PointsTextBudget();
     if (budget != 0 && (result.size > budget || alreadyHeld > budget - result.size)) {
         result.tooLarge = true;
-        result.reason = "too large for this computer's memory";
+        result.reason = kTooLarge;
         return result;
     }
     try {
         result.bytes.resize(static_cast<std::size_t>(result.size));
     } catch (const std::bad_alloc&) {
         result.tooLarge = true;
-        result.reason = "too large for this computer's memory";
+        result.reason = kTooLarge;
         return result;
     }
     in.read(result.bytes.data(), static_cast<std::streamsize>(result.bytes.size()));
@@ -94,7 +96,7 @@ FileBytes ReadStreamBytes(std::istream& in)
     result.size = result.bytes.size();
     if (result.tooLarge) {
         result.bytes.clear();
-        result.reason = "too large for this computer's memory";
+        result.reason = kTooLarge;
     } else if (in.bad()) {
         result.reason = "read error";
     } else {

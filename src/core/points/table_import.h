@@ -54,6 +54,14 @@ struct ImportedPoints {
 // NumberText of the value rounded to 4 decimals; the type is "o" where the table gives none.
 ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, StressUnit unit);
 
+inline constexpr const char* kImportTableTitle = "Import table";
+
+// The message for a table that could not be read, in the window and on the command line.
+inline std::string TableReadFailureText(std::string_view name, std::string_view reason)
+{
+    return "The file " + std::string(name) + " could not be read: " + std::string(reason);
+}
+
 // The command line's words: s1, s3, type, ignore; MPa, kPa, psi (any letter case).
 std::optional<TableColumn> TableColumnNamed(std::string_view word);
 std::optional<StressUnit> StressUnitNamed(std::string_view word);

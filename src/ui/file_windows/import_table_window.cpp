@@ -30,7 +30,7 @@ namespace tq {
 
 namespace {
 
-const char* const kTitle = "Import table";
+const char* const kTitle = kImportTableTitle;
 
 // The lists' entries, in the order of their indexes.
 constexpr char kSeparators[] = {',', ';', '\t'};
@@ -186,7 +186,7 @@ bool ImportTableWindow::loadFile(const QString& path)
     const std::filesystem::path file = ToFileSystemPath(path);
     FileBytes read = ReadFileBytes(file);
     if (!read.complete) {
-        messages_.show(Message{"The file " + path.toStdString() + " could not be read: " + read.reason, kTitle});
+        messages_.show(Message{TableReadFailureText(path.toStdString(), read.reason), kTitle});
         return false;
     }
     text_ = TableTextFromBytes(read.bytes);
