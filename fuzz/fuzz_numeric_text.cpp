@@ -80,7 +80,12 @@ void CheckDouble(double x)
     if (std::isfinite(single)) {
         const auto singleBack = Reading([](std::string_view t) { return tq::StrictNumberSingle(t); }, writtenSingle);
         TQ_FUZZ_CHECK(singleBack.has_value());
-        TQ_FUZZ_CHECK(tq::NumberTextSingle(*singleBack) == writtenSingle);
+        // Seven digits do not always tell one single from its neighbours (1.000000E+28 reads back
+        // as the single below 1E+28, written 9.999999E+27), so the text need not survive a second
+        // round; the value read back stays within half a unit of its seventh digit, and the rounding
+        // to a single.
+        TQ_FUZZ_CHECK(std::fabs(double(*singleBack) - double(single)) <=
+                      6e-7 * std::fabs(double(single)) + double(std::numeric_limits<float>::denorm_min()));
     }
 
     if (!std::isfinite(x))
