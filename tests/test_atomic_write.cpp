@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,11 +16,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fstream>
+#include <thread>
+
 #ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
+#include <sys/sysmacros.h>
 #endif
 
 using namespace tq;
@@ -27,6 +35,11 @@ using namespace tq;
 namespace {
 
 const QByteArray kOldContent = "sigma3\tsigma1\n0\t100\n10\t180\n";
+
+std::filesystem::path Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -42,7 +55,7 @@ bool WriteOldFile(const QString& path)
 
 QStringList Entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 // A failure with a reason a user can act on: the system's own words, never Qt's empty default.
@@ -87,7 +100,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("points.txt");
         QVERIFY(WriteOldFile(path));
-        QCOMPARE(WriteFileAtomically(path, bytes), std::optional<QString>());
+        QCOMPARE(WriteFileAtomically(Native(path), bytes), std::optional<QString>());
         QCOMPARE(ReadAll(path), bytes);
         QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
     }
@@ -102,22 +115,144 @@ private slots:
         AtomicFileWriter writer;
         QCOMPARE(writer.write(path, text), std::optional<std::string>());
         QCOMPARE(ReadAll(dir.filePath(QString::fromUtf8("Bohrung σ3.txt"))), QByteArray::fromStdString(text));
+
+#ifdef Q_OS_UNIX
+        // A name that is not UTF-8 is written under its own bytes, and no other name.
+        const std::filesystem::path latin1 = Native(dir.path()) / "caf\xE9.txt";
+        // Qt cannot remove what it cannot name.
+        const auto removeIt = qScopeGuard([&latin1] { std::filesystem::remove(latin1); });
+        QCOMPARE(writer.write(latin1, text), std::optional<std::string>());
+        std::ifstream written(latin1, std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(written), {}), text);
+        const auto names = std::filesystem::directory_iterator(Native(dir.path()));
+        QCOMPARE(std::distance(begin(names), end(names)), 2);
+#endif
+    }
+
+    // Replacing a file keeps what the user set on it: its permissions, and a link that names it.
+    void replacingKeepsPermissionsAndLinks()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir dir;
+        const QString path = dir.filePath("points.txt");
+        QVERIFY(WriteOldFile(path));
+        const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, mode));
+        QVERIFY(QFile::link(path, dir.filePath("link.txt")));
+
+        QCOMPARE(WriteFileAtomically(Native(dir.filePath("link.txt")), QByteArray("0\t50\n")), std::optional<QString>());
+        QCOMPARE(ReadAll(path), QByteArray("0\t50\n"));
+        QCOMPARE(QFileInfo(dir.filePath("link.txt")).symLinkTarget(), path);
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+        QCOMPARE(Entries(dir.path()), (QStringList{"link.txt", "points.txt"}));
+#else
+        QSKIP("links and permission bits are only set on Unix");
+#endif
+    }
+
+    // A device or a named pipe takes the bytes through it and stays the node it was; no file
+    // appears beside it.
+    void devicesAndPipesAreWrittenThrough_data()
+    {
+        QTest::addColumn<int>("minor"); // of a character device made like /dev/null (3) or /dev/full (7)
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("null device") << 3 << QString();
+        QTest::newRow("full device") << 7 << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    }
+    void devicesAndPipesAreWrittenThrough()
+    {
+#ifdef Q_OS_LINUX
+        QFETCH(int, minor);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const std::filesystem::path node = Native(dir.filePath("device"));
+        if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+            QSKIP(qPrintable("no device node can be made here: " + QString::fromLocal8Bit(std::strerror(errno))));
+        struct stat before {};
+        QCOMPARE(::stat(node.c_str(), &before), 0);
+
+        const auto failure = WriteFileAtomically(node, QByteArray(100 * 1024, 'n'));
+        QCOMPARE(failure.value_or(QString()), reason);
+        struct stat after {};
+        QCOMPARE(::stat(node.c_str(), &after), 0);
+        QVERIFY(S_ISCHR(after.st_mode));
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(Entries(dir.path()), QStringList{"device"});
+#else
+        QSKIP("device nodes are only made on Linux");
+#endif
+    }
+
+    void pipeTakesTheBytes()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir dir;
+        const std::filesystem::path pipe = Native(dir.filePath("pipe"));
+        QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+        // More than a pipe holds, so the write waits for the reader more than once.
+        QByteArray bytes(300 * 1024, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char('a' + i % 26);
+        QByteArray arrived;
+        std::thread reader([&] {
+            std::ifstream in(pipe, std::ios::binary);
+            arrived = QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+        });
+        const auto failure = WriteFileAtomically(pipe, bytes);
+        reader.join();
+        QCOMPARE(failure, std::optional<QString>());
+        QCOMPARE(arrived.size(), bytes.size());
+        QVERIFY(arrived == bytes);
+        struct stat after {};
+        QCOMPARE(::stat(pipe.c_str(), &after), 0);
+        QVERIFY(S_ISFIFO(after.st_mode));
+        QCOMPARE(Entries(dir.path()), QStringList{"pipe"});
+#else
+        QSKIP("named pipes are only made on Unix");
+#endif
+    }
+
+    // A socket is no file to write, and is left alone.
+    void socketIsRefused()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir dir;
+        const std::filesystem::path path = Native(dir.filePath("socket"));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+        bool filled = false;
+        const auto failure = WriteFileAtomically(path, [&filled](QIODevice&) { return filled = true; });
+        QCOMPARE(failure, std::optional<QString>("it is neither a file, a device nor a pipe"));
+        QVERIFY(!filled);
+        QCOMPARE(Entries(dir.path()), QStringList{"socket"});
+#else
+        QSKIP("sockets are only made on Unix");
+#endif
     }
 
     void openFailureCreatesNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing folder") << "missing/points.txt";
-        QTest::newRow("name of a folder") << "folder";
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing folder") << "missing/points.txt" << ENOENT;
+        QTest::newRow("name of a folder") << "folder" << EISDIR;
     }
     void openFailureCreatesNothing()
     {
         QFETCH(QString, name);
+        QFETCH(int, error);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("folder"));
         bool filled = false;
-        const auto reason = WriteFileAtomically(dir.filePath(name), [&filled](QIODevice&) { return filled = true; });
-        QVERIFY2(HasRealReason(reason), qPrintable(Shown(reason)));
+        const auto reason = WriteFileAtomically(Native(dir.filePath(name)), [&filled](QIODevice&) { return filled = true; });
+        QCOMPARE(reason, std::optional<QString>(QString::fromLocal8Bit(std::strerror(error))));
         QVERIFY(!filled);
         QCOMPARE(Entries(dir.path()), QStringList{"folder"});
         QVERIFY(Entries(dir.filePath("folder")).isEmpty());
@@ -163,7 +298,7 @@ private slots:
             if (limit > 0)
                 sizeLimit.emplace(rlim_t(limit));
 #endif
-            failure = WriteFileAtomically(path, [&](QIODevice& device) {
+            failure = WriteFileAtomically(Native(path), [&](QIODevice& device) {
                 if (limit > 0)
                     return WriteInChunks(device, bytes, chunk, careful);
                 device.write(bytes.left(size / 2));
@@ -198,7 +333,7 @@ private slots:
         filler.close();
 
         // Under the file's 16 KiB buffer: every write is taken, the flush meets the full disk.
-        const auto failure = WriteFileAtomically(path, QByteArray(12 * 1024, 'n'));
+        const auto failure = WriteFileAtomically(Native(path), QByteArray(12 * 1024, 'n'));
         QCOMPARE(failure, std::optional<QString>(QString::fromLocal8Bit(std::strerror(ENOSPC))));
         QCOMPARE(ReadAll(path), kOldContent);
         QCOMPARE(Entries(dir.path()), (QStringList{"filler", "points.txt"}));
@@ -221,13 +356,13 @@ private slots:
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         const auto restore = qScopeGuard([&] { QFile::setPermissions(dir.path(), writable); });
 
-        QCOMPARE(WriteFileAtomically(path, QByteArray("0\t50\n")), std::optional<QString>());
+        QCOMPARE(WriteFileAtomically(Native(path), QByteArray("0\t50\n")), std::optional<QString>());
         QCOMPARE(ReadAll(path), QByteArray("0\t50\n"));
 
         std::optional<QString> failure;
         {
             FileSizeLimit limit(1000);
-            failure = WriteFileAtomically(path, QByteArray(4000, 'n'));
+            failure = WriteFileAtomically(Native(path), QByteArray(4000, 'n'));
         }
         QVERIFY2(HasRealReason(failure), qPrintable(Shown(failure)));
         QVERIFY2(failure->startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(*failure));
@@ -236,7 +371,7 @@ private slots:
         QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
 
         // Where no file stands yet, there is nothing to write in place.
-        const auto refused = WriteFileAtomically(dir.filePath("new.txt"), QByteArray("x"));
+        const auto refused = WriteFileAtomically(Native(dir.filePath("new.txt")), QByteArray("x"));
         QVERIFY2(HasRealReason(refused), qPrintable(Shown(refused)));
         QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
 #else

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -425,6 +428,13 @@ private slots:
                                     << "--fit-hb-s needs free or a number above 0, not '0'";
         QTest::newRow("fit s not a number") << QStringList{"render", "--fit-hb-s", "one", "-o", out}
                                             << "--fit-hb-s needs free or a number above 0, not 'one'";
+        // With --json the usage error is a JSON document too, wherever --json stands.
+        QTest::newRow("JSON after an unknown option") << QStringList{"render", "--bogus", "--json"}
+                                                      << "unknown option '--bogus'";
+        QTest::newRow("JSON and an entry not in the list") << QStringList{"render", "--json", "--line-width", "9"}
+                                                           << "--line-width: the list has no entry '9'";
+        QTest::newRow("JSON as the value of another option") << QStringList{"render", "--points", "--json", "--bogus"}
+                                                             << "unknown option '--bogus'";
     }
     void usageErrors()
     {
@@ -440,7 +450,17 @@ private slots:
         QCOMPARE(outcome.exitCode, kExitUsageError);
         QCOMPARE(outcome.err.section('\n', 0, 0), "tolvane-quarnel: " + problem);
         QVERIFY(outcome.err.section('\n', 1, 1).startsWith("Usage: tolvane-quarnel render [options] -o FILE"));
-        QVERIFY(outcome.out.isEmpty());
+        const bool json = arguments.contains("--json") && arguments.indexOf("--json") != arguments.indexOf("--points") + 1;
+        if (json) {
+            QJsonParseError error;
+            const QJsonObject run = QJsonDocument::fromJson(outcome.outBytes, &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(run["exit_code"].toInt(), kExitUsageError);
+            QCOMPARE(run["results"].toArray(), QJsonArray());
+            QCOMPARE(run["messages"].toArray(), (QJsonArray{QJsonObject{{"title", "Usage error"}, {"text", problem}}}));
+        } else {
+            QVERIFY(outcome.out.isEmpty());
+        }
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 

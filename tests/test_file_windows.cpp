@@ -20,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -33,12 +35,29 @@ using namespace tq;
 
 namespace {
 
+std::filesystem::path NativePath(const QString& path)
+{
+    const auto native = ToFileSystemPath(path);
+    const auto* exact = std::get_if<std::filesystem::path>(&native);
+    return exact ? *exact : std::filesystem::path();
+}
+
+// The path the Save window would write, or its refusal as the path "refused: REASON".
+std::filesystem::path PathToWrite(const FileSaveWindow& window)
+{
+    const auto path = window.pathToWrite();
+    if (const QString* refusal = std::get_if<QString>(&path))
+        return ("refused: " + *refusal).toStdString();
+    return std::get<std::filesystem::path>(path);
+}
+
 // The main window as the file windows see it: the document they read into and a window that
 // hides and shows.
 class FakeHost : public PointsHost {
 public:
     void showMainWindow() override { mainVisible = true; }
     void hideMainWindow() override { mainVisible = false; }
+    MessageSeam& messages() override { return recorder; }
 
     // Gives the document a main points text, as an earlier "Open file" would have.
     void startWithText(const QTemporaryDir& dir, const QByteArray& bytes)
@@ -47,7 +66,7 @@ public:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
-        QVERIFY(document.openFile(ToFileSystemPath(path)));
+        QVERIFY(document.openFile(NativePath(path)));
         QVERIFY(QFile::remove(path));
     }
     QByteArray text() const { return QByteArray::fromStdString(document.pointsText()); }
@@ -512,7 +531,7 @@ private slots:
 #ifdef Q_OS_UNIX
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const std::filesystem::path root = ToFileSystemPath(temp.path());
+        const std::filesystem::path root = NativePath(temp.path());
         // Qt cannot remove what it cannot name.
         const auto cleanUp = qScopeGuard([&root] {
             std::error_code ignored;
@@ -550,18 +569,20 @@ private slots:
     }
 
     // Saving keeps names the file system holds in bytes that are not UTF-8: over the file clicked,
-    // and a typed name inside such a folder.
+    // and a typed name inside such a folder. A name the box can only show with a replacement
+    // character, typed anew, is refused rather than written under another name.
     void savingUnderNamesNotInUtf8()
     {
 #ifdef Q_OS_UNIX
         QTemporaryDir temp;
-        const std::filesystem::path root = ToFileSystemPath(temp.path());
+        const std::filesystem::path root = NativePath(temp.path());
         const auto cleanUp = qScopeGuard([&root] {
             std::error_code ignored;
             std::filesystem::remove_all(root, ignored);
         });
         const std::filesystem::path file = root / "caf\xE9.txt";
         const std::filesystem::path folder = root / "d\xE9p";
+        const QString shownFile = QString("caf") + QChar(QChar::ReplacementCharacter) + ".txt";
         WriteRaw(file, "old\r\n");
         QVERIFY(std::filesystem::create_directory(folder));
         FakeHost host;
@@ -569,16 +590,45 @@ private slots:
         FileWindows windows(host.document, host, temp.path());
         windows.showSave();
         FileSaveWindow* save = windows.saveWindow();
-        ClickFile(save->chooser(), QString("caf") + QChar(QChar::ReplacementCharacter) + ".txt");
-        QCOMPARE(save->pathToWrite(), file);
+        const auto entries = [&root] {
+            std::vector<std::filesystem::path> names;
+            for (const auto& entry : std::filesystem::directory_iterator(root))
+                names.push_back(entry.path().filename());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::filesystem::path> before = entries();
+
+        ClickFile(save->chooser(), shownFile);
+        QCOMPARE(PathToWrite(*save), file);
+        QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
+        QCOMPARE(host.recorder.shown, (QList<QPair<QString, QString>>{}));
+        QCOMPARE(ReadRaw(file), kThreePoints);
+        QCOMPARE(entries(), before);
+        QCOMPARE(host.document.pointsLabel(), file);
+
+        windows.showSave();
         save->chooser().setDirectory(folder);
         QTest::keyClicks(&save->pathBox(), "new.txt");
-        QCOMPARE(save->pathToWrite(), folder / "new.txt");
-
+        QCOMPARE(PathToWrite(*save), folder / "new.txt");
         QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
-        QEXPECT_FAIL("", "the atomic writer still names the file through a QString", Abort);
-        QVERIFY(host.recorder.shown.isEmpty());
+        QCOMPARE(host.recorder.shown, (QList<QPair<QString, QString>>{}));
         QCOMPARE(ReadRaw(folder / "new.txt"), kThreePoints);
+
+        // The clicked name edited: its bytes are no longer known.
+        windows.showSave();
+        save->chooser().setDirectory(root);
+        ClickFile(save->chooser(), shownFile);
+        save->pathBox().setText(save->pathBox().text().replace(".txt", "2.txt"));
+        QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
+        QCOMPARE(host.recorder.shown.size(), 1);
+        QCOMPARE(host.recorder.last().second, QString("Save error"));
+        QCOMPARE(host.recorder.last().first,
+                 "The file " + save->pathBox().text() + " could not be written: its name shows " +
+                     QChar(QChar::ReplacementCharacter) +
+                     " where bytes could not be read as text, so the exact name is not known");
+        QCOMPARE(entries(), before);
+        QVERIFY(save->isVisible());
 #else
         QSKIP("file names are bytes only on Unix");
 #endif

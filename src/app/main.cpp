@@ -1,17 +1,23 @@
 #include "cli/command_line.h"
 #include "core/version.h"
+#include "render/native_path.h"
 #include "ui/common/guarded_application.h"
 #include "ui/common/message_seam.h"
 #include "ui/main_window/main_window.h"
 #include "ui/splash/splash_window.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +41,10 @@ int RunWithoutWindow(const QStringList& arguments, char* argv[])
     QGuiApplication application(qtArgc, argv);
     application.setApplicationName(tq::kProductName);
     application.setApplicationVersion(tq::kVersion);
-    QTextStream out(stdout);
+    // Straight onto the descriptor, so that a write it refuses fails at once with its reason.
+    QFile standardOutput;
+    standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QTextStream out(&standardOutput);
     QTextStream err(stderr);
     return tq::RunCommandLine(arguments, out, err).value_or(tq::kExitSuccess);
 }
@@ -52,13 +61,27 @@ void NoDisplayEndsTheProgram(QtMsgType type, const QMessageLogContext&, const QS
     std::_Exit(tq::kExitUsageError);
 }
 
+// A standard stream the program was started without is held by /dev/null, opened the wrong
+// way round: otherwise the next file opened would take its number, and output meant for standard
+// output would land in it. Reads and writes of the stream still fail (with "Bad file
+// descriptor"), as they would have.
+void HoldClosedStandardStreams()
+{
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    HoldClosedStandardStreams();
+    // File names are bytes: an argument keeps every byte, also where it is not UTF-8.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << tq::ArgumentText(QByteArray(argv[i]));
     if (tq::RunsWithoutWindow(arguments))
         return RunWithoutWindow(arguments, argv);
 

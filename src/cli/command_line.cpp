@@ -4,6 +4,7 @@
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/fit.h"
 #include "cli/run_report.h"
+#include "cli/standard_streams.h"
 #include "core/document/chart_data.h"
 #include "core/document/chart_document.h"
 #include "core/points/table_import.h"
@@ -15,7 +16,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileDevice>
 #include <QTextStream>
 
 #include <algorithm>
@@ -25,7 +25,6 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
-#include <iostream>
 #include <variant>
 #include <vector>
 
@@ -39,6 +38,7 @@ const QString kRenderCommand = QStringLiteral("render");
 const QString kStandardStream = QStringLiteral("-");
 const QString kStandardInputName = QStringLiteral("standard input");
 const QString kStandardOutputName = QStringLiteral("standard output");
+const char* const kUsageErrorTitle = "Usage error";
 constexpr int kMaxPngDpi = 2400;
 
 enum class Action {
@@ -729,9 +729,43 @@ void PlotPointsInto(Run& run, StepResult& result)
     result.json("points_total", qint64(plotted.total));
 }
 
-std::filesystem::path AbsolutePath(const QString& file)
+// The file an argument names, from the current directory as the file system names it; or why
+// the argument names no file exactly.
+std::variant<std::filesystem::path, QString> AbsolutePath(const QString& file)
 {
-    return ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
+    auto path = ToFileSystemPath(file);
+    if (auto* exact = std::get_if<std::filesystem::path>(&path)) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(*exact, error);
+        if (!error)
+            *exact = absolute.lexically_normal();
+    }
+    return path;
+}
+
+// The bytes of the file an argument names, or of standard input for "-".
+FileBytes ReadArgumentFile(const QString& file)
+{
+    if (file == kStandardStream)
+        return ReadStandardInput();
+    const auto path = AbsolutePath(file);
+    if (const QString* refusal = std::get_if<QString>(&path)) {
+        FileBytes unread;
+        unread.reason = refusal->toStdString();
+        return unread;
+    }
+    return ReadFileBytes(std::get<std::filesystem::path>(path));
+}
+
+// The path a file argument shows in the points label and the data: the file's own, or a name
+// for standard input.
+std::filesystem::path LabelOf(const QString& file)
+{
+    if (file == kStandardStream)
+        return kStandardInputName.toStdString();
+    const auto path = AbsolutePath(file);
+    const auto* exact = std::get_if<std::filesystem::path>(&path);
+    return exact ? *exact : std::filesystem::path();
 }
 
 void MoveAxisTo(ChartDocument& document, int shift)
@@ -746,15 +780,11 @@ void MoveAxisTo(ChartDocument& document, int shift)
 void RunPoints(Run& run, const QString& file)
 {
     StepResult result("points");
-    result.input("file", file);
-    const bool standardInput = file == kStandardStream;
-    const bool opened = standardInput
-                            ? run.document.openPoints(ReadStreamBytes(std::cin), kStandardInputName.toStdString())
-                            : run.document.openFile(AbsolutePath(file));
-    if (opened)
+    result.input("file", ShownPath(file));
+    if (run.document.openPoints(ReadArgumentFile(file), LabelOf(file)))
         PlotPointsInto(run, result);
     else
-        run.report.detail((standardInput ? kStandardInputName : file) + ": " +
+        run.report.detail((file == kStandardStream ? kStandardInputName : ShownPath(file)) + ": " +
                           QString::fromStdString(run.document.pointsSession().failureReason));
     run.report.add(result);
 }
@@ -798,12 +828,10 @@ QString UnitText(StressUnit unit)
 void RunImport(Run& run, const QString& file, const TableSettings& settings)
 {
     StepResult result("import");
-    result.input("file", file);
+    result.input("file", ShownPath(file));
     result.input("units", UnitText(settings.unit));
-    const bool standardInput = file == kStandardStream;
-    const QString name = standardInput ? kStandardInputName : file;
-    const std::filesystem::path path = standardInput ? std::filesystem::path() : AbsolutePath(file);
-    const FileBytes read = standardInput ? ReadStreamBytes(std::cin) : ReadFileBytes(path);
+    const QString name = file == kStandardStream ? kStandardInputName : ShownPath(file);
+    const FileBytes read = ReadArgumentFile(file);
     const char* const kTitle = kImportTableTitle;
     if (!read.complete) {
         run.report.show({TableReadFailureText(name.toStdString(), read.reason), kTitle});
@@ -824,8 +852,7 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     }
     result.input("columns", ColumnsText(layout.columns));
     const ImportedPoints imported = ImportTable(text, layout, settings.unit);
-    run.document.importPoints(imported.lines, standardInput ? std::filesystem::path(kStandardInputName.toStdString()) : path,
-                              ChartDocument::ImportMode::Append);
+    run.document.importPoints(imported.lines, LabelOf(file), ChartDocument::ImportMode::Append);
     AddCount(result, "Rows imported", imported.imported);
     AddCount(result, "Rows skipped", imported.skipped);
     PlotPointsInto(run, result);
@@ -939,28 +966,78 @@ QString OptionNameOf(Action action)
     return QString();
 }
 
-int ReportUsageError(const QString& problem, QTextStream& err)
+int ReportUsageError(const QString& problem, QTextStream& err, RunReport& report)
 {
     err << kProgramName << ": " << problem << Qt::endl
         << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE (" << kProgramName
         << " --help lists the options)" << Qt::endl;
+    report.record({ShownPath(problem).toStdString(), kUsageErrorTitle});
     return kExitUsageError;
 }
 
-// Bytes onto the stream's device as they are; a stream without a device (a test's string)
-// takes them as UTF-8 text. False when the device refused them.
-bool WriteBytes(QTextStream& out, const QByteArray& bytes)
+// Every run ends here: a write that standard output did not take fails the run with its reason.
+int Finished(int exitCode, QTextStream& out, QTextStream& err)
 {
-    out.flush();
-    QIODevice* device = out.device();
-    if (!device) {
-        out << QString::fromUtf8(bytes);
-        return true;
+    const auto failure = OutputFailure(out);
+    if (!failure)
+        return exitCode;
+    err << kStandardOutputName << ": " << *failure << Qt::endl;
+    // A usage error stays one; anything else that ends with lost output is a failure.
+    return exitCode == kExitUsageError ? exitCode : kExitMessageShown;
+}
+
+// Whether the arguments ask for JSON, also when they hold a usage error: --json given as an
+// option of its own, not as the value of another.
+bool AsksForJson(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith('-') || argument == kStandardStream)
+            continue;
+        std::optional<QString> inlineValue;
+        const OptionSpec* option = FindOption(argument, &inlineValue);
+        if (!option)
+            continue;
+        if (option->action == Action::Json)
+            return true;
+        if (!option->valueName.isEmpty() && !inlineValue)
+            ++i;
     }
-    if (device->write(bytes) != bytes.size())
-        return false;
-    auto* file = qobject_cast<QFileDevice*>(device);
-    return !file || file->flush();
+    return false;
+}
+
+// The message for an output that is also read by this run (the same file, whatever the names),
+// found before anything is written: writing it would replace what the run reads.
+std::optional<Message> OutputReadByRun(const Request& request)
+{
+    std::vector<QString> inputs;
+    for (const Step& step : request.steps) {
+        if (step.action == Action::Points || step.action == Action::Import)
+            inputs.push_back(step.value);
+    }
+    for (const QString& output : {request.output, request.data}) {
+        if (output.isEmpty() || output == kStandardStream)
+            continue;
+        const auto written = AbsolutePath(output);
+        const auto* writtenFile = std::get_if<std::filesystem::path>(&written);
+        if (!writtenFile)
+            continue;
+        for (const QString& input : inputs) {
+            bool same = false;
+            if (input == kStandardStream) {
+                same = IsStandardInput(*writtenFile);
+            } else {
+                const auto read = AbsolutePath(input);
+                std::error_code error;
+                const auto* readFile = std::get_if<std::filesystem::path>(&read);
+                same = readFile && std::filesystem::equivalent(*writtenFile, *readFile, error) && !error;
+            }
+            if (same)
+                return Message{"The file " + ShownPath(output).toStdString() + " is also read by this run",
+                               "Export error"};
+        }
+    }
+    return std::nullopt;
 }
 
 void WriteChartOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
@@ -971,8 +1048,8 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
         QBuffer chart;
         chart.open(QIODevice::WriteOnly);
         failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, request.legend);
-        if (!failure && !WriteBytes(out, chart.data()))
-            failure = FileWriteFailureText(kStandardOutputName, "write error");
+        if (!failure)
+            WriteBytes(out, chart.data());
     } else {
         failure = ExportChart(document, request.output, request.pngDpi, request.legend);
     }
@@ -984,13 +1061,46 @@ void WriteDataOutput(const Request& request, const ChartDocument& document, QTex
 {
     const std::string csv = ChartDataCsv(document.plots());
     if (request.data == kStandardStream) {
-        if (!WriteBytes(out, QByteArray::fromStdString(csv)))
-            report.show({FileWriteFailureText(kStandardOutputName, "write error").toStdString(), "Export error"});
+        WriteBytes(out, QByteArray::fromStdString(csv));
         return;
     }
+    const auto path = AbsolutePath(request.data);
+    std::optional<std::string> reason;
+    if (const QString* refusal = std::get_if<QString>(&path)) {
+        reason = refusal->toStdString();
+    } else {
+        AtomicFileWriter writer;
+        reason = writer.write(std::get<std::filesystem::path>(path), csv);
+    }
+    if (reason)
+        report.show({FileWriteFailureText(ShownPath(request.data).toStdString(), *reason), "Export error"});
+}
+
+// The steps and the outputs of a run; its exit code.
+int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextStream& err)
+{
+    if (const auto clash = OutputReadByRun(request)) {
+        report.show(*clash);
+        return kExitMessageShown;
+    }
     AtomicFileWriter writer;
-    if (const auto reason = writer.write(AbsolutePath(request.data), csv))
-        report.show({FileWriteFailureText(request.data.toStdString(), *reason), "Export error"});
+    ChartDocument document(report, writer);
+    Run run{document, report};
+    try {
+        for (const Step& step : request.steps) {
+            if (!RunStep(run, step))
+                return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value),
+                                        err, report);
+        }
+        if (!request.output.isEmpty())
+            WriteChartOutput(request, document, out, report);
+        if (!request.data.isEmpty())
+            WriteDataOutput(request, document, out, report);
+    } catch (const std::exception& error) {
+        // An error no command caught ends the run with its text instead of an abort.
+        report.show({std::string("An unexpected error stopped the run: ") + error.what(), "Error message"});
+    }
+    return report.messageCount() == 0 ? kExitSuccess : kExitMessageShown;
 }
 
 int Render(const Request& request, QTextStream& out, QTextStream& err)
@@ -998,21 +1108,10 @@ int Render(const Request& request, QTextStream& out, QTextStream& err)
     // Standard output carries one thing; the lines then go with the messages.
     const bool outputTaken = request.output == kStandardStream || request.data == kStandardStream || request.json;
     RunReport report(outputTaken ? err : out, err, request.json);
-    AtomicFileWriter writer;
-    ChartDocument document(report, writer);
-    Run run{document, report};
-    for (const Step& step : request.steps) {
-        if (!RunStep(run, step))
-            return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value), err);
-    }
-    if (!request.output.isEmpty())
-        WriteChartOutput(request, document, out, report);
-    if (!request.data.isEmpty())
-        WriteDataOutput(request, document, out, report);
-    const int exitCode = report.messageCount() == 0 ? kExitSuccess : kExitMessageShown;
+    const int exitCode = RunSteps(request, report, out, err);
     if (request.json)
         WriteBytes(out, report.json(exitCode));
-    return exitCode;
+    return Finished(exitCode, out, err);
 }
 
 // The arguments read, then checked as one run; --help and --version need no more than reading.
@@ -1057,8 +1156,10 @@ std::optional<QString> PointsFileToOpen(const QStringList& arguments)
     if (arguments.size() != 1 || arguments.first().startsWith('-') || arguments.first() == kRenderCommand)
         return std::nullopt;
     // A name that is no file is a mistyped command or path: a usage error, not a window.
+    const auto path = ToFileSystemPath(arguments.first());
+    const auto* file = std::get_if<std::filesystem::path>(&path);
     std::error_code error;
-    if (!std::filesystem::exists(ToFileSystemPath(arguments.first()), error))
+    if (!file || !std::filesystem::exists(*file, error))
         return std::nullopt;
     return arguments.first();
 }
@@ -1073,21 +1174,28 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
     if (!RunsWithoutWindow(arguments))
         return std::nullopt;
     const auto parsed = ParseRun(arguments);
-    if (const auto* usage = std::get_if<UsageError>(&parsed))
-        return ReportUsageError(usage->problem, err);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        const bool json = AsksForJson(arguments);
+        RunReport report(err, err, json);
+        const int exitCode = ReportUsageError(usage->problem, err, report);
+        if (json)
+            WriteBytes(out, report.json(exitCode));
+        return Finished(exitCode, out, err);
+    }
     const Request& request = std::get<Request>(parsed);
     if (request.help) {
-        out << UsageText() << Qt::flush;
-        return kExitSuccess;
+        out << UsageText();
+        return Finished(kExitSuccess, out, err);
     }
     if (request.version) {
-        out << kProductName << " Version " << kVersion << Qt::endl;
-        return kExitSuccess;
+        out << kProductName << " Version " << kVersion << '\n';
+        return Finished(kExitSuccess, out, err);
     }
     try {
         return Render(request, out, err);
     } catch (const std::exception& error) {
-        // An error no command caught ends the run with its text instead of an abort.
+        // What fails even outside the steps (memory for the report itself) still ends the run
+        // with its text instead of an abort.
         err << "Error message: An unexpected error stopped the run: " << error.what() << Qt::endl;
         return kExitMessageShown;
     }

@@ -52,10 +52,14 @@ QJsonObject StepResult::toJson() const
 
 void RunReport::show(const Message& message)
 {
-    const QString title = QString::fromStdString(message.title);
-    const QString text = QString::fromStdString(message.text);
-    messages_ << title << ": " << text << Qt::endl;
-    messageLog_.append(QJsonObject{{"title", title}, {"text", text}});
+    messages_ << QString::fromStdString(message.title) << ": " << QString::fromStdString(message.text) << Qt::endl;
+    record(message);
+}
+
+void RunReport::record(const Message& message)
+{
+    messageLog_.append(
+        QJsonObject{{"title", QString::fromStdString(message.title)}, {"text", QString::fromStdString(message.text)}});
 }
 
 void RunReport::detail(const QString& text)

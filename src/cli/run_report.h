@@ -42,6 +42,8 @@ public:
     RunReport(QTextStream& lines, QTextStream& messages, bool json) : lines_(lines), messages_(messages), json_(json) {}
 
     void show(const Message& message) override;
+    // A message already shown in a form of its own (a usage error), kept for the JSON.
+    void record(const Message& message);
     // A line after the last message that says more about it ("path: reason").
     void detail(const QString& text);
     void add(const StepResult& result);

@@ -4,6 +4,7 @@
 #include "core/version.h"
 #include "render/atomic_write.h"
 #include "render/chart_painter.h"
+#include "render/native_path.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -129,18 +130,22 @@ std::optional<QString> ExportChart(const ChartDocument& document, const QString&
 {
     const auto format = ExportFormatFor(path);
     if (!format)
-        return QString("The file name %1 does not end in .png, .svg or .pdf.").arg(path);
+        return QString("The file name %1 does not end in .png, .svg or .pdf.").arg(ShownPath(path));
+    const auto native = ToFileSystemPath(path);
+    if (const QString* refusal = std::get_if<QString>(&native))
+        return FileWriteFailureText(path, *refusal);
+    const std::filesystem::path& file = std::get<std::filesystem::path>(native);
     switch (*format) {
     case ExportFormat::Png: {
         const auto png = EncodedPng(document, pngDpi, legend);
         if (const QString* problem = std::get_if<QString>(&png))
             return FileWriteFailureText(path, *problem);
-        return Failure(path, WriteFileAtomically(path, std::get<QByteArray>(png)));
+        return Failure(path, WriteFileAtomically(file, std::get<QByteArray>(png)));
     }
     case ExportFormat::Svg:
-        return Failure(path, WriteFileAtomically(path, [&](QIODevice& device) { return PaintSvg(document, device, legend); }));
+        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintSvg(document, device, legend); }));
     case ExportFormat::Pdf:
-        return Failure(path, WriteFileAtomically(path, [&](QIODevice& device) { return PaintPdf(document, device, legend); }));
+        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintPdf(document, device, legend); }));
     }
     return std::nullopt;
 }

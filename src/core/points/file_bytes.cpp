@@ -20,6 +20,8 @@ std::string ReasonOf(const std::error_code& error)
         return "no such file";
     if (error == std::errc::permission_denied)
         return "permission denied";
+    if (error == std::errc::is_a_directory)
+        return "is a directory";
     return error.message();
 }
 
@@ -77,14 +79,27 @@ FileBytes ReadFileBytes(const std::filesystem::path& file, std::uint64_t already
     return result;
 }
 
-FileBytes ReadStreamBytes(std::istream& in)
+FileBytes ReadStreamBytes(const StreamRead& read)
 {
     FileBytes result;
     const std::uint64_t budget = PointsTextBudget();
-    char chunk[1 << 16];
+    constexpr std::size_t kChunk = 1 << 16;
     try {
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-            result.bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        for (;;) {
+            const std::size_t held = result.bytes.size();
+            result.bytes.resize(held + kChunk);
+            const auto got = read(result.bytes.data() + held, kChunk);
+            if (const auto* error = std::get_if<std::error_code>(&got)) {
+                result.bytes.resize(held);
+                result.reason = ReasonOf(*error);
+                break;
+            }
+            const std::size_t count = std::get<std::size_t>(got);
+            result.bytes.resize(held + count);
+            if (count == 0) {
+                result.complete = true;
+                break;
+            }
             if (budget != 0 && result.bytes.size() > budget) {
                 result.tooLarge = true;
                 break;
@@ -95,12 +110,9 @@ FileBytes ReadStreamBytes(std::istream& in)
     }
     result.size = result.bytes.size();
     if (result.tooLarge) {
+        result.complete = false;
         result.bytes.clear();
         result.reason = kTooLarge;
-    } else if (in.bad()) {
-        result.reason = "read error";
-    } else {
-        result.complete = true;
     }
     return result;
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <istream>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <variant>
 
 namespace tq {
 
@@ -23,7 +25,12 @@ struct FileBytes {
 // points text budget.
 FileBytes ReadFileBytes(const std::filesystem::path& file, std::uint64_t alreadyHeld = 0);
 
-// Everything up to the end of a stream (standard input), within the same budget.
-FileBytes ReadStreamBytes(std::istream& in);
+// One read from a stream into `buffer`: how many bytes it gave, 0 at the stream's end, or the
+// error that stopped it.
+using StreamRead = std::function<std::variant<std::size_t, std::error_code>(char* buffer, std::size_t size)>;
+
+// Everything up to the end of a stream (standard input), within the same budget; a stream that
+// cannot be read (closed, or a directory) fails with its reason.
+FileBytes ReadStreamBytes(const StreamRead& read);
 
 } // namespace tq

@@ -147,7 +147,15 @@ QString FileChooser::selectedFileName() const
 
 void FileChooser::setDirectory(const QString& directory)
 {
-    setDirectory(ToFileSystemPath(QDir::fromNativeSeparators(directory)));
+    const auto path = ToFileSystemPath(QDir::fromNativeSeparators(directory));
+    if (const auto* exact = std::get_if<fs::path>(&path)) {
+        setDirectory(*exact);
+        return;
+    }
+    // Text that names no directory exactly came from a name Qt could not show, such as the
+    // current directory's; the file system still knows that one by its bytes.
+    std::error_code error;
+    setDirectory(fs::current_path(error));
 }
 
 void FileChooser::setDirectory(const fs::path& directory)
@@ -166,7 +174,18 @@ void FileChooser::chooseDrive(const QString& rootPath)
     if (rootPath == root_)
         return;
     const auto last = lastDirectoryOnDrive_.find(rootPath);
-    setDirectory(last != lastDirectoryOnDrive_.end() ? last->second : ToFileSystemPath(rootPath));
+    if (last != lastDirectoryOnDrive_.end()) {
+        setDirectory(last->second);
+    } else {
+        // A volume whose root Qt cannot name exactly cannot be listed; the lists stay.
+        const auto root = ToFileSystemPath(rootPath);
+        const auto* exact = std::get_if<fs::path>(&root);
+        if (!exact) {
+            showDrive(root_);
+            return;
+        }
+        setDirectory(*exact);
+    }
     emit driveChanged();
 }
 

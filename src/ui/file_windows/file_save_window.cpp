@@ -53,24 +53,27 @@ FileSaveWindow::FileSaveWindow(const QString& startDirectory) : QWidget(nullptr,
     connect(save_, &QPushButton::clicked, this, &FileSaveWindow::saveClicked);
 }
 
-std::filesystem::path FileSaveWindow::pathToWrite() const
+std::variant<std::filesystem::path, QString> FileSaveWindow::pathToWrite() const
 {
     const QString typed = QDir::fromNativeSeparators(path_->text());
     if (typed.isEmpty())
-        return {};
+        return std::filesystem::path();
     if (!clickedText_.isEmpty() && typed == QDir::fromNativeSeparators(clickedText_))
         return clickedPath_;
     const QString directory = QDir::fromNativeSeparators(chooser_->directory());
     const QString prefix = QDir::fromNativeSeparators(JoinedPath(directory, {}));
     std::filesystem::path path;
-    if (typed == directory)
+    if (typed == directory) {
         path = chooser_->directoryPath();
-    else if (typed.startsWith(prefix))
-        path = chooser_->directoryPath() / ToFileSystemPath(typed.mid(prefix.size()));
-    else if (QDir::isRelativePath(typed))
-        path = chooser_->directoryPath() / ToFileSystemPath(typed);
-    else
-        path = ToFileSystemPath(typed);
+    } else {
+        const bool inDirectory = typed.startsWith(prefix) || QDir::isRelativePath(typed);
+        const QString rest = typed.startsWith(prefix) ? typed.mid(prefix.size()) : typed;
+        const auto name = ToFileSystemPath(rest);
+        if (const QString* refusal = std::get_if<QString>(&name))
+            return *refusal;
+        const auto& exact = std::get<std::filesystem::path>(name);
+        path = inDirectory ? chooser_->directoryPath() / exact : exact;
+    }
     path = path.lexically_normal();
     if (!path.has_filename() && path.has_relative_path())
         path = path.parent_path();

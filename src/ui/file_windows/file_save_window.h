@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <variant>
 
 class QLineEdit;
 class QPushButton;
@@ -25,8 +26,10 @@ public:
 
     // The file the path box names, empty while the box is. A relative name is taken in the
     // directory the lists show, and the parts that came from the lists are the exact names they
-    // stand for, also where the box can only show them with replacement characters.
-    std::filesystem::path pathToWrite() const;
+    // stand for, also where the box can only show them with replacement characters. Any other
+    // part that names no file exactly (a replacement character typed or left after an edit) is
+    // refused with its reason rather than written under another name.
+    std::variant<std::filesystem::path, QString> pathToWrite() const;
 
 signals:
     void saveClicked();

@@ -1,7 +1,9 @@
 #include "ui/file_windows/file_windows.h"
 
 #include "core/document/chart_document.h"
+#include "render/atomic_write.h"
 #include "render/native_path.h"
+#include "ui/common/message_seam.h"
 #include "ui/file_windows/file_chooser.h"
 #include "ui/file_windows/points_host.h"
 
@@ -94,12 +96,24 @@ void FileWindows::accept(FileReadWindow& window)
 
 bool FileWindows::openFile(const QString& path)
 {
-    return document_.openFile(ToFileSystemPath(QDir::cleanPath(QDir::current().absoluteFilePath(path))));
+    const auto file = ToFileSystemPath(path);
+    if (const QString* refusal = std::get_if<QString>(&file)) {
+        // A name that stands for no file exactly fails as a read that found no file would.
+        FileBytes unread;
+        unread.reason = refusal->toStdString();
+        return document_.openPoints(std::move(unread), {});
+    }
+    return document_.openFile(std::get<std::filesystem::path>(file));
 }
 
 void FileWindows::save()
 {
-    if (!document_.savePoints(save_->pathToWrite()))
+    const auto path = save_->pathToWrite();
+    if (const QString* refusal = std::get_if<QString>(&path)) {
+        host_.messages().show(FileWriteFailureText(save_->pathBox().text(), *refusal), "Save error");
+        return;
+    }
+    if (!document_.savePoints(std::get<std::filesystem::path>(path)))
         return;
     host_.showMainWindow();
     save_->hide();

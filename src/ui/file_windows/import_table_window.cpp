@@ -183,7 +183,12 @@ void ImportTableWindow::browse()
 
 bool ImportTableWindow::loadFile(const QString& path)
 {
-    const std::filesystem::path file = ToFileSystemPath(path);
+    const auto name = ToFileSystemPath(path);
+    if (const QString* refusal = std::get_if<QString>(&name)) {
+        messages_.show(Message{TableReadFailureText(ShownPath(path).toStdString(), refusal->toStdString()), kTitle});
+        return false;
+    }
+    const std::filesystem::path& file = std::get<std::filesystem::path>(name);
     FileBytes read = ReadFileBytes(file);
     if (!read.complete) {
         messages_.show(Message{TableReadFailureText(path.toStdString(), read.reason), kTitle});

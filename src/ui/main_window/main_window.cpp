@@ -595,8 +595,13 @@ void MainWindow::exportChartData()
 
 bool MainWindow::saveChartData(const QString& path)
 {
+    const auto file = ToFileSystemPath(path);
+    if (const QString* refusal = std::get_if<QString>(&file)) {
+        messages_.show(FileWriteFailureText(path, *refusal), "Export error");
+        return false;
+    }
     AtomicFileWriter writer;
-    if (const auto reason = writer.write(ToFileSystemPath(path), ChartDataCsv(document_.plots()))) {
+    if (const auto reason = writer.write(std::get<std::filesystem::path>(file), ChartDataCsv(document_.plots()))) {
         messages_.show(FileWriteFailureText(path, QString::fromStdString(*reason)), "Export error");
         return false;
     }

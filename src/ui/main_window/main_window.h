@@ -105,6 +105,7 @@ private:
 
     void showMainWindow() override;
     void hideMainWindow() override;
+    MessageSeam& messages() override { return messages_; }
 
     void buildPanels(QWidget* central);
     void buildCommands(QWidget* central);

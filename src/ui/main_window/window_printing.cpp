@@ -3,6 +3,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/print_look.h"
 #include "render/atomic_write.h"
+#include "render/native_path.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -70,7 +71,12 @@ void PrintWindow(MainWindow& window, MessageSeam& messages)
 
 bool PrintWindowToPdf(MainWindow& window, MessageSeam& messages, const QString& path)
 {
-    const auto failure = WriteFileAtomically(path, [&window](QIODevice& device) {
+    const auto file = ToFileSystemPath(path);
+    if (const QString* refusal = std::get_if<QString>(&file)) {
+        messages.show(FileWriteFailureText(path, *refusal), "Print");
+        return false;
+    }
+    const auto failure = WriteFileAtomically(std::get<std::filesystem::path>(file), [&window](QIODevice& device) {
         QPdfWriter pdf(&device);
         pdf.setCreator("Tolvane Quarnel");
         pdf.setTitle(window.windowTitle());
