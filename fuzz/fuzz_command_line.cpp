@@ -1,9 +1,11 @@
 // The render command line's option parser on any arguments: the input's NUL bytes separate the
-// arguments, as in argv. Parsing never crashes or throws, a refusal always says what is wrong,
-// and arguments that start the window are never refused.
+// arguments, as in argv, and each is taken as text as the program takes it. Every argument gives
+// back its exact bytes as a file name, parsing never crashes or throws, a refusal always says
+// what is wrong, and arguments that start the window are never refused.
 
 #include "cli/command_line.h"
 #include "fuzz_check.h"
+#include "render/native_path.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size; ++i) {
         if (i == size || data[i] == '\0') {
-            if (i > start || i < size)
-                arguments << QString::fromLocal8Bit(text + start, static_cast<qsizetype>(i - start));
+            if (i > start || i < size) {
+                const QByteArray bytes(text + start, static_cast<qsizetype>(i - start));
+                arguments << tq::ArgumentText(bytes);
+                const auto path = tq::ToFileSystemPath(arguments.last());
+                const auto* name = std::get_if<std::filesystem::path>(&path);
+                TQ_FUZZ_CHECK(name && name->native() == bytes.toStdString());
+            }
             start = i + 1;
         }
     }
