@@ -174,7 +174,8 @@ QString UsageText()
           << "and pen before the plot they are for. Every message the window would show goes to standard\n"
           << "error as \"title: text\". Standard output carries one thing: the chart (-o -), the data\n"
           << "(--data -) or the JSON (--json); the \"Name value\" lines then go to standard error.\n"
-          << "Exit code: 0 when no message was shown, 1 when one was, 2 for a usage error.\n\n"
+          << "Exit code: 0 when no message was shown, 1 when one was or standard output failed\n"
+          << "(\"standard output: REASON\"), 2 for a usage error.\n\n"
           << "Options:\n";
     for (const OptionSpec& option : Options()) {
         QString names = option.shortName.isEmpty() ? "    " : "-" + option.shortName + ", ";
