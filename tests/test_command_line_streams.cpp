@@ -17,6 +17,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 
 using namespace tq;
 
@@ -204,6 +207,23 @@ private slots:
         QCOMPARE(after.readAll(), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{"in.svg", "link.csv"}));
+    }
+
+    // A device is not replaced by writing it, so it may be read and written in one run. The
+    // device is a private one like /dev/null, so that no fault here can touch the machine's.
+    void deviceReadAndWritten()
+    {
+#ifdef Q_OS_LINUX
+        QTemporaryDir dir;
+        const QString device = dir.filePath("null");
+        if (::mknod(Native(device).c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP(qPrintable("no device node can be made here: " + SystemText(errno)));
+        const Outcome outcome = RunInProcess({"render", "--points", device, "--data", device});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QCOMPARE(outcome.err, kReadError + device + ": not a regular file\n");
+#else
+        QSKIP("device nodes are only made on Linux");
+#endif
     }
 
     // The data go through a named pipe as they would to a program reading it, and the pipe

@@ -15,7 +15,6 @@
 #include "render/native_path.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -1008,7 +1007,8 @@ bool AsksForJson(const QStringList& arguments)
 }
 
 // The message for an output that is also read by this run (the same file, whatever the names),
-// found before anything is written: writing it would replace what the run reads.
+// found before anything is written: writing it would replace what the run reads. A device or
+// pipe is not replaced, so one may be read and written alike (/dev/null, a terminal).
 std::optional<Message> OutputReadByRun(const Request& request)
 {
     std::vector<QString> inputs;
@@ -1021,7 +1021,8 @@ std::optional<Message> OutputReadByRun(const Request& request)
             continue;
         const auto written = AbsolutePath(output);
         const auto* writtenFile = std::get_if<std::filesystem::path>(&written);
-        if (!writtenFile)
+        std::error_code notRegular;
+        if (!writtenFile || !std::filesystem::is_regular_file(*writtenFile, notRegular))
             continue;
         for (const QString& input : inputs) {
             bool same = false;
