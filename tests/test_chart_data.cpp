@@ -374,22 +374,23 @@ private slots:
         QCOMPARE(Csv(f), "plot,criterion,parameters,sigma3,sigma1\r\n");
     }
 
-    // At σ1 max 5 the line of strength 1 overflows the chart's 16 bits and draws nothing, so it
-    // has no rows; the rock mass after it keeps its number and its rows follow the new top.
+    // At σ1 max 1e-6 the line of strength 1e30 lies beyond what the chart's single precision
+    // holds and draws nothing, so it has no rows; the rock mass after it keeps its number and its
+    // rows follow the new top.
     void aPlotFailingAtTheNewScaleHasNoRows()
     {
         DocumentFixture f;
-        PlotMohrCoulomb(f, "1", "4");
+        PlotMohrCoulomb(f, "1e30", "4");
         QVERIFY(f.doc.plotRockMass(Rock()));
         QCOMPARE(LinesOfPlot(DataLines(Csv(f)), 1).size(), 3);
-        f.retype(ChartMaximum::Sig1, "5");
+        f.retype(ChartMaximum::Sig1, "1e-6");
         f.forget();
         f.doc.redrawAtCurrentScale();
         QCOMPARE(f.messages().size(), 1);
         const QStringList lines = DataLines(Csv(f));
         QVERIFY(!lines.isEmpty());
         QCOMPARE(LinesOfPlot(lines, 2).size(), lines.size());
-        QCOMPARE(StressesOf(lines.last()).sig1, 5.0);
+        QCOMPARE(f.doc.plots().at(1).vertices.back().sig1, double(1e-6f));
     }
 };
 

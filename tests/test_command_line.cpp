@@ -89,6 +89,13 @@ private slots:
                                       << QList<QLineF>{topEdge};
         QTest::newRow("clear") << QStringList{"--mc", "100,4", "--clear", "--hb", "100,10,1"}
                                << QList<QLineF>{{0, -3400, 0, 0}} << QList<QLineF>{topEdge};
+        // Lines whose unused end lies far off the chart: sigma1 970 at the right end, sigma3 1000 at the top.
+        QTest::newRow("steep line") << QStringList{"--mc", "120,8.5"} << QList<QLineF>{{0, -4080, 320, -6800}}
+                                    << QList<QLineF>{};
+        QTest::newRow("steeper line") << QStringList{"--mc", "100,20"} << QList<QLineF>{{0, -3400, 170, -6800}}
+                                      << QList<QLineF>{};
+        QTest::newRow("flat line") << QStringList{"--mc", "100,0.1"} << QList<QLineF>{{0, -3400, 3400, -3740}}
+                                   << QList<QLineF>{};
     }
     void optionsRunInOrder()
     {

@@ -7,8 +7,6 @@ using Kind = RememberedPlot::Kind;
 
 namespace {
 
-const QString kSmallFactor = ", most probably due to an unacceptable small Strengthening Factor";
-
 // Two points inside the default chart, one above σ1 200, and a line with two fields.
 const char* const kPoints = "100\t50\ti\r\n10\t10\tf\r\n300\t50\tb\r\n5\t5\r\n";
 
@@ -146,15 +144,16 @@ private slots:
     {
         const RockMassTexts rock{"100", "10", "50", "0", RockMassApplication::General, "0.027", "", "", ""};
         DocumentFixture f;
-        PlotMohrCoulomb(f, "1", "4");
+        PlotMohrCoulomb(f, "1e30", "4");
         QVERIFY(f.doc.plotRockMass(rock));
-        f.retype(ChartMaximum::Sig1, "5");
+        // At sigma1 max 1e-6 the line's cutoff top lies 6.8e39 chart units up, beyond single precision.
+        f.retype(ChartMaximum::Sig1, "1e-6");
         f.forget();
         f.doc.redrawAtCurrentScale();
-        QCOMPARE(f.messages(), QStringList{Msg("Overflow" + kSmallFactor, "Error Message")});
+        QCOMPARE(f.messages(), QStringList{Msg("The line lies beyond the range of the calculation", "Error Message")});
 
         DocumentFixture alone;
-        alone.retype(ChartMaximum::Sig1, "5");
+        alone.retype(ChartMaximum::Sig1, "1e-6");
         QVERIFY(alone.doc.plotRockMass(rock));
         const std::vector<Primitive> curve = alone.drawnAfterFrame();
         const std::vector<Primitive> all = f.drawnAfterFrame();
