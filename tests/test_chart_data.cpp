@@ -180,64 +180,75 @@ private slots:
         QVERIFY2(parameters.contains("Saai=45") && !parameters.contains("K=4"), qPrintable(parameters));
     }
 
-    // σ1 = σ3 + sqrt(1000 σ3 + 10000): 100 at σ3 0, ..., 197.06816862 at 21, 200.885 at 22 (above
-    // the top). The curve's first step starts where the cutoff's top is, so (0, 100) comes twice.
-    void hoekBrownHasOneRowPerWholeSigma3()
+    // σ1 = σ3 + sqrt(1000 σ3 + 10000): the cutoff's foot and top, then the curve's vertices on
+    // it, up to where it meets the top edge at σ3 = 700 - sqrt(460000) = 21.767.
+    void hoekBrownRowsFollowTheCurve()
     {
         DocumentFixture f;
         PlotHoekBrown(f, "100", "10", "1");
         QCOMPARE(f.messages(), QStringList{});
-        const QStringList sig1{"100",      "105.8809", "111.5445", "117.0175", "122.3216", "127.4745",
-                               "132.4911", "137.384",  "142.1641", "146.8405", "151.4214", "155.9138",
-                               "160.324",  "164.6575", "168.9193", "173.1139", "177.2452", "181.3168",
-                               "185.332",  "189.2939", "193.2051", "197.0682"};
-        QStringList stresses{"0,0", "0,100"};
-        for (int sig3 = 0; sig3 < sig1.size(); ++sig3)
-            stresses << QString::number(sig3) + "," + sig1[sig3];
-        QCOMPARE(Csv(f), Expected(Prefixed("1,hoek-brown,UCS=100 m=10 s=1 T=0,", stresses)));
+        const std::vector<StressPoint>& vertices = f.doc.plots().at(0).vertices;
+        QVERIFY(vertices.size() > 4);
+        QCOMPARE(vertices[0], (StressPoint{0, 0}));
+        QCOMPARE(vertices[1], (StressPoint{0, 100}));
+        for (std::size_t i = 2; i < vertices.size(); ++i) {
+            QVERIFY(vertices[i].sig3 > vertices[i - 1].sig3);
+            const double sig1 = vertices[i].sig3 + std::sqrt(10000 + 1000 * vertices[i].sig3);
+            QVERIFY2(std::fabs(vertices[i].sig1 - sig1) <= 1e-9 * sig1, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(vertices.back().sig1, 200.0);
+        QVERIFY(std::fabs(vertices.back().sig3 - (700 - std::sqrt(460000.0))) < 1e-12);
+
+        const QStringList lines = DataLines(Csv(f));
+        QCOMPARE(lines.size(), qsizetype(vertices.size()));
+        QVERIFY(lines.first().startsWith("1,hoek-brown,UCS=100 m=10 s=1 T=0,"));
     }
 
-    // Where the curve starts: at the cutoff when the root is real there, else at the first whole
-    // step right of it; the steps run from the start rounded half to even.
+    // Where the curve starts: at the cutoff when the root is real there, else at the curve's
+    // tensile end, where σ1 = σ3 and the radicand s·100² + 1000 σ3 is zero.
     void hoekBrownStartsAtItsCutoff_data()
     {
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("cutoff");
-        QTest::addColumn<QStringList>("firstStresses");
-        // -5 + sqrt(5000) = 65.71068, -4 + sqrt(6000) = 73.45967.
-        QTest::newRow("cutoff -5") << "1" << "-5" << QStringList{"-5,0", "-5,65.7107", "-5,65.7107", "-4,73.4597"};
-        // -2.5 + sqrt(7500) = 84.10254, then -2 + sqrt(8000) = 87.44272.
-        QTest::newRow("cutoff -2.5") << "1" << "-2.5" << QStringList{"-2.5,0", "-2.5,84.1025", "-2,87.4427"};
-        // 100 + 1000 σ3 stays negative up to σ3 0: 0 + sqrt(100) = 10, 1 + sqrt(1100) = 34.16625.
-        QTest::newRow("root only at 0") << "0.01" << "-10" << QStringList{"0,0", "0,10", "0,10", "1,34.1662"};
+        QTest::addColumn<StressPoint>("start");
+        // -5 + sqrt(5000) = 65.71068.
+        QTest::newRow("cutoff -5") << "1" << "-5" << StressPoint{-5, -5 + std::sqrt(5000.0)};
+        QTest::newRow("cutoff -2.5") << "1" << "-2.5" << StressPoint{-2.5, -2.5 + std::sqrt(7500.0)};
+        // 100 + 1000 σ3 is zero at σ3 = -0.1.
+        QTest::newRow("tensile end at -0.1") << "0.01" << "-10" << StressPoint{-0.1, -0.1};
+        QTest::newRow("tensile end at -10") << "1" << "-15" << StressPoint{-10, -10};
     }
     void hoekBrownStartsAtItsCutoff()
     {
         QFETCH(QString, s);
         QFETCH(QString, cutoff);
-        QFETCH(QStringList, firstStresses);
+        QFETCH(StressPoint, start);
         DocumentFixture f;
         PlotHoekBrown(f, "100", "10", s.toStdString(), cutoff.toStdString());
         QCOMPARE(f.messages(), QStringList{});
+        const std::vector<StressPoint>& vertices = f.doc.plots().at(0).vertices;
+        QVERIFY(vertices.size() > 3);
+        QCOMPARE(vertices[0], (StressPoint{start.sig3, 0}));
+        QCOMPARE(vertices[1], start);
+        QVERIFY(vertices[2].sig3 > start.sig3);
         const QStringList lines = DataLines(Csv(f));
-        QVERIFY(lines.size() > firstStresses.size());
-        QCOMPARE(lines.mid(0, firstStresses.size()),
-                 Prefixed("1,hoek-brown,UCS=100 m=10 s=" + s + " T=" + cutoff + ",", firstStresses));
+        QVERIFY(lines.first().startsWith("1,hoek-brown,UCS=100 m=10 s=" + s + " T=" + cutoff + ","));
     }
 
-    // The 1001st step fails (σ3 from 0 to 2000 at a σ1 max far above the curve); the 1000 steps
-    // drawn before stay on the chart and in the rows: the last is 999 + sqrt(1009000) = 2003.48992.
-    void hoekBrownFailingPartWayKeepsWhatWasDrawn()
+    // σ3 from 0 to 2000 under a σ1 max far above the curve: no count of steps ends it, and the
+    // last row is the right end, 2000 + sqrt(2010000) = 3417.7447.
+    void hoekBrownRunsToTheRightEndBeyondAThousandMPa()
     {
         DocumentFixture f;
         f.retype(ChartMaximum::Sig1, "100000");
         f.retype(ChartMaximum::Sig3, "2000");
         f.forget();
         PlotHoekBrown(f, "100", "10", "1");
-        QCOMPARE(f.messages().size(), 1);
-        const QStringList lines = DataLines(Csv(f));
-        QCOMPARE(lines.size(), 2 + 1000);
-        QCOMPARE(lines.last(), "1,hoek-brown,UCS=100 m=10 s=1 T=0,999,2003.4899");
+        QCOMPARE(f.messages(), QStringList{});
+        const StressPoint last = f.doc.plots().at(0).vertices.back();
+        QCOMPARE(last.sig3, 2000.0);
+        QVERIFY(std::fabs(last.sig1 - (2000 + std::sqrt(2010000.0))) < 1e-9);
+        QCOMPARE(DataLines(Csv(f)).last(), "1,hoek-brown,UCS=100 m=10 s=1 T=0,2000,3417.7447");
     }
 
     // mb = 10 e^(-50/28) = 1.67677, s = e^(-50/9) = 0.00386592, a = 1/2 + (e^(-10/3) - e^(-20/3))/6

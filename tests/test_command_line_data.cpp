@@ -127,11 +127,9 @@ private slots:
         QCOMPARE(rows[3], QByteArray("1,mohr-coulomb,R=100 K=4 T=0,25,200\r"));
         QCOMPARE(rows[4], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,0,0\r"));
         QCOMPARE(rows[5], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,0,100\r"));
-        // sigma1 = sigma3 + sqrt(1000 sigma3 + 10000) at whole sigma3 while it stays below 200.
-        QCOMPARE(rows[11], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,5,127.4745\r"));
-        QCOMPARE(rows[27], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,21,197.0682\r"));
-        QCOMPARE(rows.size(), 29); // the last line break leaves an empty piece
-        QVERIFY(rows.last().isEmpty());
+        // sigma1 = sigma3 + sqrt(1000 sigma3 + 10000) up to the top edge, at sigma3 = 700 - sqrt(460000).
+        QCOMPARE(rows[rows.size() - 2], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,21.767,200\r"));
+        QVERIFY(rows.last().isEmpty()); // the last line break leaves an empty piece
     }
 
     void unwritableDataIsAMessage()

@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(f.events, (QStringList{"U=100", "m=10", "s=1"}));
         f.doc.plotHoekBrown();
         QCOMPARE(f.messages(), QStringList());
-        QVERIFY(f.drawnAfterFrame().size() > 20);
+        QVERIFY(f.drawnAfterFrame().size() > 2); // the cutoff and the curve
     }
 
     void documentShowsARefusalAndWritesNothing()
