@@ -175,7 +175,8 @@ private slots:
     // A granite campaign, σ1 140 to 510 MPa at σ3 0 to 40. The lines round a fit to 4 decimals;
     // the JSON carries it in full. The figures were computed apart from this program, in Python:
     // the regression of (σ1 − σ3)² on σ3 in exact fractions, then UCS = √intercept, m = slope/UCS
-    // and r² of σ1 against σ3 + √(slope·σ3 + intercept) in 50-digit decimals.
+    // and r² of σ1 against σ3 + √(slope·σ3 + intercept) in 50-digit decimals; r2_linear is the
+    // regression's own r².
     void jsonCarriesAFitInFull()
     {
         QTemporaryDir dir;
@@ -186,7 +187,10 @@ private slots:
         const QJsonObject fit =
             QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray()[1].toObject()["outputs"].toObject();
         const std::pair<const char*, double> expected[] = {
-            {"ucs", 108.17302579096107462531}, {"m", 45.437925571529608850830}, {"r2", 0.98039128684380127951825}};
+            {"ucs", 108.17302579096107462531},
+            {"m", 45.437925571529608850830},
+            {"r2", 0.98039128684380127951825},
+            {"r2_linear", 0.98325669715521212662026}};
         for (const auto& [key, value] : expected)
             QVERIFY2(std::fabs(fit[key].toDouble() - value) <= 1e-12 * value, key);
         QCOMPARE(fit["s"].toDouble(), 1.0);

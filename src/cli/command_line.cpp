@@ -708,6 +708,8 @@ void RunFitHoekBrown(Run& run, const FitSettings& settings)
         AddFitValue(result, "m", fit->m);
         AddFitValue(result, "s", fit->s);
         AddFitValue(result, "r2", fit->r2);
+        if (fit->linearR2)
+            AddFitValue(result, "r2 linear", *fit->linearR2);
         AddCount(result, "Left out", fit->leftOut.total());
         run.document.useFit(*fit);
         const PlotWatch watch(run.document);
