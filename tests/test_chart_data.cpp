@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using namespace tq;
@@ -123,7 +124,8 @@ class ChartDataTest : public QObject {
 private slots:
     // At the start-up scale, σ1 to 200 and σ3 from -20 to 100. The chart draws with the Saai
     // rounded to 4 decimals (K 4 gives 75.9638°, whose tangent puts the top at 24.9999; K 3 gives
-    // 33.3332; K 1.5 ends at 159.9998), but the rows follow σ1 = R + K σ3 itself.
+    // 33.3332; K 1.5 ends at 159.9998), but the rows follow σ1 = R + K σ3 itself, in full (100/3
+    // is 33.333333333333336 as a double).
     void mohrCoulombFollowsTheFactorExactly_data()
     {
         QTest::addColumn<QString>("strength");
@@ -133,7 +135,7 @@ private slots:
         QTest::addColumn<QString>("parameters");
         const QString boxes; // the parameters are the boxes' texts
         QTest::newRow("top at (200-100)/4") << "100" << "4" << "0" << QStringList{"0,0", "0,100", "25,200"} << boxes;
-        QTest::newRow("top at (200-100)/3") << "100" << "3" << "0" << QStringList{"0,0", "0,100", "33.3333,200"}
+        QTest::newRow("top at (200-100)/3") << "100" << "3" << "0" << QStringList{"0,0", "0,100", "33.333333333333336,200"}
                                             << boxes;
         QTest::newRow("right end, 10 + 100") << "10" << "1" << "0" << QStringList{"0,0", "0,10", "100,110"} << boxes;
         QTest::newRow("right end, 10 + 150") << "10" << "1.5" << "0" << QStringList{"0,0", "0,10", "100,160"}
@@ -161,8 +163,9 @@ private slots:
         QCOMPARE(Csv(f), Expected(Prefixed("1,mohr-coulomb," + parameters + ",", stresses)));
     }
 
-    // With a Saai typed apart from the factor the chart draws that Saai's line (45°: slope 1, to
-    // the right end at 100 + 100), and the parameters must say so rather than name the factor.
+    // With a Saai typed apart from the factor the chart draws that Saai's line (45°: slope 1 but
+    // for the single-precision degree, to the right end at 100 + 99.999998783), and the parameters
+    // must say so rather than name the factor.
     void aTypedSaaiIsTheLineOfTheRows()
     {
         DocumentFixture f;
@@ -175,69 +178,80 @@ private slots:
         QCOMPARE(f.messages(), QStringList{});
         const QStringList lines = DataLines(Csv(f));
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[2].section(',', -2), "100,200");
+        QCOMPARE(lines[2].section(',', -2), "100,199.99999878320355");
         const QString parameters = lines[0].section(',', 2, 2);
         QVERIFY2(parameters.contains("Saai=45") && !parameters.contains("K=4"), qPrintable(parameters));
     }
 
-    // σ1 = σ3 + sqrt(1000 σ3 + 10000): 100 at σ3 0, ..., 197.06816862 at 21, 200.885 at 22 (above
-    // the top). The curve's first step starts where the cutoff's top is, so (0, 100) comes twice.
-    void hoekBrownHasOneRowPerWholeSigma3()
+    // σ1 = σ3 + sqrt(1000 σ3 + 10000): the cutoff's foot and top, then the curve's vertices on
+    // it, up to where it meets the top edge at σ3 = 700 - sqrt(460000) = 21.767.
+    void hoekBrownRowsFollowTheCurve()
     {
         DocumentFixture f;
         PlotHoekBrown(f, "100", "10", "1");
         QCOMPARE(f.messages(), QStringList{});
-        const QStringList sig1{"100",      "105.8809", "111.5445", "117.0175", "122.3216", "127.4745",
-                               "132.4911", "137.384",  "142.1641", "146.8405", "151.4214", "155.9138",
-                               "160.324",  "164.6575", "168.9193", "173.1139", "177.2452", "181.3168",
-                               "185.332",  "189.2939", "193.2051", "197.0682"};
-        QStringList stresses{"0,0", "0,100"};
-        for (int sig3 = 0; sig3 < sig1.size(); ++sig3)
-            stresses << QString::number(sig3) + "," + sig1[sig3];
-        QCOMPARE(Csv(f), Expected(Prefixed("1,hoek-brown,UCS=100 m=10 s=1 T=0,", stresses)));
+        const std::vector<StressPoint>& vertices = f.doc.plots().at(0).vertices;
+        QVERIFY(vertices.size() > 4);
+        QCOMPARE(vertices[0], (StressPoint{0, 0}));
+        QCOMPARE(vertices[1], (StressPoint{0, 100}));
+        for (std::size_t i = 2; i < vertices.size(); ++i) {
+            QVERIFY(vertices[i].sig3 > vertices[i - 1].sig3);
+            const double sig1 = vertices[i].sig3 + std::sqrt(10000 + 1000 * vertices[i].sig3);
+            QVERIFY2(std::fabs(vertices[i].sig1 - sig1) <= 1e-9 * sig1, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(vertices.back().sig1, 200.0);
+        QVERIFY(std::fabs(vertices.back().sig3 - (700 - std::sqrt(460000.0))) < 1e-12);
+
+        const QStringList lines = DataLines(Csv(f));
+        QCOMPARE(lines.size(), qsizetype(vertices.size()));
+        QVERIFY(lines.first().startsWith("1,hoek-brown,UCS=100 m=10 s=1 T=0,"));
     }
 
-    // Where the curve starts: at the cutoff when the root is real there, else at the first whole
-    // step right of it; the steps run from the start rounded half to even.
+    // Where the curve starts: at the cutoff when the root is real there, else at the curve's
+    // tensile end, where σ1 = σ3 and the radicand s·100² + 1000 σ3 is zero.
     void hoekBrownStartsAtItsCutoff_data()
     {
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("cutoff");
-        QTest::addColumn<QStringList>("firstStresses");
-        // -5 + sqrt(5000) = 65.71068, -4 + sqrt(6000) = 73.45967.
-        QTest::newRow("cutoff -5") << "1" << "-5" << QStringList{"-5,0", "-5,65.7107", "-5,65.7107", "-4,73.4597"};
-        // -2.5 + sqrt(7500) = 84.10254, then -2 + sqrt(8000) = 87.44272.
-        QTest::newRow("cutoff -2.5") << "1" << "-2.5" << QStringList{"-2.5,0", "-2.5,84.1025", "-2,87.4427"};
-        // 100 + 1000 σ3 stays negative up to σ3 0: 0 + sqrt(100) = 10, 1 + sqrt(1100) = 34.16625.
-        QTest::newRow("root only at 0") << "0.01" << "-10" << QStringList{"0,0", "0,10", "0,10", "1,34.1662"};
+        QTest::addColumn<StressPoint>("start");
+        // -5 + sqrt(5000) = 65.71068.
+        QTest::newRow("cutoff -5") << "1" << "-5" << StressPoint{-5, -5 + std::sqrt(5000.0)};
+        QTest::newRow("cutoff -2.5") << "1" << "-2.5" << StressPoint{-2.5, -2.5 + std::sqrt(7500.0)};
+        // 100 + 1000 σ3 is zero at σ3 = -0.1.
+        QTest::newRow("tensile end at -0.1") << "0.01" << "-10" << StressPoint{-0.1, -0.1};
+        QTest::newRow("tensile end at -10") << "1" << "-15" << StressPoint{-10, -10};
     }
     void hoekBrownStartsAtItsCutoff()
     {
         QFETCH(QString, s);
         QFETCH(QString, cutoff);
-        QFETCH(QStringList, firstStresses);
+        QFETCH(StressPoint, start);
         DocumentFixture f;
         PlotHoekBrown(f, "100", "10", s.toStdString(), cutoff.toStdString());
         QCOMPARE(f.messages(), QStringList{});
+        const std::vector<StressPoint>& vertices = f.doc.plots().at(0).vertices;
+        QVERIFY(vertices.size() > 3);
+        QCOMPARE(vertices[0], (StressPoint{start.sig3, 0}));
+        QCOMPARE(vertices[1], start);
+        QVERIFY(vertices[2].sig3 > start.sig3);
         const QStringList lines = DataLines(Csv(f));
-        QVERIFY(lines.size() > firstStresses.size());
-        QCOMPARE(lines.mid(0, firstStresses.size()),
-                 Prefixed("1,hoek-brown,UCS=100 m=10 s=" + s + " T=" + cutoff + ",", firstStresses));
+        QVERIFY(lines.first().startsWith("1,hoek-brown,UCS=100 m=10 s=" + s + " T=" + cutoff + ","));
     }
 
-    // The 1001st step fails (σ3 from 0 to 2000 at a σ1 max far above the curve); the 1000 steps
-    // drawn before stay on the chart and in the rows: the last is 999 + sqrt(1009000) = 2003.48992.
-    void hoekBrownFailingPartWayKeepsWhatWasDrawn()
+    // σ3 from 0 to 2000 under a σ1 max far above the curve: no count of steps ends it, and the
+    // last row is the right end, 2000 + sqrt(2010000) = 3417.744687875783.
+    void hoekBrownRunsToTheRightEndBeyondAThousandMPa()
     {
         DocumentFixture f;
         f.retype(ChartMaximum::Sig1, "100000");
         f.retype(ChartMaximum::Sig3, "2000");
         f.forget();
         PlotHoekBrown(f, "100", "10", "1");
-        QCOMPARE(f.messages().size(), 1);
-        const QStringList lines = DataLines(Csv(f));
-        QCOMPARE(lines.size(), 2 + 1000);
-        QCOMPARE(lines.last(), "1,hoek-brown,UCS=100 m=10 s=1 T=0,999,2003.4899");
+        QCOMPARE(f.messages(), QStringList{});
+        const StressPoint last = f.doc.plots().at(0).vertices.back();
+        QCOMPARE(last.sig3, 2000.0);
+        QVERIFY(std::fabs(last.sig1 - (2000 + std::sqrt(2010000.0))) < 1e-9);
+        QCOMPARE(DataLines(Csv(f)).last(), "1,hoek-brown,UCS=100 m=10 s=1 T=0,2000,3417.744687875783");
     }
 
     // mb = 10 e^(-50/28) = 1.67677, s = e^(-50/9) = 0.00386592, a = 1/2 + (e^(-10/3) - e^(-20/3))/6
@@ -268,8 +282,7 @@ private slots:
                                      "a=0.50573 T=none,"),
                      qPrintable(line));
             const StressPoint written = StressesOf(line);
-            QVERIFY(std::fabs(written.sig3 - vertices[i].sig3) <= 5e-5);
-            QVERIFY(std::fabs(written.sig1 - vertices[i].sig1) <= 5e-5);
+            QCOMPARE(written, vertices[i]);
         }
         QCOMPARE(lines.first().section(',', -1), "0");
         QCOMPARE(lines.last().section(',', -1), "200");
@@ -280,7 +293,39 @@ private slots:
         const std::vector<StressPoint>& redrawn = f.doc.plots().at(0).vertices;
         QCOMPARE(redrawn.back().sig3, 100.0);
         QVERIFY(OnCurve(*rock, redrawn.back()));
-        QCOMPARE(DataLines(Csv(f)).last().section(',', -2), "100,230.0259");
+        QCOMPARE(DataLines(Csv(f)).last().section(',', -2), "100,230.0259131547081");
+    }
+
+    // A weak mudstone (σci 5, mi 7, GSI 30) on a chart to σ1 2: its vertices are small numbers with
+    // many digits (σ1 0.0931…), and every row reads back to the very double of its vertex.
+    void weakRockRowsReadBackExactly()
+    {
+        DocumentFixture f;
+        f.retype(ChartMaximum::Sig1, "2");
+        f.retype(ChartMaximum::Sig3, "1");
+        RockMassTexts mudstone = Rock();
+        mudstone.sigci = "5";
+        mudstone.mi = "7";
+        mudstone.gsi = "30";
+        QVERIFY(f.doc.plotRockMass(mudstone));
+        PlotHoekBrown(f, "5", "1.8", "0.0005");
+        QCOMPARE(f.messages(), QStringList{});
+        const QStringList lines = DataLines(Csv(f));
+        std::vector<StressPoint> vertices = f.doc.plots().at(0).vertices;
+        vertices.insert(vertices.end(), f.doc.plots().at(1).vertices.begin(), f.doc.plots().at(1).vertices.end());
+        QCOMPARE(lines.size(), qsizetype(vertices.size()));
+        int beyondFourDecimals = 0;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const std::string sig3 = lines[qsizetype(i)].section(',', -2, -2).toStdString();
+            const std::string sig1 = lines[qsizetype(i)].section(',', -1).toStdString();
+            StressPoint read;
+            QVERIFY(std::from_chars(sig3.data(), sig3.data() + sig3.size(), read.sig3).ptr == sig3.data() + sig3.size());
+            QVERIFY(std::from_chars(sig1.data(), sig1.data() + sig1.size(), read.sig1).ptr == sig1.data() + sig1.size());
+            QVERIFY2(read == vertices[i], qPrintable(lines[qsizetype(i)]));
+            if (vertices[i].sig1 > 0 && vertices[i].sig1 < 0.1 && RoundTo(vertices[i].sig1, 4) != vertices[i].sig1)
+                ++beyondFourDecimals;
+        }
+        QVERIFY(beyondFourDecimals > 0);
     }
 
     // A cutoff starts the rows with its foot and its top on the curve (σ1(0) = 100 s^a = 6.02272),
@@ -297,7 +342,7 @@ private slots:
         QVERIFY(first.size() > 3);
         QVERIFY(first[0].contains(" T=0,"));
         QCOMPARE(first[0].section(',', -2), "0,0");
-        QCOMPARE(first[1].section(',', -2), "0,6.0227");
+        QCOMPARE(first[1].section(',', -2), "0,6.022721885109197");
         QVERIFY(StressesOf(first[2]).sig3 > 0);
         const QStringList second = LinesOfPlot(lines, 2);
         QCOMPARE(second.size(), 2);
@@ -316,14 +361,15 @@ private slots:
                    "127.47448713915890\t5\ti\r\n"     // inside
                    "300\t50\tb\r\n"                   // above σ1 200
                    "10\t-25\tf\r\n"                   // left of σ3 -20
-                   "10\t-0.00004\tb, broken\r\n"      // inside, σ3 rounds to 0
+                   "10\t-0.00004\tb, broken\r\n"      // inside, σ3 rounds to 0 on the chart
                    "-0\t5\tsay \"x\"\r\n"             // inside, σ1 is zero
                    "5\t5\r\n"                         // two fields: no point
                    "50\t150\tf\r\n"                   // right of σ3 100
                    "200.000005\t1\t\r\n");            // 200 in single precision; empty type
         f.doc.plotPoints();
-        const QString before = Expected({"1,points,i,5,127.4745", "1,points,\"b, broken\",0,10",
-                                         "1,points,\"say \"\"x\"\"\",5,0", "1,points,,1,200"});
+        // The file's numbers in full: shortest texts of the doubles they read as.
+        const QString before = Expected({"1,points,i,5,127.4744871391589", "1,points,\"b, broken\",-4e-05,10",
+                                         "1,points,\"say \"\"x\"\"\",5,0", "1,points,,1,200.000005"});
         QCOMPARE(Csv(f), before);
 
         // The chart still shows the old drawing until it is redrawn, and the plot keeps its text.
@@ -334,14 +380,14 @@ private slots:
 
         // σ3 now runs from -40 to 200: the three left out come in.
         f.doc.redrawAtCurrentScale();
-        QCOMPARE(Csv(f), Expected({"1,points,i,5,127.4745", "1,points,b,50,300", "1,points,f,-25,10",
-                                   "1,points,\"b, broken\",0,10", "1,points,\"say \"\"x\"\"\",5,0",
-                                   "1,points,f,150,50", "1,points,,1,200"}));
+        QCOMPARE(Csv(f), Expected({"1,points,i,5,127.4744871391589", "1,points,b,50,300", "1,points,f,-25,10",
+                                   "1,points,\"b, broken\",-4e-05,10", "1,points,\"say \"\"x\"\"\",5,0",
+                                   "1,points,f,150,50", "1,points,,1,200.000005"}));
 
         // And at σ1 max 50 the two highest go out again; σ1 50 itself stays.
         f.retype(ChartMaximum::Sig1, "50");
         f.doc.redrawAtCurrentScale();
-        QCOMPARE(Csv(f), Expected({"1,points,f,-25,10", "1,points,\"b, broken\",0,10",
+        QCOMPARE(Csv(f), Expected({"1,points,f,-25,10", "1,points,\"b, broken\",-4e-05,10",
                                    "1,points,\"say \"\"x\"\"\",5,0", "1,points,f,150,50"}));
     }
 
@@ -374,22 +420,23 @@ private slots:
         QCOMPARE(Csv(f), "plot,criterion,parameters,sigma3,sigma1\r\n");
     }
 
-    // At σ1 max 5 the line of strength 1 overflows the chart's 16 bits and draws nothing, so it
-    // has no rows; the rock mass after it keeps its number and its rows follow the new top.
+    // At σ1 max 1e-6 the line of strength 1e30 lies beyond what the chart's single precision
+    // holds and draws nothing, so it has no rows; the rock mass after it keeps its number and its
+    // rows follow the new top.
     void aPlotFailingAtTheNewScaleHasNoRows()
     {
         DocumentFixture f;
-        PlotMohrCoulomb(f, "1", "4");
+        PlotMohrCoulomb(f, "1e30", "4");
         QVERIFY(f.doc.plotRockMass(Rock()));
         QCOMPARE(LinesOfPlot(DataLines(Csv(f)), 1).size(), 3);
-        f.retype(ChartMaximum::Sig1, "5");
+        f.retype(ChartMaximum::Sig1, "1e-6");
         f.forget();
         f.doc.redrawAtCurrentScale();
         QCOMPARE(f.messages().size(), 1);
         const QStringList lines = DataLines(Csv(f));
         QVERIFY(!lines.isEmpty());
         QCOMPARE(LinesOfPlot(lines, 2).size(), lines.size());
-        QCOMPARE(StressesOf(lines.last()).sig1, 5.0);
+        QCOMPARE(f.doc.plots().at(1).vertices.back().sig1, double(1e-6f));
     }
 };
 

@@ -92,6 +92,13 @@ private slots:
                                       << QList<QLineF>{topEdge};
         QTest::newRow("clear") << QStringList{"--mc", "100,4", "--clear", "--hb", "100,10,1"}
                                << QList<QLineF>{{0, -3400, 0, 0}} << QList<QLineF>{topEdge};
+        // Lines whose unused end lies far off the chart: sigma1 970 at the right end, sigma3 1000 at the top.
+        QTest::newRow("steep line") << QStringList{"--mc", "120,8.5"} << QList<QLineF>{{0, -4080, 320, -6800}}
+                                    << QList<QLineF>{};
+        QTest::newRow("steeper line") << QStringList{"--mc", "100,20"} << QList<QLineF>{{0, -3400, 170, -6800}}
+                                      << QList<QLineF>{};
+        QTest::newRow("flat line") << QStringList{"--mc", "100,0.1"} << QList<QLineF>{{0, -3400, 3400, -3740}}
+                                   << QList<QLineF>{};
     }
     void optionsRunInOrder()
     {
@@ -248,6 +255,29 @@ private slots:
         const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
         QVERIFY(ContainsLine(svg, {0, 0, 0, -1360}));  // the cutoff of R = 40
         QVERIFY(ContainsLine(svg, {0, -3400, 0, 0}));  // the cutoff of UCS 100, s 1
+    }
+
+    // The linear Hoek-Brown fit prints both r²: of σ1 against its curve, and of its own straight
+    // line of (σ1 − σ3)² on σ3. A granite campaign, σ1 140 to 510 MPa at σ3 0 to 40; the figures
+    // were computed apart from this program in Python (the regression in exact fractions, r² of
+    // σ1 in 50-digit decimals): UCS 108.173026, m 45.437926, r² 0.980391, r² linear 0.983257.
+    // Least squares has no straight line, and prints no r2 linear.
+    void linearHoekBrownFitPrintsBothR2()
+    {
+        QTemporaryDir dir;
+        QFile granite(dir.filePath("granite.txt"));
+        QVERIFY(granite.open(QIODevice::WriteOnly));
+        granite.write("140\t0\ti\r\n205\t5\ti\r\n250\t10\ti\r\n330\t20\ti\r\n420\t30\ti\r\n510\t40\ti\r\n");
+        granite.close();
+        const Outcome linear =
+            RunInProcess({"render", "--sig1-max", "600", "--points", granite.fileName(), "--fit-hb", "-o", dir.filePath("c.svg")});
+        QCOMPARE(linear.err, QString());
+        QCOMPARE(linear.out, QString("Points plotted 6 of 6\nPoints 6\nUCS 108.173\nm 45.4379\ns 1\nr2 0.9804\nr2 linear 0.9833\n"
+                                     "Left out 0\n"));
+        const Outcome lsq = RunInProcess({"render", "--points", granite.fileName(), "--fit-hb-method", "lsq", "--fit-hb",
+                                          "-o", dir.filePath("c.svg")});
+        QCOMPARE(lsq.exitCode, kExitSuccess);
+        QVERIFY(!lsq.out.contains("r2 linear"));
     }
 
     // Like every setting, the fit settings act on all the fits after them.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace tq;
 
 namespace {
@@ -127,11 +129,9 @@ private slots:
         QCOMPARE(rows[3], QByteArray("1,mohr-coulomb,R=100 K=4 T=0,25,200\r"));
         QCOMPARE(rows[4], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,0,0\r"));
         QCOMPARE(rows[5], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,0,100\r"));
-        // sigma1 = sigma3 + sqrt(1000 sigma3 + 10000) at whole sigma3 while it stays below 200.
-        QCOMPARE(rows[11], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,5,127.4745\r"));
-        QCOMPARE(rows[27], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,21,197.0682\r"));
-        QCOMPARE(rows.size(), 29); // the last line break leaves an empty piece
-        QVERIFY(rows.last().isEmpty());
+        // sigma1 = sigma3 + sqrt(1000 sigma3 + 10000) up to the top edge, at sigma3 = 700 - sqrt(460000).
+        QCOMPARE(rows[rows.size() - 2], QByteArray("2,hoek-brown,UCS=100 m=10 s=1 T=0,21.767001687473183,200\r"));
+        QVERIFY(rows.last().isEmpty()); // the last line break leaves an empty piece
     }
 
     void unwritableDataIsAMessage()
@@ -170,6 +170,30 @@ private slots:
         QCOMPARE(lower.exitCode, kExitSuccess);
         QCOMPARE(lower.outBytes, named.outBytes);
         QVERIFY(lower.outBytes != black.outBytes);
+    }
+
+    // A granite campaign, σ1 140 to 510 MPa at σ3 0 to 40. The lines round a fit to 4 decimals;
+    // the JSON carries it in full. The figures were computed apart from this program, in Python:
+    // the regression of (σ1 − σ3)² on σ3 in exact fractions, then UCS = √intercept, m = slope/UCS
+    // and r² of σ1 against σ3 + √(slope·σ3 + intercept) in 50-digit decimals; r2_linear is the
+    // regression's own r².
+    void jsonCarriesAFitInFull()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("granite.txt"),
+                  "140\t0\ti\r\n205\t5\ti\r\n250\t10\ti\r\n330\t20\ti\r\n420\t30\ti\r\n510\t40\ti\r\n");
+        const Outcome outcome = RunInProcess({"render", "--points", dir.filePath("granite.txt"), "--fit-hb", "--json"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        const QJsonObject fit =
+            QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray()[1].toObject()["outputs"].toObject();
+        const std::pair<const char*, double> expected[] = {
+            {"ucs", 108.17302579096107462531},
+            {"m", 45.437925571529608850830},
+            {"r2", 0.98039128684380127951825},
+            {"r2_linear", 0.98325669715521212662026}};
+        for (const auto& [key, value] : expected)
+            QVERIFY2(std::fabs(fit[key].toDouble() - value) <= 1e-12 * value, key);
+        QCOMPARE(fit["s"].toDouble(), 1.0);
     }
 
     // Every derived value as one JSON document, parsed back here.

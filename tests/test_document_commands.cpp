@@ -131,41 +131,39 @@ private slots:
     {
         QTest::addColumn<QString>("cutoff");
         QTest::addColumn<QLineF>("cutoffSegment");
-        QTest::addColumn<int>("lineCount");
-        QTest::newRow("no tension") << "0" << QLineF(0, -3400, 0, 0) << 1 + 22;
+        QTest::newRow("no tension") << "0" << QLineF(0, -3400, 0, 0);
         const qreal atMinus5 = Y(std::sqrt(5000.0) - 5); // sigma-1 about 65.71
-        QTest::newRow("start at the cutoff") << "-5" << QLineF(-170, atMinus5, -170, 0) << 1 + 27;
-        QTest::newRow("start searched upwards") << "-15" << QLineF(-340, 340, -340, 0) << 1 + 32;
+        QTest::newRow("start at the cutoff") << "-5" << QLineF(-170, atMinus5, -170, 0);
+        QTest::newRow("start at the tensile end") << "-15" << QLineF(-340, 340, -340, 0);
     }
     void plotHoekBrown()
     {
         QFETCH(QString, cutoff);
         QFETCH(QLineF, cutoffSegment);
-        QFETCH(int, lineCount);
         DocumentFixture f;
         FillHoekBrown(f, "100", "10", "1");
         f.set(Box::TensionCutoffHb, cutoff.toStdString());
         f.doc.plotHoekBrown();
         QVERIFY(f.messages().isEmpty());
         const QList<QLineF> lines = f.linesAfterFrame();
-        QCOMPARE(lines.size(), lineCount);
+        QVERIFY(lines.size() > 2);
         QCOMPARE(lines.first(), cutoffSegment);
         QCOMPARE(lines[1].p1(), cutoffSegment.p1()); // the curve starts where the cutoff ends
-        QCOMPARE(lines.last().p2(), QPointF(714, Y(21 + std::sqrt(31000.0))));
+        // It leaves through the top edge at sigma3 = 700 - sqrt(460000) = 21.767.
+        QCOMPARE(lines.last().p2().y(), qreal(chart::kSig1AxisTop));
+        QVERIFY(std::fabs(lines.last().p2().x() - 34 * (700 - std::sqrt(460000.0))) < 1e-3);
     }
 
-    // With room above, the curve runs on to the right end, at the sigma-3 maximum of the labels.
+    // With room above, the curve runs on to the right end, at the sigma-3 maximum.
     void hoekBrownRunsToTheSigma3Maximum_data()
     {
         QTest::addColumn<QString>("sig3Max");
-        QTest::addColumn<int>("lineCount");
-        QTest::newRow("100") << "100" << 1 + 101;
-        QTest::newRow("50") << "50" << 1 + 51;
+        QTest::newRow("100") << "100";
+        QTest::newRow("50") << "50";
     }
     void hoekBrownRunsToTheSigma3Maximum()
     {
         QFETCH(QString, sig3Max);
-        QFETCH(int, lineCount);
         DocumentFixture f;
         f.doc.setMaximumText(ChartMaximum::Sig1, "1000");
         f.doc.setMaximumText(ChartMaximum::Sig3, sig3Max.toStdString());
@@ -173,7 +171,7 @@ private slots:
         f.doc.plotHoekBrown();
         QVERIFY(f.messages().isEmpty());
         const QList<QLineF> lines = f.linesAfterFrame();
-        QCOMPARE(lines.size(), lineCount);
+        QVERIFY(lines.size() > 2);
         const double last = sig3Max.toDouble();
         QCOMPARE(lines.last().p2(), QPointF(3400, float(-6.8 * (last + std::sqrt(1000 * last + 10000)))));
     }

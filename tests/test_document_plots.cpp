@@ -1,13 +1,14 @@
 #include "core/document/plot_legend.h"
 #include "document_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace tq;
 using Box = ParameterBox;
 using Kind = RememberedPlot::Kind;
 
 namespace {
-
-const QString kSmallFactor = ", most probably due to an unacceptable small Strengthening Factor";
 
 // Two points inside the default chart, one above σ1 200, and a line with two fields.
 const char* const kPoints = "100\t50\ti\r\n10\t10\tf\r\n300\t50\tb\r\n5\t5\r\n";
@@ -25,6 +26,26 @@ void PlotHoekBrown(DocumentFixture& f)
     f.set(Box::HoekBrownM, "10");
     f.set(Box::HoekBrownS, "1");
     f.doc.plotHoekBrown();
+}
+
+// The farthest the true curve sigma3 + sqrt(m U sigma3 + s U^2) strays from the chords drawn for
+// it, in chart units: each chord against the curve sampled finely between its ends. The chords
+// are the lines after the cutoff segment; their ends map back to sigma3 through the scale.
+double ChordError(const std::vector<Primitive>& drawn, double ucs, double m, double s, const ChartScale& scale)
+{
+    double worst = 0;
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        const QPointF a(drawn[i].x1, drawn[i].y1);
+        const QPointF b(drawn[i].x2, drawn[i].y2);
+        const QPointF d = b - a;
+        const double length = std::hypot(d.x(), d.y());
+        for (int k = 1; k < 200; ++k) {
+            const double sig3 = (a.x() + (b.x() - a.x()) * k / 200 - scale.x(0)) / scale.t;
+            const QPointF p(scale.x(sig3), scale.y(sig3 + std::sqrt(m * ucs * sig3 + s * ucs * ucs)));
+            worst = std::max(worst, std::fabs(d.x() * (p.y() - a.y()) - d.y() * (p.x() - a.x())) / length);
+        }
+    }
+    return worst;
 }
 
 void LoadPoints(DocumentFixture& f, const QTemporaryDir& dir, const std::string& bytes)
@@ -52,6 +73,48 @@ void PlotOneOfEach(DocumentFixture& f, const QTemporaryDir& dir)
 class DocumentPlotsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Half a pixel at 300 dpi is 2.4 chart units: at every scale, squeezed (σ3 max 2000) or
+    // stretched (σ3 max 2, where one MPa is 1700 chart units), from the cutoff or the tensile end,
+    // the chords follow the Hoek-Brown curve within it.
+    void hoekBrownChordsStayWithinHalfAPixel_data()
+    {
+        QTest::addColumn<QStringList>("ucsMS");
+        QTest::addColumn<QString>("cutoff");
+        QTest::addColumn<QString>("sig1Max");
+        QTest::addColumn<QString>("sig3Max");
+        QTest::newRow("default") << QStringList{"100", "10", "1"} << "0" << "200" << "100";
+        QTest::newRow("sigma3 max 2") << QStringList{"100", "10", "1"} << "0" << "200" << "2";
+        QTest::newRow("sigma3 max 2000") << QStringList{"100", "10", "1"} << "0" << "200" << "2000";
+        QTest::newRow("sigma3 max 2000, high top") << QStringList{"100", "10", "1"} << "0" << "5000" << "2000";
+        QTest::newRow("from the tensile end") << QStringList{"100", "10", "1"} << "-15" << "200" << "100";
+        QTest::newRow("weak rock") << QStringList{"5", "10", "1"} << "0" << "10" << "2";
+        QTest::newRow("weak rock, tensile end") << QStringList{"5", "10", "0.1"} << "-1" << "10" << "2";
+    }
+    void hoekBrownChordsStayWithinHalfAPixel()
+    {
+        QFETCH(QStringList, ucsMS);
+        QFETCH(QString, cutoff);
+        QFETCH(QString, sig1Max);
+        QFETCH(QString, sig3Max);
+        DocumentFixture f;
+        f.retype(ChartMaximum::Sig1, sig1Max.toStdString());
+        f.retype(ChartMaximum::Sig3, sig3Max.toStdString());
+        f.set(Box::TensionCutoffHb, cutoff.toStdString());
+        f.set(Box::Ucs, ucsMS[0].toStdString());
+        f.set(Box::HoekBrownM, ucsMS[1].toStdString());
+        f.set(Box::HoekBrownS, ucsMS[2].toStdString());
+        f.forget();
+        f.doc.plotHoekBrown();
+        QCOMPARE(f.messages(), QStringList{});
+        const std::vector<Primitive> drawn = f.drawnAfterFrame();
+        QVERIFY(drawn.size() >= 2);
+        const ChartScale scale = ReadChartScale(sig1Max.toStdString(), sig3Max.toStdString(), 0);
+        const double error = ChordError(drawn, ucsMS[0].toDouble(), ucsMS[1].toDouble(), ucsMS[2].toDouble(), scale);
+        QVERIFY2(error <= 2.4, qPrintable(QString::number(error)));
+        // It ends on the top edge or at the right end.
+        QVERIFY(drawn.back().y2 == chart::kSig1AxisTop || drawn.back().x2 == chart::kSig3AxisRight);
+    }
+
     void plotsAreRememberedWithTheirInputs()
     {
         QTemporaryDir dir;
@@ -146,15 +209,16 @@ private slots:
     {
         const RockMassTexts rock{"100", "10", "50", "0", RockMassApplication::General, "0.027", "", "", ""};
         DocumentFixture f;
-        PlotMohrCoulomb(f, "1", "4");
+        PlotMohrCoulomb(f, "1e30", "4");
         QVERIFY(f.doc.plotRockMass(rock));
-        f.retype(ChartMaximum::Sig1, "5");
+        // At sigma1 max 1e-6 the line's cutoff top lies 6.8e39 chart units up, beyond single precision.
+        f.retype(ChartMaximum::Sig1, "1e-6");
         f.forget();
         f.doc.redrawAtCurrentScale();
-        QCOMPARE(f.messages(), QStringList{Msg("Overflow" + kSmallFactor, "Error Message")});
+        QCOMPARE(f.messages(), QStringList{Msg("The line lies beyond the range of the calculation", "Error Message")});
 
         DocumentFixture alone;
-        alone.retype(ChartMaximum::Sig1, "5");
+        alone.retype(ChartMaximum::Sig1, "1e-6");
         QVERIFY(alone.doc.plotRockMass(rock));
         const std::vector<Primitive> curve = alone.drawnAfterFrame();
         const std::vector<Primitive> all = f.drawnAfterFrame();

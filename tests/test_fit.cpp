@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(FitValueText(fit.m), std::string("10"));
         QCOMPARE(fit.s, 1.0);
         QCOMPARE(FitValueText(fit.r2), std::string("1"));
-        QCOMPARE(fit.regressionR2.has_value(), method == HoekBrownMethod::LinearRegression);
+        QCOMPARE(fit.linearR2.has_value(), method == HoekBrownMethod::LinearRegression);
     }
 
     void noisyTableMatchesAnIndependentComputation()
@@ -163,7 +163,7 @@ private slots:
         const HoekBrownFit linear = Fitted(FitHoekBrown(points, Options(HoekBrownMethod::LinearRegression)));
         QVERIFY_NEAR(linear.ucs, kReference.linearUcs, 1e-11);
         QVERIFY_NEAR(linear.m, kReference.linearM, 1e-11);
-        QVERIFY_NEAR(*linear.regressionR2, kReference.linearRegressionR2, 1e-11);
+        QVERIFY_NEAR(*linear.linearR2, kReference.linearRegressionR2, 1e-11);
         QVERIFY_NEAR(linear.r2, kReference.linearR2, 1e-11);
 
         const HoekBrownFit lsq = Fitted(FitHoekBrown(points, Options(HoekBrownMethod::LeastSquares)));
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(f.events, (QStringList{"U=100", "m=10", "s=1"}));
         f.doc.plotHoekBrown();
         QCOMPARE(f.messages(), QStringList());
-        QVERIFY(f.drawnAfterFrame().size() > 20);
+        QVERIFY(f.drawnAfterFrame().size() > 2); // the cutoff and the curve
     }
 
     void documentShowsARefusalAndWritesNothing()

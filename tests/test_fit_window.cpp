@@ -122,6 +122,32 @@ private slots:
         QCOMPARE(window->result(Result::Points)->text(), QString());
     }
 
+    // Both r² of the linear regression, named as the command line names them; the least squares
+    // has only the r² of σ1. The granite campaign's figures were computed apart from the program
+    // (Python: the regression in exact fractions, r² of σ1 in 50-digit decimals): r² 0.980391,
+    // r² linear 0.983257.
+    void hoekBrownWindowShowsBothR2()
+    {
+        QFile granite(dir_.filePath("granite.txt"));
+        QVERIFY(granite.open(QIODevice::WriteOnly));
+        granite.write("140\t0\ti\r\n205\t5\ti\r\n250\t10\ti\r\n330\t20\ti\r\n420\t30\ti\r\n510\t40\ti\r\n");
+        granite.close();
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(dir_.filePath("granite.txt").toStdString()));
+        f.window->fitWindows().showHoekBrown();
+        FitWindow* window = f.window->fitWindows().hoekBrownWindow();
+        window->linearMethod()->click();
+        QCOMPARE(window->result(Result::R2)->accessibleName(), QString::fromUtf8("r²"));
+        QCOMPARE(window->result(Result::LinearR2)->accessibleName(), QString::fromUtf8("r² linear"));
+        QCOMPARE(window->result(Result::R2)->text(), QString("0.9804"));
+        QCOMPARE(window->result(Result::LinearR2)->text(), QString("0.9833"));
+        QVERIFY(window->result(Result::LinearR2)->isEnabled());
+
+        window->leastSquaresMethod()->click();
+        QCOMPARE(window->result(Result::LinearR2)->text(), QString());
+        QVERIFY(!window->result(Result::LinearR2)->isEnabled());
+    }
+
     void everyControlHasAName()
     {
         MainWindowFixture f;

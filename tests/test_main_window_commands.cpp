@@ -1,5 +1,7 @@
 #include "main_window_fixture.h"
 
+#include <cmath>
+
 using namespace tq;
 
 namespace {
@@ -75,10 +77,12 @@ private slots:
         f.box(ParameterBox::HoekBrownS)->setText("1");
         f.window->buttons().plotHoekBrown->click();
         QVERIFY(f.messages.shown.isEmpty());
-        const auto drawn = f.drawnAfterFrame();
+        const std::vector<Primitive> drawn = f.drawnAfterFrame();
         QCOMPARE(drawn.front(), Line(0, -3400, 0, 0, Rgb{0, 0, 0}, 1));
-        QCOMPARE(drawn.size(), std::size_t(1 + 22)); // cutoff, then vertices at 0 .. 21
-        QCOMPARE(drawn.back().x2, 714.0f);
+        // The cutoff, then the curve up to the top edge at sigma3 = 700 - sqrt(460000) = 21.767.
+        QVERIFY(drawn.size() > 2);
+        QCOMPARE(drawn.back().y2, float(chart::kSig1AxisTop));
+        QVERIFY(std::fabs(drawn.back().x2 - 34 * (700 - std::sqrt(460000.0))) < 1e-3);
 
         f.window->buttons().clearHoekBrownValues->click();
         for (auto box : {ParameterBox::Ucs, ParameterBox::HoekBrownM, ParameterBox::HoekBrownS})
@@ -89,7 +93,7 @@ private slots:
         f.box(ParameterBox::HoekBrownM)->setText("10");
         f.box(ParameterBox::HoekBrownS)->setText("1");
         f.window->buttons().clearAllExceptHoekBrown->click();
-        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(23));
+        QVERIFY(f.drawnAfterFrame() == drawn);
     }
 
 };

@@ -12,6 +12,7 @@ using Box = ParameterBox;
 namespace {
 
 const QString kSmallFactor = ", most probably due to an unacceptable small Strengthening Factor";
+const QString kBeyondRange = "The line lies beyond the range of the calculation";
 
 struct Outcome {
     std::optional<Message> message;
@@ -207,6 +208,18 @@ private slots:
                                                 << QList<QLineF>{{0, 0, 0, -10200}, {0, -10200, -850, -6800}};
         QTest::newRow("small factor still inside") << "100" << "0.105" << "0" << 0
                                                    << QList<QLineF>{{0, 0, 0, -3400}, {0, -3400, 3400, -3757}};
+        // The top crossing of K = 0.1 (about 34000) and the right end of a steep line (sigma1 970
+        // at sigma3 100, y = -32980) lie far off the chart; neither is the end drawn.
+        QTest::newRow("K 0.1 to the right end") << "100" << "0.1" << "0" << 0
+                                                << QList<QLineF>{{0, 0, 0, -3400}, {0, -3400, 3400, -3740}};
+        QTest::newRow("K 8.5 to the top edge") << "120" << "8.5" << "0" << 0
+                                               << QList<QLineF>{{0, 0, 0, -4080}, {0, -4080, 320, -6800}};
+        QTest::newRow("K 20 to the top edge") << "100" << "20" << "0" << 0
+                                              << QList<QLineF>{{0, 0, 0, -3400}, {0, -3400, 170, -6800}};
+        // A cutoff far left of the chart: its foot and top lie beyond 16 bits and are drawn there.
+        QTest::newRow("cutoff far off the chart") << "100" << "4" << "-1000" << 0
+                                                  << QList<QLineF>{{-34000, 0, -34000, 132600},
+                                                                   {-34000, 132600, 850, -6800}};
     }
     void envelope()
     {
@@ -226,11 +239,10 @@ private slots:
         QTest::addColumn<QString>("factor");
         QTest::addColumn<QString>("cutoff");
         QTest::addColumn<QString>("message");
-        // The top crossing (about 34000) overflows although the line would end at the right end.
-        QTest::newRow("unused end point overflows") << "0.1" << "0" << "Overflow";
-        QTest::newRow("empty cutoff") << "4" << "" << "Type mismatch";
-        QTest::newRow("cutoff not a number") << "4" << "-" << "Type mismatch";
-        QTest::newRow("cutoff far off the chart") << "4" << "-1000" << "Overflow";
+        QTest::newRow("empty cutoff") << "4" << "" << "Type mismatch" + kSmallFactor;
+        QTest::newRow("cutoff not a number") << "4" << "-" << "Type mismatch" + kSmallFactor;
+        // The cutoff's foot lies beyond what single precision holds.
+        QTest::newRow("cutoff beyond the range") << "4" << "-1e38" << kBeyondRange;
     }
     void failuresInTheDrawing()
     {
@@ -239,18 +251,46 @@ private slots:
         QFETCH(QString, message);
         FakeParameterBoxes boxes = Boxes("100", factor, cutoff);
         const Outcome outcome = Plot(boxes);
-        QCOMPARE(MessageText(outcome), message + kSmallFactor);
+        QCOMPARE(MessageText(outcome), message);
         QCOMPARE(outcome.message->title, std::string("Error Message"));
         QVERIFY(outcome.lines.isEmpty());
     }
 
-    void smallFactorIsCompletedBeforeTheOverflow()
+    void smallFactorIsCompleted()
     {
         FakeParameterBoxes boxes = Boxes("100", "0.1");
         Plot(boxes);
         QCOMPARE(Text(boxes, Box::Saai), "5.7106");
         QCOMPARE(Text(boxes, Box::Cohesion), "158.1138");
         QCOMPARE(Text(boxes, Box::FrictionAngle), "-54.9032");
+    }
+
+    // With every box filled the completion writes nothing, and the drawing meets the slopes itself.
+    void drawingFromFilledBoxes_data()
+    {
+        QTest::addColumn<QString>("strength");
+        QTest::addColumn<QString>("saai");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("level line") << "100" << "0" << "Division by zero" + kSmallFactor;
+        QTest::newRow("Saai not a number") << "100" << "x" << "Type mismatch" + kSmallFactor;
+        // sigma1 = 1e307 gives y = -3.4e308; the top crossing lies further off than a double holds.
+        QTest::newRow("strength beyond the range") << "1e307" << "75.9638" << kBeyondRange;
+        QTest::newRow("strength beyond single precision") << "1e38" << "75.9638" << kBeyondRange;
+    }
+    void drawingFromFilledBoxes()
+    {
+        QFETCH(QString, strength);
+        QFETCH(QString, saai);
+        QFETCH(QString, message);
+        FakeParameterBoxes boxes = Boxes(strength, "4");
+        boxes.texts[Box::Saai] = saai.toStdString();
+        boxes.texts[Box::Cohesion] = "1";
+        boxes.texts[Box::FrictionAngle] = "1";
+        const Outcome outcome = Plot(boxes);
+        QCOMPARE(MessageText(outcome), message);
+        QCOMPARE(outcome.message->title, std::string("Error Message"));
+        QVERIFY(outcome.lines.isEmpty());
+        QVERIFY(boxes.writes.empty());
     }
 
     void drawsWithThePen()

@@ -140,6 +140,27 @@ private slots:
         QCOMPARE(QString::fromStdString(NumberText(std::int16_t(-32768))), QString("-32768"));
     }
 
+    // What other programs read back: every digit the double needs and no more.
+    void shortestText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << 200.0 << "200";
+        QTest::newRow("minus zero") << -0.0 << "0";
+        QTest::newRow("one third") << 1.0 / 3.0 << "0.3333333333333333";
+        QTest::newRow("weak rock") << 0.08036691719109564 << "0.08036691719109564";
+        QTest::newRow("tiny") << 1e-36 << "1e-36";
+        QTest::newRow("huge") << -2.5e16 << "-2.5e+16";
+        QTest::newRow("shorter plain") << 123456.0 << "123456";
+        QTest::newRow("huger") << 1e22 << "1e+22";
+    }
+    void shortestText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(ShortestText(value)), expected);
+    }
+
     void roundHalfEven_data()
     {
         QTest::addColumn<double>("value");

@@ -539,16 +539,17 @@ void AddDerivedValues(const ChartDocument& document, StepResult& result)
         result.value(caption, QString::fromStdString(document.parameterText(box)));
 }
 
-// Values to 5 significant digits.
+// Values to 5 significant digits; in JSON in full.
 void AddFiveDigits(StepResult& result, std::initializer_list<std::pair<const char*, double>> values)
 {
     for (const auto& [name, value] : values)
-        result.value(name, QString::fromStdString(NumberText(RoundToSignificant(value, 5))));
+        result.value(name, QString::fromStdString(NumberText(RoundToSignificant(value, 5))), value);
 }
 
+// A fitted value as the boxes receive it; in JSON in full.
 void AddFitValue(StepResult& result, const char* name, double value)
 {
-    result.value(name, QString::fromStdString(FitValueText(value)));
+    result.value(name, QString::fromStdString(FitValueText(value)), value);
 }
 
 void AddCount(StepResult& result, const char* name, std::size_t count)
@@ -707,6 +708,8 @@ void RunFitHoekBrown(Run& run, const FitSettings& settings)
         AddFitValue(result, "m", fit->m);
         AddFitValue(result, "s", fit->s);
         AddFitValue(result, "r2", fit->r2);
+        if (fit->linearR2)
+            AddFitValue(result, "r2 linear", *fit->linearR2);
         AddCount(result, "Left out", fit->leftOut.total());
         run.document.useFit(*fit);
         const PlotWatch watch(run.document);

@@ -45,6 +45,13 @@ void StepResult::value(const QString& name, const QString& text)
     outputs_[KeyOf(name)] = JsonValueOf(text);
 }
 
+void StepResult::value(const QString& name, const QString& text, double exact)
+{
+    value(name, text);
+    if (std::isfinite(exact))
+        outputs_[KeyOf(name)] = exact;
+}
+
 QJsonObject StepResult::toJson() const
 {
     return {{"kind", kind_}, {"inputs", inputs_}, {"outputs", outputs_}};

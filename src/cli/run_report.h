@@ -21,6 +21,8 @@ public:
     void input(const QString& name, const QString& text);
     // A "Name value" line; in JSON a number where the text is one, null where it is empty.
     void value(const QString& name, const QString& text);
+    // A "Name value" line with the value rounded as `text` shows it; in JSON the value in full.
+    void value(const QString& name, const QString& text, double exact);
     // A line of its own form, and the values it stands for in JSON.
     void line(const QString& text) { lines_ << text; }
     void json(const QString& key, const QJsonValue& value) { outputs_[key] = value; }

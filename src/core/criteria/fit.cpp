@@ -292,7 +292,7 @@ FitOutcome<HoekBrownFit> FitHoekBrown(const SelectedPoints& points, const HoekBr
         if (!(parameters.ucs > 0))
             return Refusal(kNoRealUcs);
     } else {
-        fit.regressionR2 = regression.r2;
+        fit.linearR2 = regression.r2;
     }
     if (RoundTo(parameters.m, 4) <= 0)
         return Refusal(kMNotPositive);

@@ -50,8 +50,9 @@ struct HoekBrownFit {
     // r^2 of sigma1 against sigma3 + ucs*sqrt(m*sigma3/ucs + s), the same for both methods so
     // that they can be compared.
     double r2 = 0;
-    // r^2 of the regression of (sigma1 - sigma3)^2 on sigma3; only the linear method has one.
-    std::optional<double> regressionR2;
+    // "r2 linear": r^2 of the straight-line regression of (sigma1 - sigma3)^2 on sigma3 itself, the
+    // figure papers and lab reports quote; only the linear method has one.
+    std::optional<double> linearR2;
     int iterations = 0; // of the least-squares solver; 0 for the linear method
 };
 

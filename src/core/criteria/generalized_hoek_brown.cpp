@@ -6,30 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 namespace tq {
 
 namespace {
 
 const char* const kBeyondRange = "These values lead to numbers beyond the range of the calculation";
-
-// A bound on the chords of one curve. The chords follow the curvature, so an ordinary curve
-// needs a few hundred; the bound only keeps a pathological one from running away.
-constexpr std::size_t kMaxChords = 100000;
-
-// Bisection down to two neighbouring doubles: `below(lo)` holds, `below(hi)` does not. Each
-// step halves the interval, so it ends within about 2100 steps whatever the two ends are.
-template <typename Below>
-std::pair<double, double> Bisect(double lo, double hi, Below below)
-{
-    for (;;) {
-        const double mid = lo + (hi - lo) / 2;
-        if (!(mid > lo && mid < hi))
-            return {lo, hi};
-        (below(mid) ? lo : hi) = mid;
-    }
-}
 
 std::optional<double> TryNumber(const std::string& text)
 {
@@ -215,77 +197,20 @@ ReadResult<std::optional<double>> ReadRockMassCutoff(const std::string& text)
 
 namespace {
 
-// The chords of the curve between two of its points, fine enough for kMaxChordDeviation.
-class ChordBuilder {
-public:
-    ChordBuilder(const RockMass& rockMass, const ChartScale& scale) : rockMass_(rockMass), scale_(scale) {}
-
-    struct Node {
-        double sig3 = 0;
-        double sig1 = 0;
-        ChartPointD point;
-    };
-
-    Node node(double sig3) const
-    {
-        const double sig1 = rockMass_.sigma1(sig3);
-        return {sig3, sig1, {chart::AxisX(scale_.shift) + scale_.t * sig3, scale_.w * sig1}};
-    }
-
-    // Appends the chords from `first` to `last`, without `first` itself, in chart units and in
-    // stresses. `last` goes in as given, with its ends placed on the chart's edges.
-    void append(const Node& first, const Node& last, std::vector<ChartPointD>& points,
-                std::vector<StressPoint>& stresses) const
-    {
-        std::vector<std::pair<Node, Node>> pending{{first, last}};
-        std::size_t chords = 0;
-        while (!pending.empty()) {
-            const auto [from, to] = pending.back();
-            pending.pop_back();
-            const Node farthest = node(FarthestFromChord(from, to));
-            const bool inside = farthest.sig3 > from.sig3 && farthest.sig3 < to.sig3;
-            if (inside && chords + pending.size() < kMaxChords &&
-                Distance(farthest.point, from.point, to.point) > kMaxChordDeviation) {
-                pending.push_back({farthest, to});
-                pending.push_back({from, farthest});
-                continue;
-            }
-            points.push_back(to.point);
-            stresses.push_back({to.sig3, to.sig1});
-            ++chords;
-        }
-    }
-
-private:
-    // The curve is concave (a < 1) and the chart's mapping affine, so the point farthest from a
-    // chord is where the curve runs parallel to it: sigma1' = 1 + a*mb*(mb*sig3/sigci + s)^(a-1)
-    // equal to the chord's slope. Where rounding leaves no such point inside, the middle.
-    double FarthestFromChord(const Node& from, const Node& to) const
-    {
-        const double middle = from.sig3 + (to.sig3 - from.sig3) / 2;
-        const double slope = (to.sig1 - from.sig1) / (to.sig3 - from.sig3);
-        const RockMass& r = rockMass_;
+// The curve as its chords see it. It is concave (a < 1), and sigma1' = 1 + a*mb*(mb*sig3/sigci + s)^(a-1)
+// falls from infinity at the tensile strength towards 1, so a slope above 1 is met once.
+ConcaveCurve CurveOf(const RockMass& rockMass)
+{
+    auto parallelTo = [&rockMass](double slope) {
+        const RockMass& r = rockMass;
         if (!(slope > 1) || !std::isfinite(slope))
-            return middle;
+            return std::nan("");
         const double aboveTensile = std::exp(std::log(r.input.sigci) - std::log(r.mb) +
                                              (std::log(slope - 1) - std::log(r.a) - std::log(r.mb)) / (r.a - 1));
-        const double sig3 = r.tensileStrength + aboveTensile;
-        return sig3 > from.sig3 && sig3 < to.sig3 ? sig3 : middle;
-    }
-
-    static double Distance(const ChartPointD& p, const ChartPointD& a, const ChartPointD& b)
-    {
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double length = std::hypot(dx, dy);
-        if (length == 0)
-            return std::hypot(p.x - a.x, p.y - a.y);
-        return std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
-    }
-
-    const RockMass& rockMass_;
-    const ChartScale& scale_;
-};
+        return r.tensileStrength + aboveTensile;
+    };
+    return {[&rockMass](double sig3) { return rockMass.sigma1(sig3); }, parallelTo};
+}
 
 } // namespace
 
@@ -303,7 +228,7 @@ std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optio
     if (start > right)
         return std::nullopt;
 
-    const ChordBuilder chords(rockMass, scale);
+    const ChordBuilder chords(CurveOf(rockMass), scale);
     RockMassDrawing drawing;
     ChordBuilder::Node first = chords.node(std::max(start, left));
     if (fromCutoff && start >= left) {
@@ -317,16 +242,11 @@ std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optio
             first.point.x = chart::kOriginX;
         else if (!fromCutoff)
             first.point.y = 0;
-        ChordBuilder::Node last = chords.node(right);
-        const bool endsAtTop = last.sig1 > top;
-        if (endsAtTop) {
-            const double crossing =
-                Bisect(first.sig3, right, [&rockMass, top](double sig3) { return rockMass.sigma1(sig3) <= top; }).first;
-            last = chords.node(crossing);
-            last.point.y = chart::kSig1AxisTop;
-        } else {
+        const std::optional<ChordBuilder::Node> crossing = chords.topCrossing(first.sig3, right, top);
+        const bool endsAtTop = crossing.has_value();
+        ChordBuilder::Node last = crossing.value_or(chords.node(right));
+        if (!endsAtTop)
             last.point.x = chart::kSig3AxisRight;
-        }
         drawing.curve.push_back(first.point);
         // The curve starts at the cutoff's top, at the chart's left edge, or on the sigma3 axis at
         // the tensile point.

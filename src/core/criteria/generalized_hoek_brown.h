@@ -7,6 +7,7 @@
 // its curve on the chart.
 
 #include "core/chart/chart.h"
+#include "core/criteria/chords.h"
 #include "core/text/message.h"
 
 #include <optional>
@@ -89,11 +90,6 @@ ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rock
 // Empty for none, otherwise a number.
 ReadResult<std::optional<double>> ReadRockMassCutoff(const std::string& text);
 
-struct ChartPointD {
-    double x = 0;
-    double y = 0;
-};
-
 // The curve in chart units, clipped to what the chart shows: sigma3 from the left edge of the
 // drawable area to the right end of the sigma3 axis, sigma1 up to the top of the sigma1 axis.
 struct RockMassDrawing {
@@ -107,10 +103,6 @@ struct RockMassDrawing {
     // cutoff, then the curve's vertices.
     std::vector<StressPoint> vertices;
 };
-
-// Half a pixel at 300 dpi is 2.4 chart units; a little less leaves room for the single-precision
-// ends that the surface keeps.
-inline constexpr double kMaxChordDeviation = 2.3;
 
 // Nothing when no part of the curve or its cutoff lies inside the chart.
 std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optional<double> cutoff,

@@ -1,11 +1,11 @@
 #include "core/criteria/hoek_brown.h"
 
-#include "core/text/numeric_text.h"
 #include "core/criteria/checked_math.h"
+#include "core/criteria/chords.h"
+#include "core/text/numeric_text.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace tq {
@@ -15,17 +15,7 @@ namespace {
 using Box = ParameterBox;
 
 constexpr const char* kHandlerTitle = "Values filled in incorrectly";
-
-// The vertices are kept in cells 0 to 1000, so at most this many follow the start.
-constexpr int kMaxVertexIndex = 1000;
-
-// Starts that RoundHalfEven takes lie from -32768.5 up to just below 32767.5; a start at or
-// below kBelowLowestStart, or at or above kHighestStart, could never be drawn.
-constexpr double kBelowLowestStart = -32769;
-constexpr double kHighestStart = 32767.5;
-
-// Below this magnitude a double holds every whole step from a negative value up to zero exactly.
-constexpr double kExactSteps = 9007199254740992.0; // 2^53
+constexpr const char* kNoCurve = "No part of the Hoek-Brown curve lies inside the chart for these values";
 
 // s*UCS^2 + sigma3*(UCS*m), the term under the root.
 struct Radicand {
@@ -33,58 +23,129 @@ struct Radicand {
     double ucs = 0;
     double m = 0;
 
+    double constant() const { return Finite(s * Finite(ucs * ucs)); }
     double growth() const { return Finite(ucs * m); }
-    double operator()(double sig3) const { return Finite(Finite(s * Finite(ucs * ucs)) + Finite(sig3 * growth())); }
+    double operator()(double sig3) const { return Finite(constant() + Finite(sig3 * growth())); }
+    // Where the radicand is zero: the tensile end of the curve when it grows, its right end when
+    // it falls. Only for a growth other than zero.
+    double root() const { return -Quotient(constant(), growth()); }
 };
 
+// sigma1 = sigma3 + sqrt(radicand) is concave: its slope 1 + UCS*m / (2 sqrt(radicand)) meets a
+// chord's slope k where the radicand is (UCS*m)^2 / (4 (k - 1)^2), on the side where k - 1 has
+// the sign of UCS*m. Between the curve's ends the radicand is never below zero; the rounding of
+// a root computed apart from it is not let through as a negative square.
+ConcaveCurve CurveOf(const Radicand& radicand)
+{
+    auto sigma1 = [radicand](double sig3) { return sig3 + std::sqrt(std::max(0.0, radicand(sig3))); };
+    auto parallelTo = [radicand](double slope) {
+        const double growth = radicand.growth();
+        if (!((slope - 1) * growth > 0) || !std::isfinite(slope))
+            return std::nan("");
+        const double rise = growth / (2 * (slope - 1));
+        return (rise * rise - radicand.constant()) / growth;
+    };
+    return {sigma1, parallelTo};
+}
+
+// The part of the curve that is drawn, in stresses: from `start` (at the cutoff, or at the
+// curve's tensile end where the cutoff lies left of it) to `end`, the chart's right end or where
+// the curve itself ends. `endsAtRoot` when that is a falling radicand's zero inside the chart.
+struct CurveSpan {
+    double start = 0;
+    double startSig1 = 0;
+    double end = 0;
+    bool endsAtRoot = false;
+};
+
+// Nothing when the radicand is negative at the cutoff and cannot grow (UCS*m not above zero).
+std::optional<CurveSpan> SpanOf(double cutoff, const Radicand& radicand, double right)
+{
+    const double growth = radicand.growth();
+    CurveSpan span;
+    span.start = cutoff;
+    span.end = right;
+    if (growth == 0) {
+        if (radicand.constant() < 0)
+            return std::nullopt;
+    } else if (growth > 0) {
+        const double root = radicand.root();
+        if (cutoff < root) {
+            span.start = root;
+            span.startSig1 = root; // the radicand is zero there
+            return span;
+        }
+    } else {
+        const double root = radicand.root();
+        if (cutoff > root)
+            return std::nullopt;
+        span.endsAtRoot = root < right;
+        span.end = std::min(root, right);
+    }
+    span.startSig1 = cutoff + std::sqrt(radicand(cutoff));
+    return span;
+}
+
+// Where the curve is highest between its start and its end: for a growing radicand the end, for
+// a falling one where the slope is zero.
+double CrestOf(const CurveSpan& span, const ConcaveCurve& curve)
+{
+    const double level = curve.parallelTo(0);
+    return std::isnan(level) ? span.end : std::clamp(level, span.start, span.end);
+}
 
 struct Vertex {
     float x = 0;
     float y = 0;
 };
 
-Vertex VertexAt(const ChartScale& scale, double sig3, double sig1)
-{
-    return {Single(chart::AxisX(scale.shift) + scale.t * sig3), Single(scale.w * sig1)};
-}
+Vertex VertexAt(const ChartPointD& point) { return {Single(point.x), Single(point.y)}; }
 
-// The first of cutoff, cutoff + 1, cutoff + 2, ... whose radicand is not negative; nullopt when
-// the search could never end because the radicand cannot grow (UCS*m not above zero). Far left
-// of the 16-bit range the whole steps are skipped in one jump, and far right of it the search
-// ends with the overflow that such a start would meet anyway, so it takes at most about 65540
-// steps whatever the cutoff is. A start right of the chart is found all the same: its cutoff
-// segment is drawn there, as the steps give it.
-std::optional<double> CurveStart(double cutoff, const Radicand& radicand)
+// The cutoff segment, from the curve's start down to the sigma3 axis, and the curve's vertices in
+// chart units and in stresses, from the cutoff's foot on.
+struct Drawing {
+    Vertex cutoffTop;
+    std::vector<Vertex> curve;
+    std::vector<StressPoint> vertices;
+};
+
+Drawing DrawingOf(const CurveSpan& span, const Radicand& radicand, const ChartScale& scale)
 {
-    double sig3 = cutoff;
-    while (radicand(sig3) < 0) {
-        if (!(radicand.growth() > 0))
-            return std::nullopt;
-        if (sig3 >= kHighestStart)
-            throw NumericError(NumericErrorKind::Overflow);
-        if (sig3 < kBelowLowestStart - 1) {
-            // Whole steps from sig3 reach this value exactly; beyond 2^53, where adding one no
-            // longer changes a double, sig3 is whole and the steps would pass kBelowLowestStart.
-            const double skipTo =
-                sig3 >= -kExactSteps ? sig3 + std::floor(kBelowLowestStart - sig3) : kBelowLowestStart;
-            // The radicand never falls as sigma3 grows, so a start at or before skipTo is found
-            // by testing skipTo alone.
-            if (radicand(skipTo) >= 0)
-                throw NumericError(NumericErrorKind::Overflow);
-            sig3 = skipTo;
-            continue;
-        }
-        sig3 += 1;
+    const ConcaveCurve curve = CurveOf(radicand);
+    const ChordBuilder chords(curve, scale);
+    ChordBuilder::Node first = chords.node(span.start);
+    first.sig1 = span.startSig1;
+    first.point.y = scale.y(span.startSig1);
+
+    Drawing drawing;
+    drawing.cutoffTop = VertexAt(first.point);
+    drawing.vertices = {{span.start, 0}, {span.start, span.startSig1}};
+    const double top = scale.sig1Max;
+    if (!(span.start < span.end && span.startSig1 < top))
+        return drawing;
+
+    const std::optional<ChordBuilder::Node> crossing = chords.topCrossing(span.start, CrestOf(span, curve), top);
+    ChordBuilder::Node last = crossing.value_or(chords.node(span.end));
+    if (!crossing && span.endsAtRoot) {
+        last.sig1 = span.end; // the radicand is zero there
+        last.point.y = scale.y(span.end);
+    } else if (!crossing) {
+        last.point.x = chart::kSig3AxisRight; // exactly on the right end, whatever the scale's rounding
     }
-    return sig3;
+    std::vector<ChartPointD> points{first.point};
+    chords.append(first, last, points, drawing.vertices);
+    if (crossing)
+        drawing.vertices.back().sig1 = top;
+    for (const ChartPointD& point : points)
+        drawing.curve.push_back(VertexAt(point));
+    return drawing;
 }
 
 } // namespace
 
-bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel, const PenSettings& pen,
-                   ChartSurface& surface, MessageSink& messages, std::vector<StressPoint>* vertices)
+bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen, ChartSurface& surface,
+                   MessageSink& messages, std::vector<StressPoint>* vertices)
 {
-    // Filled as the segments are drawn, so that a failure leaves the vertices of what stays drawn.
     std::vector<StressPoint> unwanted;
     std::vector<StressPoint>& drawn = vertices ? *vertices : unwanted;
     drawn.clear();
@@ -105,35 +166,19 @@ bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3Ma
         radicand.ucs = boxes.number(Box::Ucs);
         radicand.m = boxes.number(Box::HoekBrownM);
 
-        const std::optional<double> start = CurveStart(cutoff, radicand);
-        if (!start) {
-            messages.show({"No part of the Hoek-Brown curve lies inside the chart for these values", kHandlerTitle});
+        const std::optional<CurveSpan> span = SpanOf(cutoff, radicand, scale.sig3Max);
+        if (!span) {
+            messages.show({kNoCurve, kHandlerTitle});
             return false;
         }
-        const double startSig1 = SquareRoot(radicand(*start)) + *start;
-        Vertex previous = VertexAt(scale, *start, startSig1);
-        surface.line(previous.x, previous.y, previous.x, 0);
-        drawn.push_back({*start, 0});
-        drawn.push_back({*start, startSig1});
-
-        const std::int16_t first = RoundHalfEven(*start);
-        const std::int16_t last = RoundHalfEven(sig3MaxLabel);
-        int index = 1;
-        for (int sig3 = first; sig3 <= last; ++sig3) {
-            if (index > kMaxVertexIndex)
-                throw NumericError(NumericErrorKind::SubscriptOutOfRange);
-            const double sig1 = SquareRoot(radicand(sig3)) + sig3;
-            if (sig1 <= scale.sig1Max) {
-                const Vertex vertex = VertexAt(scale, sig3, sig1);
-                surface.line(previous.x, previous.y, vertex.x, vertex.y);
-                drawn.push_back({double(sig3), sig1});
-                previous = vertex;
-                ++index;
-            }
-            // The counter is 16 bits wide: stepping past its largest value overflows.
-            if (sig3 == std::numeric_limits<std::int16_t>::max())
-                throw NumericError(NumericErrorKind::Overflow);
-        }
+        const Drawing drawing = DrawingOf(*span, radicand, scale);
+        surface.line(drawing.cutoffTop.x, drawing.cutoffTop.y, drawing.cutoffTop.x, 0);
+        for (std::size_t i = 1; i < drawing.curve.size(); ++i)
+            surface.line(drawing.curve[i - 1].x, drawing.curve[i - 1].y, drawing.curve[i].x, drawing.curve[i].y);
+        drawn = drawing.vertices;
+        // A falling radicand ends the curve inside the chart: beyond its zero sigma1 has no value.
+        if (span->endsAtRoot)
+            throw NumericError(NumericErrorKind::InvalidArgument);
         return true;
     } catch (const NumericError& error) {
         messages.show({error.description(), kHandlerTitle});

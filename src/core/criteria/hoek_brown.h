@@ -11,12 +11,15 @@
 
 namespace tq {
 
-// Draws the cutoff segment and the curve in whole-MPa steps of sigma3 up to `sig3MaxLabel`, the
-// sigma3 maximum as the axis labelling last read it (AxisLabels::sig3Max), and shows the command's
-// message, if any, through `messages`: an empty box is reported before the three boxes are
-// emptied. Returns whether it drew without a message. Segments drawn before a failure stay.
-// Where `vertices` is given, it receives the drawn vertices in stresses, from the cutoff's foot on.
-bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, double sig3MaxLabel, const PenSettings& pen,
-                   ChartSurface& surface, MessageSink& messages, std::vector<StressPoint>* vertices = nullptr);
+// Draws the cutoff segment and the curve, and shows the command's message, if any, through
+// `messages`: an empty box is reported before the three boxes are emptied. The curve starts at
+// the cutoff, or at its tensile end (where the radicand is zero) when the cutoff lies left of
+// that, and runs to the chart's top edge, placed exactly on it, or to its right end, in chords
+// that stray from the curve by no more than kMaxChordDeviation at any scale. Returns whether it
+// drew without a message. A curve that ends inside the chart, where a falling radicand (UCS*m
+// below zero) reaches zero, is drawn up to there before its message. Where `vertices` is given,
+// it receives the drawn vertices in stresses, from the cutoff's foot on.
+bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen, ChartSurface& surface,
+                   MessageSink& messages, std::vector<StressPoint>* vertices = nullptr);
 
 } // namespace tq

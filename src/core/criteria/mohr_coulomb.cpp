@@ -5,7 +5,7 @@
 #include "core/criteria/checked_math.h"
 
 #include <cmath>
-#include <cstdint>
+#include <limits>
 
 namespace tq {
 
@@ -53,7 +53,7 @@ bool CompleteParameters(ParameterBoxes& boxes)
 }
 
 struct Segment {
-    std::int16_t x1, y1, x2, y2;
+    double x1, y1, x2, y2;
 };
 
 struct Envelope {
@@ -62,35 +62,52 @@ struct Envelope {
     bool endsAtRightEnd = false;
 };
 
-// Every end point is computed and must fit 16 bits before the line's end is chosen, also the
-// one that will not be drawn.
+// Whole chart units, halves to the even neighbour, as the line has always been placed; a value too
+// large for the chart to keep stays as it is and is refused by Drawable.
+double WholeUnits(double value) { return std::nearbyint(value); }
+
+// Whether the surface, which keeps single precision, holds the coordinate as a finite number.
+bool Drawable(double coordinate) { return std::fabs(coordinate) <= std::numeric_limits<float>::max(); }
+
+// Whether the line reaches the top edge only at or beyond the right end: its offset from the
+// sigma-1 axis compared in single precision, as the choice has always been made.
+bool TopBeyondRightEnd(double topOffset, double axisLength)
+{
+    return Drawable(topOffset) ? static_cast<float>(topOffset) >= axisLength : topOffset >= axisLength;
+}
+
+// The end point is chosen first and only the chosen one is computed, so a line ends wherever it
+// leaves the chart however far off the other end would lie.
 Envelope EnvelopeOf(const ParameterBoxes& boxes, const ChartScale& scale)
 {
     const double axisX = chart::AxisX(scale.shift);
-    const std::int16_t sig3AxisLength = static_cast<std::int16_t>(chart::kSig3AxisRight - chart::AxisX(scale.shift));
+    const double axisLength = chart::kSig3AxisRight - axisX;
 
     const double cutoff = boxes.number(Box::TensionCutoffMc);
-    const std::int16_t footX = RoundHalfEven(axisX + scale.t * cutoff);
+    const double footX = WholeUnits(axisX + scale.t * cutoff);
 
     const double strength = boxes.number(Box::RockmassStrength);
     const double slope = SlopeOfSaai(boxes.number(Box::Saai));
-    const std::int16_t cutoffTopY = RoundHalfEven(scale.w * (strength + cutoff * slope));
+    const double cutoffTopY = WholeUnits(scale.w * (strength + cutoff * slope));
+    if (slope == 0)
+        throw NumericError(NumericErrorKind::DivisionByZero); // the level line never meets the top
 
-    const double topOffset = Quotient(scale.t * (scale.sig1Max - strength), slope);
-    const float topOffsetSingle = Single(topOffset);
-    const std::int16_t topX = RoundHalfEven(axisX + topOffset);
-    const std::int16_t topY = RoundHalfEven(scale.sig1Max * scale.w);
-
-    const std::int16_t endX = RoundHalfEven(scale.sig3Max * scale.t + axisX);
-    const std::int16_t endY = RoundHalfEven(scale.w * (strength + slope * scale.sig3Max));
-
+    const double topOffset = scale.t * (scale.sig1Max - strength) / slope;
+    const double endY = WholeUnits(scale.w * (strength + slope * scale.sig3Max));
     // The line meets the top edge only at or beyond the right end, or has not reached the top
     // there: it ends at the right end.
-    const bool endsAtRightEnd = topOffsetSingle >= sig3AxisLength || endY >= chart::kSig1AxisTop;
+    const bool endsAtRightEnd = TopBeyondRightEnd(topOffset, axisLength) || endY >= chart::kSig1AxisTop;
     const Segment cutoffSegment{footX, 0, footX, cutoffTopY};
     if (endsAtRightEnd)
-        return {cutoffSegment, {footX, cutoffTopY, endX, endY}, true};
-    return {cutoffSegment, {footX, cutoffTopY, topX, topY}, false};
+        return {cutoffSegment, {footX, cutoffTopY, WholeUnits(scale.sig3Max * scale.t + axisX), endY}, true};
+    return {cutoffSegment,
+            {footX, cutoffTopY, WholeUnits(axisX + topOffset), WholeUnits(scale.sig1Max * scale.w)},
+            false};
+}
+
+bool Drawable(const Segment& segment)
+{
+    return Drawable(segment.x1) && Drawable(segment.y1) && Drawable(segment.x2) && Drawable(segment.y2);
 }
 
 // The line's slope in stresses. The chart draws with the Saai in its box, rounded to 4 decimals;
@@ -115,7 +132,8 @@ std::vector<StressPoint> VerticesOf(const ParameterBoxes& boxes, const ChartScal
 
 void Draw(ChartSurface& surface, const Segment& segment)
 {
-    surface.line(segment.x1, segment.y1, segment.x2, segment.y2);
+    surface.line(static_cast<float>(segment.x1), static_cast<float>(segment.y1), static_cast<float>(segment.x2),
+                 static_cast<float>(segment.y2));
 }
 
 } // namespace
@@ -163,6 +181,8 @@ std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& 
         if (!CompleteParameters(boxes))
             return Message{"Values filled in incorrectly, try again", "Error Message"};
         const Envelope envelope = EnvelopeOf(boxes, scale);
+        if (!Drawable(envelope.cutoff) || !Drawable(envelope.line))
+            return Message{"The line lies beyond the range of the calculation", "Error Message"};
         surface.setPenWidth(pen.lineWidth);
         surface.setPenColour(LineColourValue(pen.lineColour));
         Draw(surface, envelope.cutoff);

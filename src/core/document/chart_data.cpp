@@ -25,11 +25,6 @@ std::string CsvField(std::string_view text)
     return quoted + '"';
 }
 
-std::string Stress(double value)
-{
-    return NumberText(RoundTo(value, 4));
-}
-
 std::string FiveDigits(double value)
 {
     return NumberText(RoundToSignificant(value, 5));
@@ -51,7 +46,7 @@ void AppendRow(std::string& csv, std::size_t plotNumber, std::string_view criter
                double sig3, double sig1)
 {
     csv.append(std::to_string(plotNumber)).append(",").append(criterion).append(",");
-    csv.append(CsvField(parameters)).append(",").append(Stress(sig3)).append(",").append(Stress(sig1));
+    csv.append(CsvField(parameters)).append(",").append(ShortestText(sig3)).append(",").append(ShortestText(sig1));
     csv.append(kCsvLineBreak);
 }
 

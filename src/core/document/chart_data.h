@@ -1,7 +1,8 @@
 #pragma once
 // The chart as numbers for a spreadsheet, a report table or a numerical model: a CSV (RFC 4180,
 // UTF-8) with one row per vertex of each remembered envelope, in MPa as the criterion gives it,
-// and one row per point drawn.
+// and one row per point drawn. Each stress is written in full: the shortest text that reads back
+// to the same double.
 
 #include "core/document/chart_document.h"
 

@@ -196,7 +196,7 @@ void ChartDocument::plotHoekBrown()
     RememberedPlot plot = plotOf(RememberedPlot::Kind::HoekBrown, *scale);
     plot.boxes = parameters_;
     const std::size_t before = surface_.primitives().size();
-    PlotHoekBrown(*this, *scale, labels_.sig3Max, pen_, surface_, messages_, &plot.vertices);
+    PlotHoekBrown(*this, *scale, pen_, surface_, messages_, &plot.vertices);
     if (surface_.primitives().size() != before)
         remember(std::move(plot));
 }
@@ -283,7 +283,7 @@ void ChartDocument::replay(RememberedPlot& plot, const ChartScale& scale)
     }
     case RememberedPlot::Kind::HoekBrown: {
         RememberedBoxes boxes(plot.boxes);
-        PlotHoekBrown(boxes, scale, labels_.sig3Max, plot.pen, surface_, messages_, &plot.vertices);
+        PlotHoekBrown(boxes, scale, plot.pen, surface_, messages_, &plot.vertices);
         break;
     }
     case RememberedPlot::Kind::RockMass:

@@ -238,6 +238,13 @@ std::string NumberTextSingle(float value) { return FormatSignificant(static_cast
 
 std::string NumberText(std::int16_t value) { return std::to_string(value); }
 
+std::string ShortestText(double value)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value);
+    return std::string(buffer, written.ptr);
+}
+
 std::int16_t RoundHalfEven(double value)
 {
     if (std::isnan(value))

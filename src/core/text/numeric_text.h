@@ -50,6 +50,11 @@ std::string NumberText(double value);
 std::string NumberTextSingle(float value);
 std::string NumberText(std::int16_t value);
 
+// The shortest text that reads back to exactly this double (std::to_chars: plain decimals, or
+// exponent form such as "1e-36" where that is shorter), for numbers that other programs read.
+// Minus zero is written as 0.
+std::string ShortestText(double value);
+
 // Nearest 16-bit integer, halves to even; outside -32768..32767 it throws Overflow.
 std::int16_t RoundHalfEven(double value);
 

@@ -54,8 +54,8 @@ std::vector<ResultRow> ResultRows(FitWindow::Criterion criterion)
         {R::Ucs, "UCS", "MPa"},
         {R::M, "m", ""},
         {R::S, "s", ""},
-        {R::R2, "r² of σ1", ""},
-        {R::RegressionR2, "r² of the regression", ""},
+        {R::R2, "r²", ""},
+        {R::LinearR2, "r² linear", ""},
     };
 }
 
@@ -173,8 +173,10 @@ int FitWindow::buildResults(int top)
         caption->setBuddy(box);
         if (row.which == Result::StandardError)
             box->setToolTip("A line through two points has none");
-        if (row.which == Result::RegressionR2)
-            box->setToolTip("Only the linear regression has one");
+        if (row.which == Result::R2 && criterion_ == Criterion::HoekBrown)
+            box->setToolTip("Of σ1 against the fitted curve, for either method");
+        if (row.which == Result::LinearR2)
+            box->setToolTip("Of the straight line of (σ1 − σ3)² on σ3; only the linear regression has one");
         results_[row.which] = box;
         if (!unit.isEmpty()) {
             auto* unitLabel = new QLabel(unit, this);
@@ -286,8 +288,8 @@ void FitWindow::showFit(const HoekBrownFit& fit)
     results_.at(Result::M)->setText(Text(fit.m));
     results_.at(Result::S)->setText(Text(fit.s));
     results_.at(Result::R2)->setText(Text(fit.r2));
-    results_.at(Result::RegressionR2)->setText(fit.regressionR2 ? Text(*fit.regressionR2) : QString());
-    results_.at(Result::RegressionR2)->setEnabled(fit.regressionR2.has_value());
+    results_.at(Result::LinearR2)->setText(fit.linearR2 ? Text(*fit.linearR2) : QString());
+    results_.at(Result::LinearR2)->setEnabled(fit.linearR2.has_value());
 }
 
 void FitWindow::showRefusal(const Message& refusal)

@@ -37,7 +37,7 @@ public:
         Ucs,           // Hoek-Brown
         M,             // Hoek-Brown
         S,             // Hoek-Brown
-        RegressionR2,  // Hoek-Brown, linear method
+        LinearR2,      // Hoek-Brown, linear method
         R2,
     };
 
