@@ -51,23 +51,26 @@ private slots:
         QTest::addColumn<QByteArray>("rows");
         QTest::newRow("comma, header, sigma3 first")
             << QStringList{} << Table("sigma3_first.csv")
-            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,158\r\n");
         QTest::newRow("semicolon, decimal commas")
-            << QStringList{} << Table("decimal_comma.csv") << "Rows imported 3\nRows skipped 1\nPoints plotted 3 of 3\n"
+            << QStringList{} << Table("decimal_comma.csv")
+            << "Rows imported 3\nRows skipped 1\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,150\r\n");
         QTest::newRow("TSV without header")
-            << QStringList{} << Table("no_header.tsv") << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+            << QStringList{} << Table("no_header.tsv")
+            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,o,5,131.25\r\n1,points,b,10,158\r\n");
         QTest::newRow("quoted fields")
-            << QStringList{} << Table("quoted.csv") << "Rows imported 2\nRows skipped 0\nPoints plotted 2 of 2\n"
+            << QStringList{} << Table("quoted.csv")
+            << "Rows imported 2\nRows skipped 0\nPoints plotted 2 of 2\nPoints left out 0\n"
             << QByteArray("1,points,\"b, broken\",10,120.5\r\n1,points,i second line,0,100\r\n");
         QTest::newRow("kPa") << QStringList{"--units", "kpa"} << Table("kpa.csv")
-                             << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+                             << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
                              << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.2504\r\n1,points,o,0,0.001\r\n");
         // The type column left out: each point is of the other type.
         QTest::newRow("columns named") << QStringList{"--columns", "ignore,S3,s1,Ignore"} << Table("sigma3_first.csv")
-                                       << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+                                       << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
                                        << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.25\r\n1,points,o,10,158\r\n");
     }
     void importedTablesComeOutAsData()
@@ -93,9 +96,9 @@ private slots:
                                               "--data", dir.filePath("data.csv")});
         QCOMPARE(outcome.exitCode, kExitSuccess);
         QCOMPARE(outcome.err, QString());
-        QCOMPARE(outcome.out, "Points plotted 1 of 1\n"
-                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 4 of 4\n"
-                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 7 of 7\n");
+        QCOMPARE(outcome.out, "Points plotted 1 of 1\nPoints left out 0\n"
+                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
+                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 7 of 7\nPoints left out 0\n");
         const QByteArray data = FileContent(dir.filePath("data.csv"));
         QVERIFY2(data.startsWith(kHeader + "1,points,f,0,90\r\n1,points,o,0,102.5\r\n"), data.constData());
         QCOMPARE(data.count("1,points,o,5,131.2504\r\n"), 2);
@@ -149,7 +152,7 @@ private slots:
         const Outcome png = RunProgram({"render", "--points", "-", "-o", "-", "--format", "png"}, "100\t0\ti\r\n150\t10\tb\r\n");
         QCOMPARE(png.exitCode, kExitSuccess);
         QCOMPARE(png.outBytes.left(8), kPngSignature);
-        QCOMPARE(png.err, QString("Points plotted 2 of 2\n"));
+        QCOMPARE(png.err, QString("Points plotted 2 of 2\nPoints left out 0\n"));
 
         const Outcome data = RunProgram({"render", "--import", "-", "--data", "-"}, FileContent(Table("sigma3_first.csv")));
         QCOMPARE(data.exitCode, kExitSuccess);
@@ -176,7 +179,7 @@ private slots:
     void json()
     {
         QTemporaryDir dir;
-        WriteFile(dir.filePath("points.txt"), "40\t0\ti\r\n62.5\t5\ti\r\n85\t10\ti\r\n");
+        WriteFile(dir.filePath("points.txt"), "Sig1\tSig3\tType\r\n40\t0\ti\r\n62.5\t5\ti\r\n85\t10\ti\r\n");
         const Outcome outcome = RunInProcess({"render", "--mc", "100,4", "--points", dir.filePath("points.txt"), "--fit-mc",
                                               "--hb", "100,10,", "--json", "-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.exitCode, kExitMessageShown);
@@ -201,6 +204,7 @@ private slots:
         QCOMPARE(points["kind"].toString(), QString("points"));
         QCOMPARE(points["outputs"].toObject()["points_plotted"].toInt(), 3);
         QCOMPARE(points["outputs"].toObject()["points_total"].toInt(), 3);
+        QCOMPARE(points["outputs"].toObject()["points_left_out"].toInt(), 1);
 
         const QJsonObject fit = results[2].toObject()["outputs"].toObject();
         QCOMPARE(results[2].toObject()["kind"].toString(), QString("fit-mohr-coulomb"));

@@ -120,8 +120,9 @@ const std::vector<OptionSpec>& Options()
         {Action::Redraw, "redraw", "", "", "draw every plot since the last clear again at the current maxima and\n"
                                            "axis position, as View, Redraw at current scale does"},
         {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points; prints\n"
-                                               "Points plotted N of M (M: the lines with three fields); - reads\n"
-                                               "standard input"},
+                                               "Points plotted N of M (M: the lines that are points) and Points\n"
+                                               "left out N (the lines neither points nor blank); - reads standard\n"
+                                               "input"},
         {Action::Columns, "columns", "", "LIST", "what each column of the tables that --import reads holds, in order:\n"
                                                  "s1, s3, type or ignore, e.g. ignore,s3,s1 (start: guessed from the\n"
                                                  "header)"},
@@ -129,7 +130,8 @@ const std::vector<OptionSpec>& Options()
                                           "or psi; converted to MPa"},
         {Action::Import, "import", "", "FILE", "read a lab table (CSV, TSV or semicolon-separated) and append its rows\n"
                                                "to the points, then Plot Points; prints Rows imported N, Rows\n"
-                                               "skipped N and Points plotted N of M; - reads standard input"},
+                                               "skipped N, Points plotted N of M and Points left out N; - reads\n"
+                                               "standard input"},
         {Action::FitTypes, "fit-types", "", "TYPES", "the point types the fits that follow take: letters i, b, f and o\n"
                                                      "(other); all of them at the start"},
         {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
@@ -725,8 +727,10 @@ void PlotPointsInto(Run& run, StepResult& result)
         return;
     const PointsPlotted& plotted = run.document.plots().back().points;
     result.line(QString("Points plotted %1 of %2").arg(qulonglong(plotted.drawn)).arg(qulonglong(plotted.total)));
+    result.line(QString("Points left out %1").arg(qulonglong(plotted.leftOut)));
     result.json("points_plotted", qint64(plotted.drawn));
     result.json("points_total", qint64(plotted.total));
+    result.json("points_left_out", qint64(plotted.leftOut));
 }
 
 std::filesystem::path AbsolutePath(const QString& file)
