@@ -68,6 +68,11 @@ private slots:
         QTest::newRow("kPa") << QStringList{"--units", "kpa"} << Table("kpa.csv")
                              << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
                              << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.2504\r\n1,points,o,0,0.001\r\n");
+        // The unit of the header, and the type under "Failure mode".
+        QTest::newRow("kPa in the header") << QStringList{} << Table("kpa_header.csv")
+                                           << "Rows imported 4\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
+                                           << QByteArray("1,points,i,0,142\r\n1,points,b,5,160.5\r\n"
+                                                         "1,points,b,10,178.2505\r\n1,points,f,15,196\r\n");
         // The type column left out: each point is of the other type.
         QTest::newRow("columns named") << QStringList{"--columns", "ignore,S3,s1,Ignore"} << Table("sigma3_first.csv")
                                        << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
@@ -102,6 +107,45 @@ private slots:
         const QByteArray data = FileContent(dir.filePath("data.csv"));
         QVERIFY2(data.startsWith(kHeader + "1,points,f,0,90\r\n1,points,o,0,102.5\r\n"), data.constData());
         QCOMPARE(data.count("1,points,o,5,131.2504\r\n"), 2);
+    }
+
+    // Points none of which the chart shows are said, with the chart's range, and end the run with 1;
+    // for an import only its own points count.
+    void noPointInsideIsAMessage_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("units"); // of the last import, as --json gives them
+        const QString none4 = "Plot Points: None of the 4 points lies inside the chart (σ1 up to 200, σ3 from −20 to 100)\n";
+        QTest::newRow("a kPa table taken as MPa") << QStringList{"--units", "MPa", "--import", Table("kpa_header.csv")} << none4
+                                                  << "MPa";
+        QTest::newRow("as the header says") << QStringList{"--import", Table("kpa_header.csv")} << QString() << "kPa";
+        QTest::newRow("another scale") << QStringList{"--sig1-max", "100", "--sig3-max", "50", "--axis-shift", "1",
+                                                      "--import", Table("kpa_header.csv")}
+                                       << "Plot Points: None of the 4 points lies inside the chart (σ1 up to 100, σ3 from −25 to 50)\n"
+                                       << "kPa";
+        QTest::newRow("points file") << QStringList{"--points", "POINTS"}
+                                     << "Plot Points: The one point does not lie inside the chart (σ1 up to 200, σ3 from −20 to 100)\n"
+                                     << QString();
+        QTest::newRow("an import beside points inside")
+            << QStringList{"--import", Table("kpa_header.csv"), "--units", "psi", "--import", Table("kpa_header.csv")} << none4
+            << "psi";
+        QTest::newRow("no points at all") << QStringList{"--points", "HEADING"} << QString() << QString();
+    }
+    void noPointInsideIsAMessage()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("points.txt"), "Sig1\tSig3\tType\r\n300\t0\ti\r\n");
+        WriteFile(dir.filePath("heading.txt"), "Sig1\tSig3\tType\r\n");
+        options.replaceInStrings("POINTS", dir.filePath("points.txt")).replaceInStrings("HEADING", dir.filePath("heading.txt"));
+        const Outcome outcome = RunInProcess(QStringList{"render"} + options + QStringList{"--json"});
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.exitCode, err.isEmpty() ? kExitSuccess : kExitMessageShown);
+        QFETCH(QString, units);
+        const QJsonObject last = QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray().last().toObject();
+        QCOMPARE(last["outputs"].toObject()["units"].toString(), units);
     }
 
     void importFailuresAreMessages()

@@ -98,6 +98,14 @@ private slots:
         QCOMPARE(QString::fromStdString(LeftOutNote(plotted)), note);
     }
 
+    void noPointInside()
+    {
+        QCOMPARE(QString::fromStdString(NoPointInsideText(4, ReadChartScale("200", "100", 0), -20.0f)),
+                 QString("None of the 4 points lies inside the chart (σ1 up to 200, σ3 from −20 to 100)"));
+        QCOMPARE(QString::fromStdString(NoPointInsideText(1, ReadChartScale("0.5", "33", 2), 6.6f)),
+                 QString("The one point does not lie inside the chart (σ1 up to 0.5, σ3 from 6.6 to 33)"));
+    }
+
     // The edges are compared in single precision: 0.7 as a single lies below 0.7 as a double,
     // and -6.6 is the printed left label of a sigma-3 maximum of 33.
     void edgesInSinglePrecision()

@@ -1,6 +1,7 @@
 #include "core/points/plot_points.h"
 
 #include "core/points/table_import.h"
+#include "core/text/numeric_text.h"
 
 #include <algorithm>
 
@@ -84,6 +85,21 @@ std::string LeftOutNote(const PointsPlotted& plotted)
     if (plotted.leftOut == 1)
         return "1 line is not a point: " + where;
     return std::to_string(plotted.leftOut) + " lines are not points: " + where;
+}
+
+std::string NoPointInsideText(std::size_t count, const ChartScale& scale, float minSig3)
+{
+    const auto shown = [](float value) {
+        std::string text = NumberTextSingle(value);
+        if (text.starts_with('-'))
+            text.replace(0, 1, "\u2212");
+        return text;
+    };
+    const std::string range = " inside the chart (\u03c31 up to " + shown(scale.sig1Max) + ", \u03c33 from " +
+                              shown(minSig3) + " to " + shown(scale.sig3Max) + ")";
+    if (count == 1)
+        return "The one point does not lie" + range;
+    return "None of the " + std::to_string(count) + " points lies" + range;
 }
 
 PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,

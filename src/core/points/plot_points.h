@@ -48,6 +48,10 @@ void CountLeftOut(PointsPlotted& plotted, std::size_t number, std::string_view l
 // characters.
 std::string LeftOutNote(const PointsPlotted& plotted);
 
+// "None of the 4 points lies inside the chart (σ1 up to 200, σ3 from −20 to 100)", for `count`
+// points of which a plot at `scale` drew none; minus signs as the typeset minus.
+std::string NoPointInsideText(std::size_t count, const ChartScale& scale, float minSig3);
+
 // Draws the points of `pointsText` with dots `pen.pointWidth` pixels wide. A line that holds a
 // point (ReadPointLine) is drawn when, in single precision, 0 <= sigma-1 <= the sigma-1 maximum
 // and minSig3 <= sigma-3 <= the sigma-3 maximum; any other line that is not blank is left out.
