@@ -41,6 +41,7 @@ void CheckText(std::string_view text, std::size_t split)
     TQ_FUZZ_CHECK(std::isfinite(lenient));
 
     const auto strict = Reading([](std::string_view t) { return tq::StrictNumber(t); }, text);
+    TQ_FUZZ_CHECK(tq::StrictNumberIfAny(text) == strict);
     if (strict) {
         TQ_FUZZ_CHECK(std::isfinite(*strict));
         // Blanks, tabs and line feeds aside, the lenient reading reads the same number.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,7 @@ bool IsNumber(std::string_view field)
     }
 }
 
-void CheckImport(std::string_view text, const tq::TableLayout& layout, tq::StressUnit unit)
+void CheckImport(std::string_view text, const tq::TableLayout& layout, std::optional<tq::StressUnit> unit)
 {
     const tq::ImportedPoints points = tq::ImportTable(text, layout, unit);
     TQ_FUZZ_CHECK(points.imported + points.skipped <= FilledRows(text, layout.separator));
@@ -75,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQ_FUZZ_CHECK(guessed == tq::GuessTableLayout(text, guessed.separator));
     for (const tq::StressUnit unit : {tq::StressUnit::MPa, tq::StressUnit::KPa, tq::StressUnit::Psi})
         CheckImport(text, guessed, unit);
+    CheckImport(text, guessed, std::nullopt); // the units the header gives
 
     // The other separators, as the window's list offers them, with the header taken the other way.
     for (const char separator : {'\t', ';', ','}) {

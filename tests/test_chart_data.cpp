@@ -358,7 +358,10 @@ private slots:
         QTemporaryDir dir;
         DocumentFixture f;
         LoadPoints(f, dir,
+                   "Sig1\tSig3\tType\r\n"               // a heading: no point
                    "127.47448713915890\t5\ti\r\n"     // inside
+                   "158,4\t5\tf\r\n"                   // a decimal comma: no point
+                   "12abc\t5\tf\r\n"                   // no number as a whole: no point
                    "300\t50\tb\r\n"                   // above σ1 200
                    "10\t-25\tf\r\n"                   // left of σ3 -20
                    "10\t-0.00004\tb, broken\r\n"      // inside, σ3 rounds to 0 on the chart

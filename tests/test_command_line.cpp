@@ -167,19 +167,18 @@ private slots:
         QTemporaryDir dir;
         QFile points(dir.filePath("tests.txt"));
         QVERIFY(points.open(QIODevice::WriteOnly));
-        points.write("Sig1\tSig3\tType\r\n100\t50\ti\r\n100\t-20\tb\r\n100\t-21\tb\r\n");
+        points.write("Sig1\tSig3\tType\r\n100\t50\ti\r\n100\t-20\tb\r\n100\t-21\tb\r\n158,4\t10\tf\r\n\r\n12abc\t5\ti\r\n");
         points.close();
         const Outcome outcome = RunInProcess({"render", "--point-size", "3", "--points", dir.filePath("tests.txt"), "-o",
                                               dir.filePath("c.svg")});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.exitCode, kExitSuccess);
-        // The heading has three fields too, and is read as a point at the origin.
-        QCOMPARE(outcome.out, QString("Points plotted 3 of 4\n"));
+        // The heading, the decimal comma and "12abc" are no points; the empty line is not counted.
+        QCOMPARE(outcome.out, QString("Points plotted 2 of 3\nPoints left out 3\n"));
         const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
-        QCOMPARE(svg.circles.size(), 3);
-        QVERIFY(SamePlace(svg.circles[0], QPointF(0, 0)));
-        QVERIFY(SamePlace(svg.circles[1], QPointF(1700, -3400)));
-        QVERIFY(SamePlace(svg.circles[2], QPointF(-680, -3400)));
+        QCOMPARE(svg.circles.size(), 2);
+        QVERIFY(SamePlace(svg.circles[0], QPointF(1700, -3400)));
+        QVERIFY(SamePlace(svg.circles[1], QPointF(-680, -3400)));
     }
 
     // --redraw draws the plots again at the scale of the moment; without it they keep the old one.
@@ -204,7 +203,7 @@ private slots:
                                              + options + QStringList{"-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.exitCode, kExitSuccess);
-        QVERIFY(outcome.out.endsWith("Points plotted 1 of 2\n"));
+        QVERIFY(outcome.out.endsWith("Points plotted 1 of 2\nPoints left out 0\n"));
         const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
         // The Mohr-Coulomb cutoff runs up the σ1 axis to the line's strength of 100.
         QFETCH(qreal, lineTop);
@@ -249,7 +248,7 @@ private slots:
                                               "--fit-types", "bo", "--fit-hb-method", "lsq", "--fit-hb", "-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.exitCode, kExitSuccess);
-        QCOMPARE(outcome.out, QString("Points plotted 8 of 10\nPoints 4\nRockmass strength 40\nStrengthening factor 4.5\nr2 1\nLeft out 0\n"
+        QCOMPARE(outcome.out, QString("Points plotted 7 of 9\nPoints left out 1\nPoints 4\nRockmass strength 40\nStrengthening factor 4.5\nr2 1\nLeft out 0\n"
                                       "Saai 77.4712\nCohesion 9.4281\nFriction angle 39.5212\n"
                                       "Points 5\nUCS 100\nm 10\ns 1\nr2 1\nLeft out 1\n"));
         const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
@@ -292,8 +291,8 @@ private slots:
         const QStringList lines = outcome.out.split('\n');
         QCOMPARE(lines.count("Points 5"), 3);
         QCOMPARE(lines.count("s 0.5"), 2);
-        QCOMPARE(lines.first(), "Points plotted 8 of 10");
-        const QString hoekBrown = lines.mid(1, 6).join('\n');
+        QCOMPARE(lines.mid(0, 2), QStringList({"Points plotted 7 of 9", "Points left out 1"}));
+        const QString hoekBrown = lines.mid(2, 6).join('\n');
         QCOMPARE(lines.mid(lines.size() - 7, 6).join('\n'), hoekBrown);
     }
 
@@ -317,7 +316,7 @@ private slots:
         const Outcome outcome = RunInProcess(QStringList{"render"} + points + options + QStringList{"-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.err, message);
         QCOMPARE(outcome.exitCode, kExitMessageShown);
-        QCOMPARE(outcome.out, points.isEmpty() ? QString() : QString("Points plotted 8 of 10\n"));
+        QCOMPARE(outcome.out, points.isEmpty() ? QString() : QString("Points plotted 7 of 9\nPoints left out 1\n"));
         QVERIFY(!ContainsLine(ReadSvgFile(dir.filePath("c.svg")), {0, -3400, 0, 0}));
     }
 

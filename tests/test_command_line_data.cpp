@@ -53,23 +53,31 @@ private slots:
         QTest::addColumn<QByteArray>("rows");
         QTest::newRow("comma, header, sigma3 first")
             << QStringList{} << Table("sigma3_first.csv")
-            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,158\r\n");
         QTest::newRow("semicolon, decimal commas")
-            << QStringList{} << Table("decimal_comma.csv") << "Rows imported 3\nRows skipped 1\nPoints plotted 3 of 3\n"
+            << QStringList{} << Table("decimal_comma.csv")
+            << "Rows imported 3\nRows skipped 1\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,150\r\n");
         QTest::newRow("TSV without header")
-            << QStringList{} << Table("no_header.tsv") << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+            << QStringList{} << Table("no_header.tsv")
+            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,o,5,131.25\r\n1,points,b,10,158\r\n");
         QTest::newRow("quoted fields")
-            << QStringList{} << Table("quoted.csv") << "Rows imported 2\nRows skipped 0\nPoints plotted 2 of 2\n"
+            << QStringList{} << Table("quoted.csv")
+            << "Rows imported 2\nRows skipped 0\nPoints plotted 2 of 2\nPoints left out 0\n"
             << QByteArray("1,points,\"b, broken\",10,120.5\r\n1,points,i second line,0,100\r\n");
         QTest::newRow("kPa") << QStringList{"--units", "kpa"} << Table("kpa.csv")
-                             << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+                             << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
                              << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.2504\r\n1,points,o,0,0.001\r\n");
+        // The unit of the header, and the type under "Failure mode".
+        QTest::newRow("kPa in the header") << QStringList{} << Table("kpa_header.csv")
+                                           << "Rows imported 4\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
+                                           << QByteArray("1,points,i,0,142\r\n1,points,b,5,160.5\r\n"
+                                                         "1,points,b,10,178.2505\r\n1,points,f,15,196\r\n");
         // The type column left out: each point is of the other type.
         QTest::newRow("columns named") << QStringList{"--columns", "ignore,S3,s1,Ignore"} << Table("sigma3_first.csv")
-                                       << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\n"
+                                       << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
                                        << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.25\r\n1,points,o,10,158\r\n");
     }
     void importedTablesComeOutAsData()
@@ -95,12 +103,51 @@ private slots:
                                               "--data", dir.filePath("data.csv")});
         QCOMPARE(outcome.exitCode, kExitSuccess);
         QCOMPARE(outcome.err, QString());
-        QCOMPARE(outcome.out, "Points plotted 1 of 1\n"
-                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 4 of 4\n"
-                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 7 of 7\n");
+        QCOMPARE(outcome.out, "Points plotted 1 of 1\nPoints left out 0\n"
+                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
+                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 7 of 7\nPoints left out 0\n");
         const QByteArray data = FileContent(dir.filePath("data.csv"));
         QVERIFY2(data.startsWith(kHeader + "1,points,f,0,90\r\n1,points,o,0,102.5\r\n"), data.constData());
         QCOMPARE(data.count("1,points,o,5,131.2504\r\n"), 2);
+    }
+
+    // Points none of which the chart shows are said, with the chart's range, and end the run with 1;
+    // for an import only its own points count.
+    void noPointInsideIsAMessage_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("units"); // of the last import, as --json gives them
+        const QString none4 = "Plot Points: None of the 4 points lies inside the chart (σ1 up to 200, σ3 from −20 to 100)\n";
+        QTest::newRow("a kPa table taken as MPa") << QStringList{"--units", "MPa", "--import", Table("kpa_header.csv")} << none4
+                                                  << "MPa";
+        QTest::newRow("as the header says") << QStringList{"--import", Table("kpa_header.csv")} << QString() << "kPa";
+        QTest::newRow("another scale") << QStringList{"--sig1-max", "100", "--sig3-max", "50", "--axis-shift", "1",
+                                                      "--import", Table("kpa_header.csv")}
+                                       << "Plot Points: None of the 4 points lies inside the chart (σ1 up to 100, σ3 from −25 to 50)\n"
+                                       << "kPa";
+        QTest::newRow("points file") << QStringList{"--points", "POINTS"}
+                                     << "Plot Points: None of the 1 points lies inside the chart (σ1 up to 200, σ3 from −20 to 100)\n"
+                                     << QString();
+        QTest::newRow("an import beside points inside")
+            << QStringList{"--import", Table("kpa_header.csv"), "--units", "psi", "--import", Table("kpa_header.csv")} << none4
+            << "psi";
+        QTest::newRow("no points at all") << QStringList{"--points", "HEADING"} << QString() << QString();
+    }
+    void noPointInsideIsAMessage()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("points.txt"), "Sig1\tSig3\tType\r\n300\t0\ti\r\n");
+        WriteFile(dir.filePath("heading.txt"), "Sig1\tSig3\tType\r\n");
+        options.replaceInStrings("POINTS", dir.filePath("points.txt")).replaceInStrings("HEADING", dir.filePath("heading.txt"));
+        const Outcome outcome = RunInProcess(QStringList{"render"} + options + QStringList{"--json"});
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.exitCode, err.isEmpty() ? kExitSuccess : kExitMessageShown);
+        QFETCH(QString, units);
+        const QJsonObject last = QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray().last().toObject();
+        QCOMPARE(last["outputs"].toObject()["units"].toString(), units);
     }
 
     void importFailuresAreMessages()
@@ -149,7 +196,7 @@ private slots:
         const Outcome png = RunProgram({"render", "--points", "-", "-o", "-", "--format", "png"}, "100\t0\ti\r\n150\t10\tb\r\n");
         QCOMPARE(png.exitCode, kExitSuccess);
         QCOMPARE(png.outBytes.left(8), kPngSignature);
-        QCOMPARE(png.err, QString("Points plotted 2 of 2\n"));
+        QCOMPARE(png.err, QString("Points plotted 2 of 2\nPoints left out 0\n"));
 
         const Outcome data = RunProgram({"render", "--import", "-", "--data", "-"}, FileContent(Table("sigma3_first.csv")));
         QCOMPARE(data.exitCode, kExitSuccess);
@@ -200,7 +247,7 @@ private slots:
     void json()
     {
         QTemporaryDir dir;
-        WriteFile(dir.filePath("points.txt"), "40\t0\ti\r\n62.5\t5\ti\r\n85\t10\ti\r\n");
+        WriteFile(dir.filePath("points.txt"), "Sig1\tSig3\tType\r\n40\t0\ti\r\n62.5\t5\ti\r\n85\t10\ti\r\n");
         const Outcome outcome = RunInProcess({"render", "--mc", "100,4", "--points", dir.filePath("points.txt"), "--fit-mc",
                                               "--hb", "100,10,", "--json", "-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.exitCode, kExitMessageShown);
@@ -225,6 +272,7 @@ private slots:
         QCOMPARE(points["kind"].toString(), QString("points"));
         QCOMPARE(points["outputs"].toObject()["points_plotted"].toInt(), 3);
         QCOMPARE(points["outputs"].toObject()["points_total"].toInt(), 3);
+        QCOMPARE(points["outputs"].toObject()["points_left_out"].toInt(), 1);
 
         const QJsonObject fit = results[2].toObject()["outputs"].toObject();
         QCOMPARE(results[2].toObject()["kind"].toString(), QString("fit-mohr-coulomb"));

@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(plots[0].pen.lineWidth, 3);
         QCOMPARE(plots[1].kind, Kind::Points);
         QCOMPARE(*plots[1].pointsText, kPoints);
-        QCOMPARE(plots[1].points, (PointsPlotted{2, 3}));
+        QCOMPARE(plots[1].points, (PointsPlotted{2, 3, 1, {4, "5\t5"}}));
         QCOMPARE(plots[2].kind, Kind::HoekBrown);
         QCOMPARE(plots[2].boxes[std::size_t(Box::HoekBrownM)], "10");
         QCOMPARE(plots[2].pen.lineWidth, 1);
@@ -186,7 +186,7 @@ private slots:
         f.retype(ChartMaximum::Sig1, "400");
         f.doc.redrawAtCurrentScale();
         QVERIFY(f.drawnAfterFrame() != drawn);
-        QCOMPARE(f.doc.plots()[1].points, (PointsPlotted{3, 3}));
+        QCOMPARE(f.doc.plots()[1].points, (PointsPlotted{3, 3, 1, {4, "5\t5"}}));
 
         f.set(Box::RockmassStrength, "50");
         f.set(Box::Ucs, "");
@@ -196,7 +196,7 @@ private slots:
         f.forget();
         f.doc.redrawAtCurrentScale();
         QVERIFY(f.drawnAfterFrame() == drawn);
-        QCOMPARE(f.doc.plots()[1].points, (PointsPlotted{2, 3}));
+        QCOMPARE(f.doc.plots()[1].points, (PointsPlotted{2, 3, 1, {4, "5\t5"}}));
         QCOMPARE(f.text(Box::RockmassStrength), "50");
         QCOMPARE(f.text(Box::Ucs), "");
         QCOMPARE(f.doc.pointsText(), "");

@@ -117,15 +117,13 @@ private slots:
         QTest::addColumn<QString>("pointSize");
         QTest::addColumn<int>("rightMoves");
         QTest::addColumn<QStringList>("dots");
-        QTest::newRow("defaults") << "" << 0
-                                  << QStringList{"0 0 (0,0,0) 3", "1700 -3400 (0,0,255) 3", "-680 -3400 (255,0,0) 3"};
-        QTest::newRow("point size 8") << "8" << 0
-                                      << QStringList{"0 0 (0,0,0) 17", "1700 -3400 (0,0,255) 17",
-                                                     "-680 -3400 (255,0,0) 17"};
+        // The heading is no point.
+        QTest::newRow("defaults") << "" << 0 << QStringList{"1700 -3400 (0,0,255) 3", "-680 -3400 (255,0,0) 3"};
+        QTest::newRow("point size 8") << "8" << 0 << QStringList{"1700 -3400 (0,0,255) 17", "-680 -3400 (255,0,0) 17"};
         // The left end is -50 now, so sigma-3 = -21 lies inside.
         QTest::newRow("axis moved right") << "" << 1
-                                          << QStringList{"680 0 (0,0,0) 3", "2040 -3400 (0,0,255) 3",
-                                                         "136 -3400 (255,0,0) 3", "108.8 -3400 (255,0,0) 3"};
+                                          << QStringList{"2040 -3400 (0,0,255) 3", "136 -3400 (255,0,0) 3",
+                                                         "108.8 -3400 (255,0,0) 3"};
     }
     void plotPoints()
     {
@@ -142,6 +140,28 @@ private slots:
         f.doc.plotPoints();
         QCOMPARE(DotTexts(f.drawnAfterFrame()), dots);
         QVERIFY(f.messages().isEmpty());
+    }
+
+    // The window's note follows the latest Plot Points while the points text is the one it plotted.
+    void linesLeftOutByTheLatestPlotOfTheText()
+    {
+        DocumentFixture f;
+        QVERIFY(f.doc.openFile(WritePointsFile(dir_, "tests.txt", kPoints)));
+        QVERIFY(!f.doc.mainPointsPlotted()); // not plotted yet
+        f.doc.plotPoints();
+        const PointsPlotted heading{2, 3, 1, {1, "Sig1\tSig3\tType"}};
+        QVERIFY(f.doc.mainPointsPlotted() && *f.doc.mainPointsPlotted() == heading);
+        f.set(ParameterBox::RockmassStrength, "100");
+        f.set(ParameterBox::StrengthFactor, "4");
+        f.doc.plotMohrCoulomb(); // a later plot of something else changes nothing
+        QVERIFY(f.doc.mainPointsPlotted() && *f.doc.mainPointsPlotted() == heading);
+
+        f.doc.importPoints("158,4\t10\tf\r\n12abc\t5\ti\r\n", "lab.csv", ChartDocument::ImportMode::Append);
+        QVERIFY(!f.doc.mainPointsPlotted()); // the text is no longer the one plotted
+        f.doc.plotPoints();
+        QVERIFY(f.doc.mainPointsPlotted() && *f.doc.mainPointsPlotted() == (PointsPlotted{2, 3, 3, {1, "Sig1\tSig3\tType"}}));
+        f.doc.clearAll();
+        QVERIFY(!f.doc.mainPointsPlotted());
     }
 
     void clearPoints()

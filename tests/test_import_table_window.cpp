@@ -91,6 +91,38 @@ private slots:
         QCOMPARE(window->resultText()->text(), QString("Imported 3 rows, skipped 2"));
     }
 
+    // The unit list follows the header until a unit is chosen from it, and says what it found.
+    void unitOfTheHeaderUnlessChosen()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QCOMPARE(window->unitList()->currentIndex(), 0);
+        QVERIFY(window->loadFile(Table("kpa_header.csv")));
+        QCOMPARE(ColumnChoices(*window), (QStringList{"ignore", "σ1", "σ3", "type"}));
+        QCOMPARE(window->unitList()->currentText(), QString("Header: kPa"));
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        QCOMPARE(f.window->document().pointsText(), std::string("142\t0\ti\r\n160.5\t5\tb\r\n178.2505\t10\tb\r\n196\t15\tf\r\n"));
+
+        // The names of other columns give no unit; without a header row there is none either.
+        window->columnLists()[2]->setCurrentIndex(3);
+        window->columnLists()[0]->setCurrentIndex(1);
+        QCOMPARE(window->unitList()->currentText(), QString("Header: kPa"));
+        window->columnLists()[1]->setCurrentIndex(3);
+        QCOMPARE(window->unitList()->currentText(), QString("Header: none, MPa"));
+        QTest::mouseClick(window->headerBox(), Qt::LeftButton);
+        window->columnLists()[1]->setCurrentIndex(0);
+        QCOMPARE(window->unitList()->currentText(), QString("Header: none, MPa"));
+
+        // A unit chosen holds for the next table too.
+        MainWindowFixture::choose(window->unitList(), "psi");
+        QVERIFY(window->loadFile(Table("kpa_header.csv")));
+        QCOMPARE(window->unitList()->currentText(), QString("psi"));
+        QCOMPARE(window->unitList()->itemText(0), QString("Header: kPa"));
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        QVERIFY(f.window->document().pointsText().starts_with("979.0555\t0\ti\r\n"));
+    }
+
     void separatorChangeSplitsAndGuessesAgain()
     {
         MainWindowFixture f;

@@ -51,25 +51,39 @@ private slots:
         QCOMPARE(Lines(*f.window->pointsBox()),
                  QStringList({"Sig1\tSig3\tType", "100\t50\ti", "100\t-20\tb", "100\t-21\tb", "", "200\t100\tF"}));
 
+        QVERIFY(f.window->pointsNote()->isHidden());
+        const int pathWidth = f.window->pointsLabel()->width();
+
         MainWindowFixture::choose(f.window->pointSizeList(), "2"); // dots of 5 pixels
         f.window->buttons().plotPoints->click();
         QCOMPARE(f.drawnAfterFrame(), (std::vector<Primitive>{
-                                                  Dot(0, 0, Rgb{0, 0, 0}, 5),           // the heading line
                                                   Dot(1700, -3400, Rgb{0, 0, 255}, 5),  // i
                                                   Dot(-680, -3400, Rgb{255, 0, 0}, 5),  // b at the left end
                                                   Dot(3400, -6800, Rgb{0, 255, 0}, 5),  // F at the top right corner
                                               }));
+        // The heading is no point, and the note beside the path says so; no message box.
         QVERIFY(f.messages.shown.isEmpty());
+        const QString note = QString("1 line is not a point: line 1 “Sig1 Sig3 …”");
+        QVERIFY(f.window->pointsNote()->isVisible());
+        QCOMPARE(f.window->pointsNote()->text(), note);
+        QCOMPARE(f.window->pointsNote()->toolTip(), note);
+        QVERIFY(f.window->pointsLabel()->geometry().right() < f.window->pointsNote()->x());
+        QCOMPARE(f.window->pointsNote()->geometry().right(), f.window->pointsLabel()->x() + pathWidth - 1);
+        QCOMPARE(f.window->pointsLabel()->toolTip(), QDir::toNativeSeparators(dir.filePath("tests.txt")));
 
         f.window->document().surface().line(1, 1, 2, 2);
         f.window->buttons().clearAllExceptPoints->click();
-        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(4));
+        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(3));
+        QCOMPARE(f.window->pointsNote()->text(), note);
 
+        // Other points are not the ones plotted: the note goes, and the path has the row again.
         f.window->buttons().clearPoints->click();
+        QVERIFY(f.window->pointsNote()->isHidden());
+        QCOMPARE(f.window->pointsLabel()->width(), pathWidth);
         QCOMPARE(f.window->document().pointsText(), std::string());
         QCOMPARE(f.window->pointsBox()->lineCount(), 0);
         QCOMPARE(f.window->pointsLabel()->text(), QString());
-        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(4)); // the dots stay
+        QCOMPARE(f.drawnAfterFrame().size(), std::size_t(3)); // the dots stay
         f.window->buttons().clearAllExceptPoints->click();
         QVERIFY(f.drawnAfterFrame().empty());
     }

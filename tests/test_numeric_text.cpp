@@ -29,6 +29,7 @@ private slots:
         const double value = StrictNumber(text.toStdString());
         QCOMPARE(value, expected);
         QVERIFY(!std::signbit(value) || expected < 0);
+        QCOMPARE(StrictNumberIfAny(text.toStdString()), std::optional(value));
     }
 
     void strictRefuses_data()
@@ -44,6 +45,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
+        QCOMPARE(StrictNumberIfAny(text.toStdString()), std::nullopt);
         try {
             StrictNumber(text.toStdString());
             QFAIL("no error");

@@ -25,9 +25,8 @@ private slots:
         QTest::newRow("other types are black")
             << QByteArray("10\t0\tx\r\n10\t0\t\r\n10\t0\ti \r\n") << 0
             << QStringList{"0 -340 " + black, "0 -340 " + black, "0 -340 " + black};
-        QTest::newRow("heading line") << QByteArray("Sig1\tSig3\tType\r\n") << 0 << QStringList{"0 0 " + black};
-        QTest::newRow("heading line, shifted axis") << QByteArray("Sig1\tSig3\tType\r\n") << 2
-                                                    << QStringList{"1360 0 " + black};
+        QTest::newRow("heading line is no point") << QByteArray("Sig1\tSig3\tType\r\n100\t50\ti\r\n") << 2
+                                                  << QStringList{"2380 -3400 " + blue};
         QTest::newRow("corners are inside")
             << QByteArray("200\t100\ti\r\n0\t-20\tb\r\n200\t-20\tf\r\n0\t100\tx\r\n") << 0
             << QStringList{"3400 -6800 " + blue, "-680 0 " + red, "-680 -6800 " + green, "3400 0 " + black};
@@ -38,8 +37,11 @@ private slots:
         QTest::newRow("lone CR and LF end lines, last line without break")
             << QByteArray("100\t50\ti\r100\t50\tb\n100\t50\tf") << 0
             << QStringList{"1700 -3400 " + blue, "1700 -3400 " + red, "1700 -3400 " + green};
-        QTest::newRow("numbers read leniently") << QByteArray(" 1 00abc\t5 0x\ti\r\n") << 0
-                                                << QStringList{"1700 -3400 " + blue};
+        QTest::newRow("only whole numbers are points")
+            << QByteArray("158,4\t50\ti\r\n12abc\t50\ti\r\n100\t5 0\ti\r\n\t50\ti\r\n100\t1e999\ti\r\n") << 0 << QStringList{};
+        QTest::newRow("blanks around a number, signs and exponents")
+            << QByteArray(" 100 \t 50 \ti\r\n+1D2\t5E1\tb\r\n") << 0
+            << QStringList{"1700 -3400 " + blue, "1700 -3400 " + red};
     }
     void plot()
     {
@@ -51,6 +53,57 @@ private slots:
         ChartSurface surface;
         PlotPoints(text.toStdString(), scale, labels.minSig3, PenSettings{}, surface);
         QCOMPARE(DotTexts(surface.primitives()), dots);
+    }
+
+    // What a plot counts: the points drawn, the lines that are points, the lines left out (blank
+    // lines aside) and the first of those, and the note the window shows for them.
+    void linesLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("leftOut");
+        QTest::addColumn<int>("firstLine");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("all points") << QByteArray("100\t50\ti\r\n300\t50\ti\r\n") << 1 << 2 << 0 << 0 << QString();
+        QTest::newRow("heading") << QByteArray("Sig1\tSig3\tType\r\n120\t-5\tb\r\n") << 1 << 1 << 1 << 1
+                                 << QString("1 line is not a point: line 1 “Sig1 Sig3 …”");
+        QTest::newRow("decimal comma, letters after a number, blank lines")
+            << QByteArray("100\t50\ti\r\n\r\n  \r\n\t\t\r\n158,4\t10\tf\r\n12abc\t5\ti\r\n") << 1 << 1 << 2 << 5
+            << QString("2 lines are not points: line 5 “158,4 10 f”");
+        QTest::newRow("fewer than three fields") << QByteArray("100\t50\r\n100\r\n") << 0 << 0 << 2 << 1
+                                                 << QString("2 lines are not points: line 1 “100 50”");
+        QTest::newRow("a long word is cut") << QByteArray("Stress_of_sample_1\t5\ti\r\n") << 0 << 0 << 1 << 1
+                                            << QString("1 line is not a point: line 1 “Stress_of_s…”");
+        QTest::newRow("Latin-1 bytes") << QByteArray("Zelldruck \xB0\t5\ti\r\n") << 0 << 0 << 1 << 1
+                                       << QString("1 line is not a point: line 1 “Zelldruck ° …”");
+        QTest::newRow("UTF-8 kept whole") << QByteArray("σ1 (MPa) σ3 σ3 σ3\t5\ti\r\n") << 0 << 0 << 1 << 1
+                                          << QString("1 line is not a point: line 1 “σ1 (MPa) σ3 …”");
+        QTest::newRow("empty text") << QByteArray() << 0 << 0 << 0 << 0 << QString();
+    }
+    void linesLeftOut()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, drawn);
+        QFETCH(int, total);
+        QFETCH(int, leftOut);
+        QFETCH(int, firstLine);
+        QFETCH(QString, note);
+        ChartSurface surface;
+        const PointsPlotted plotted = PlotPoints(text.toStdString(), ReadChartScale("200", "100", 0), -20.0f, PenSettings{}, surface);
+        QCOMPARE(plotted.drawn, std::size_t(drawn));
+        QCOMPARE(plotted.total, std::size_t(total));
+        QCOMPARE(plotted.leftOut, std::size_t(leftOut));
+        QCOMPARE(plotted.firstLeftOut.number, std::size_t(firstLine));
+        QCOMPARE(QString::fromStdString(LeftOutNote(plotted)), note);
+    }
+
+    void noPointInside()
+    {
+        QCOMPARE(QString::fromStdString(NoPointInsideText(4, ReadChartScale("200", "100", 0), -20.0f)),
+                 QString("None of the 4 points lies inside the chart (σ1 up to 200, σ3 from −20 to 100)"));
+        QCOMPARE(QString::fromStdString(NoPointInsideText(1, ReadChartScale("0.5", "33", 2), 6.6f)),
+                 QString("None of the 1 points lies inside the chart (σ1 up to 0.5, σ3 from 6.6 to 33)"));
     }
 
     // The edges are compared in single precision: 0.7 as a single lies below 0.7 as a double,

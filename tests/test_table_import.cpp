@@ -104,6 +104,14 @@ private slots:
             << QByteArray("Cell pressure (kPa),Axial strain (%),Axial stress (kPa),Rock type") << ',' << '.' << true
             << Columns{S3, Ig, S1, Ty};
         QTest::newRow("cell") << QByteArray("Sample,Cell,Axial,Type") << ',' << '.' << true << Columns{Ig, S3, S1, Ty};
+        QTest::newRow("more names of the type") << QByteArray("s1,s3,Failure mode\ns1,s3,Test type\n") << ',' << '.' << true
+                                                << Columns{S1, S3, Ty};
+        QTest::newRow("type of test, class") << QByteArray("TYPE OF TEST,sigma1,sigma3,Class") << ',' << '.' << true
+                                             << Columns{Ty, S1, S3, Ig};
+        QTest::newRow("class, cell type") << QByteArray("class,cell type,axial,confining") << ',' << '.' << true
+                                          << Columns{Ty, Ig, S1, S3};
+        QTest::newRow("units outside brackets") << QByteArray("Sigma1 MPa\ts3_kPa\tsig1-psi") << '\t' << '.' << true
+                                                << Columns{S1, S3, Ig};
         QTest::newRow("first of namesakes") << QByteArray("sigma1,sigma1,sigma3") << ',' << '.' << true << Columns{S1, Ig, S3};
         // No names for both stresses: by position, a header while its stress fields are words.
         QTest::newRow("names of nothing") << QByteArray("A,B,C,D") << ',' << '.' << true << Columns{S1, S3, Ty, Ig};
@@ -174,6 +182,44 @@ private slots:
         QCOMPARE(Bytes(points.lines), lines);
         QCOMPARE(points.imported, std::size_t(imported));
         QCOMPARE(points.skipped, std::size_t(skipped));
+    }
+
+    // The units named in the header of the stress columns, whichever columns those are.
+    void headerUnits_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("units"); // empty: none
+        QTest::newRow("brackets") << QByteArray("Axial stress (kPa),Confining pressure (kPa)\n1,2") << "kPa";
+        QTest::newRow("square brackets, any case") << QByteArray("s1 [PSI],s3 [psi]\n1,2") << "psi";
+        QTest::newRow("a word of its own") << QByteArray("sigma1_MPa,sigma3_MPa\n1,2") << "MPa";
+        QTest::newRow("one name gives it for both") << QByteArray("s1,Confining (kPa),note (psi)\n1,2,x") << "kPa";
+        QTest::newRow("each its own") << QByteArray("σ3 (kPa);σ1 (MPa)\n1;2") << "σ1 MPa, σ3 kPa";
+        QTest::newRow("only in an ignored column") << QByteArray("s1,s3,strain (kPa)\n1,2,3") << "";
+        QTest::newRow("not within a word") << QByteArray("s1 kpascal,s3 impa\n1,2") << "";
+        QTest::newRow("no header") << QByteArray("1,2\n3,4") << "";
+    }
+    void headerUnits()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, units);
+        const std::optional<StressUnits> found = HeaderUnits(text.toStdString(), GuessTableLayout(text.toStdString()));
+        QCOMPARE(found ? QString::fromStdString(StressUnitsText(*found)) : QString(), units);
+    }
+
+    // A kPa header is taken as kPa unless a unit is chosen; the type is under "Failure mode".
+    void headerUnitUnlessChosen()
+    {
+        const std::string text = FixtureText("kpa_header.csv");
+        const TableLayout layout = GuessTableLayout(text);
+        QCOMPARE(layout, Layout(',', '.', true, Columns{Ig, S1, S3, Ty}));
+        const ImportedPoints fromHeader = ImportTable(text, layout, std::nullopt);
+        QCOMPARE(Bytes(fromHeader.lines), QByteArray("142\t0\ti\r\n160.5\t5\tb\r\n178.2505\t10\tb\r\n196\t15\tf\r\n"));
+        QVERIFY(fromHeader.units == (StressUnits{StressUnit::KPa, StressUnit::KPa}));
+        const ImportedPoints chosen = ImportTable(text, layout, StressUnit::MPa);
+        QVERIFY(Bytes(chosen.lines).startsWith("142000\t0\ti\r\n"));
+        QVERIFY(chosen.units == StressUnits{});
+        // Without a unit in the header, MPa.
+        QCOMPARE(ImportTable("s1,s3\n5,1\n", GuessTableLayout("s1,s3\n5,1\n"), std::nullopt).lines, std::string("5\t1\to\r\n"));
     }
 
     // One field in the sigma-1 column; what the line says for it, or nothing when the row is

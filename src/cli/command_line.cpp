@@ -119,16 +119,19 @@ const std::vector<OptionSpec>& Options()
         {Action::Redraw, "redraw", "", "", "draw every plot since the last clear again at the current maxima and\n"
                                            "axis position, as View, Redraw at current scale does"},
         {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points; prints\n"
-                                               "Points plotted N of M (M: the lines with three fields); - reads\n"
-                                               "standard input"},
+                                               "Points plotted N of M (M: the lines that are points) and Points\n"
+                                               "left out N (the lines neither points nor blank); - reads standard\n"
+                                               "input"},
         {Action::Columns, "columns", "", "LIST", "what each column of the tables that --import reads holds, in order:\n"
                                                  "s1, s3, type or ignore, e.g. ignore,s3,s1 (start: guessed from the\n"
                                                  "header)"},
-        {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa (the start), kPa\n"
-                                          "or psi; converted to MPa"},
+        {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa, kPa or psi,\n"
+                                          "converted to MPa (start: the unit in the header's σ1 and σ3 names,\n"
+                                          "\"(kPa)\", \"[psi]\", \"MPa\", or else MPa)"},
         {Action::Import, "import", "", "FILE", "read a lab table (CSV, TSV or semicolon-separated) and append its rows\n"
                                                "to the points, then Plot Points; prints Rows imported N, Rows\n"
-                                               "skipped N and Points plotted N of M; - reads standard input"},
+                                               "skipped N, Points plotted N of M and Points left out N; - reads\n"
+                                               "standard input"},
         {Action::FitTypes, "fit-types", "", "TYPES", "the point types the fits that follow take: letters i, b, f and o\n"
                                                      "(other); all of them at the start"},
         {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
@@ -201,7 +204,7 @@ struct FitSettings {
 // The table settings in force; each --import carries those given before it.
 struct TableSettings {
     std::optional<std::vector<TableColumn>> columns; // nothing: guessed from the table
-    StressUnit unit = StressUnit::MPa;
+    std::optional<StressUnit> unit;                  // nothing: as the header gives it, or MPa
 };
 
 struct Step {
@@ -719,17 +722,27 @@ void RunFitHoekBrown(Run& run, const FitSettings& settings)
     run.report.add(result);
 }
 
-// Plot Points, and how many of the points it drew.
-void PlotPointsInto(Run& run, StepResult& result)
+// Plot Points, and how many of the points it drew. When the step brought points (an import's
+// lines, or else the whole points text) and none of them lies inside the chart, which a pipeline
+// would never see in the picture, that is a message.
+void PlotPointsInto(Run& run, StepResult& result, const std::string* importedLines = nullptr)
 {
     const PlotWatch watch(run.document);
     run.document.plotPoints();
     if (!watch.plotted())
         return;
-    const PointsPlotted& plotted = run.document.plots().back().points;
+    const RememberedPlot& plot = run.document.plots().back();
+    const PointsPlotted& plotted = plot.points;
+    const PointsPlotted brought =
+        importedLines ? VisitPointsInside(*importedLines, plot.scale, plot.minSig3, [](const PointLine&, float, float) {})
+                      : plotted;
+    if (brought.total > 0 && brought.drawn == 0)
+        run.report.show({NoPointInsideText(brought.total, plot.scale, plot.minSig3), "Plot Points"});
     result.line(QString("Points plotted %1 of %2").arg(qulonglong(plotted.drawn)).arg(qulonglong(plotted.total)));
+    result.line(QString("Points left out %1").arg(qulonglong(plotted.leftOut)));
     result.json("points_plotted", qint64(plotted.drawn));
     result.json("points_total", qint64(plotted.total));
+    result.json("points_left_out", qint64(plotted.leftOut));
 }
 
 // The file an argument names, from the current directory as the file system names it; or why
@@ -814,25 +827,12 @@ QString ColumnsText(const std::vector<TableColumn>& columns)
     return words.join(',');
 }
 
-QString UnitText(StressUnit unit)
-{
-    switch (unit) {
-    case StressUnit::MPa:
-        return "MPa";
-    case StressUnit::KPa:
-        return "kPa";
-    case StressUnit::Psi:
-        return "psi";
-    }
-    return {};
-}
-
 // A lab table appended to the points, then Plot Points.
 void RunImport(Run& run, const QString& file, const TableSettings& settings)
 {
     StepResult result("import");
     result.input("file", ShownPath(file));
-    result.input("units", UnitText(settings.unit));
+    result.input("units", settings.unit ? QString::fromUtf8(StressUnitName(*settings.unit)) : QString("header"));
     const QString name = file == kStandardStream ? kStandardInputName : ShownPath(file);
     const FileBytes read = ReadArgumentFile(file);
     const char* const kTitle = kImportTableTitle;
@@ -855,10 +855,11 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     }
     result.input("columns", ColumnsText(layout.columns));
     const ImportedPoints imported = ImportTable(text, layout, settings.unit);
+    result.json("units", QString::fromStdString(StressUnitsText(imported.units)));
     run.document.importPoints(imported.lines, LabelOf(file), ChartDocument::ImportMode::Append);
     AddCount(result, "Rows imported", imported.imported);
     AddCount(result, "Rows skipped", imported.skipped);
-    PlotPointsInto(run, result);
+    PlotPointsInto(run, result, &imported.lines);
     run.report.add(result);
 }
 

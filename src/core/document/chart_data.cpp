@@ -105,8 +105,8 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
         const char* criterion = CriterionName(plot.kind);
         if (plot.kind == RememberedPlot::Kind::Points) {
             // The file's own numbers, as the points text holds them, not the chart's single precision.
-            VisitPointsInside(*plot.pointsText, plot.scale, plot.minSig3, [&](const auto& fields, float, float) {
-                AppendRow(csv, number, criterion, fields[2], LeadingNumber(fields[1]), LeadingNumber(fields[0]));
+            VisitPointsInside(*plot.pointsText, plot.scale, plot.minSig3, [&](const PointLine& point, float, float) {
+                AppendRow(csv, number, criterion, point.fields[2], point.sig3, point.sig1);
             });
             continue;
         }

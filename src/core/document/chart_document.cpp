@@ -213,17 +213,27 @@ void ChartDocument::plotPoints()
     remember(std::move(plot));
 }
 
-// The text of the latest points plot when the main text still holds it, so that plotting the
-// same points again keeps no second copy.
-std::shared_ptr<const std::string> ChartDocument::sharedPointsText()
+// The latest points plot, when the main text still holds what it plotted.
+const RememberedPlot* ChartDocument::mainTextPlot() const
 {
     for (auto plot = plots_.rbegin(); plot != plots_.rend(); ++plot)
-        if (plot->kind == RememberedPlot::Kind::Points) {
-            if (*plot->pointsText == pointsText_)
-                return plot->pointsText;
-            break;
-        }
+        if (plot->kind == RememberedPlot::Kind::Points)
+            return *plot->pointsText == pointsText_ ? &*plot : nullptr;
+    return nullptr;
+}
+
+// Plotting the same points again keeps no second copy of the text.
+std::shared_ptr<const std::string> ChartDocument::sharedPointsText()
+{
+    if (const RememberedPlot* plot = mainTextPlot())
+        return plot->pointsText;
     return std::make_shared<const std::string>(pointsText_);
+}
+
+const PointsPlotted* ChartDocument::mainPointsPlotted() const
+{
+    const RememberedPlot* plot = mainTextPlot();
+    return plot ? &plot->points : nullptr;
 }
 
 void ChartDocument::remember(RememberedPlot plot)

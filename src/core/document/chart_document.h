@@ -111,6 +111,11 @@ public:
     // at a scale its labels no longer state.
     bool scaleStale() const { return scaleStale_; }
 
+    // What the latest Plot Points found in the main points text, as long as the text is still the
+    // one it plotted; nothing when the text has changed since, or was not plotted since the last
+    // clear.
+    const PointsPlotted* mainPointsPlotted() const;
+
     // The points text of the main window and the path shown above it.
     const std::string& pointsText() const { return pointsText_; }
     const std::filesystem::path& pointsLabel() const { return pointsLabel_; }
@@ -183,6 +188,7 @@ private:
     RememberedPlot plotOf(RememberedPlot::Kind kind, const ChartScale& scale) const;
     void replay(RememberedPlot& plot, const ChartScale& scale);
     void drawRockMass(const RockMassDrawing& drawing, const PenSettings& pen);
+    const RememberedPlot* mainTextPlot() const;
     std::shared_ptr<const std::string> sharedPointsText();
 
     // A box's text is written, announced, then checked; the same text again is no change, as in

@@ -1,6 +1,54 @@
 #include "core/points/plot_points.h"
 
+#include "core/points/table_import.h"
+#include "core/text/numeric_text.h"
+
+#include <algorithm>
+
 namespace tq {
+
+namespace {
+
+// A note quotes this many characters of a line at most, and keeps this many bytes of it, enough
+// for the characters in any encoding.
+constexpr std::size_t kQuotedCharacters = 12;
+constexpr std::size_t kKeptBytes = 4 * kQuotedCharacters;
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The start of a line as a note quotes it: TABs as blanks, and a line too long cut at its last
+// blank within the limit (or at the limit), with an ellipsis.
+std::string Quoted(std::string_view start)
+{
+    std::string text = TableTextFromBytes(start);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    std::size_t characters = 0;
+    std::size_t limit = text.size(); // the byte where the character beyond the limit begins
+    std::size_t lastCharacter = 0;   // the byte where the last character within it begins
+    std::size_t lastBlank = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsUtf8Continuation(text[i]))
+            continue;
+        if (characters == kQuotedCharacters) {
+            limit = i;
+            break;
+        }
+        if (text[i] == ' ')
+            lastBlank = i;
+        lastCharacter = i;
+        ++characters;
+    }
+    if (limit == text.size())
+        return text;
+    std::string_view words = std::string_view(text).substr(0, lastBlank);
+    while (!words.empty() && words.back() == ' ')
+        words.remove_suffix(1);
+    if (!words.empty())
+        return std::string(words) + " \u2026";
+    return text.substr(0, lastCharacter) + "\u2026";
+}
+
+} // namespace
 
 Rgb PointTypeColour(std::string_view typeCode)
 {
@@ -17,12 +65,47 @@ Rgb PointTypeColour(std::string_view typeCode)
     return colours::kBlack;
 }
 
+void CountLeftOut(PointsPlotted& plotted, std::size_t number, std::string_view line)
+{
+    if (plotted.leftOut++ > 0)
+        return;
+    std::size_t kept = std::min(line.size(), kKeptBytes);
+    // Never half a UTF-8 character, which would make the start read as Latin-1.
+    while (kept > 0 && kept < line.size() && IsUtf8Continuation(line[kept]))
+        --kept;
+    plotted.firstLeftOut = {number, std::string(line.substr(0, kept))};
+}
+
+std::string LeftOutNote(const PointsPlotted& plotted)
+{
+    if (plotted.leftOut == 0)
+        return {};
+    const std::string where = "line " + std::to_string(plotted.firstLeftOut.number) + " \u201c" +
+                              Quoted(plotted.firstLeftOut.start) + "\u201d";
+    if (plotted.leftOut == 1)
+        return "1 line is not a point: " + where;
+    return std::to_string(plotted.leftOut) + " lines are not points: " + where;
+}
+
+std::string NoPointInsideText(std::size_t count, const ChartScale& scale, float minSig3)
+{
+    const auto shown = [](float value) {
+        std::string text = NumberTextSingle(value);
+        if (text.starts_with('-'))
+            text.replace(0, 1, "\u2212");
+        return text;
+    };
+    const std::string range = " inside the chart (\u03c31 up to " + shown(scale.sig1Max) + ", \u03c33 from " +
+                              shown(minSig3) + " to " + shown(scale.sig3Max) + ")";
+    return "None of the " + std::to_string(count) + " points lies" + range;
+}
+
 PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
                          ChartSurface& surface)
 {
     surface.setPenWidth(pen.pointWidth);
-    return VisitPointsInside(pointsText, scale, minSig3, [&](const auto& fields, float sig1, float sig3) {
-        surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)), PointTypeColour(fields[2]));
+    return VisitPointsInside(pointsText, scale, minSig3, [&](const PointLine& point, float sig1, float sig3) {
+        surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)), PointTypeColour(point.fields[2]));
     });
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // One line of a points text: sigma-1, sigma-3 and the type code are its first three TAB-separated
-// fields, and a fourth field or more is ignored. Inline, since plotting and fitting walk every
-// line of texts a million lines long through these.
+// fields, and a fourth field or more is ignored. A line is a point only when both stresses are
+// numbers as a whole: a heading, "158,4" or "12abc" is not one. Inline, since plotting and fitting
+// walk every line of texts a million lines long through these.
+
+#include "core/text/numeric_text.h"
 
 #include <array>
 #include <cstddef>
@@ -41,6 +44,36 @@ inline std::optional<std::array<std::string_view, 3>> PointFields(std::string_vi
         }
     }
     return fields;
+}
+
+// A line of nothing but blanks and TABs, an empty one included. It was never meant as a point, so
+// it is passed over without being counted as a line left out.
+inline bool IsBlankLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A line read as a point: its three fields, and its stresses read strictly.
+struct PointLine {
+    std::array<std::string_view, 3> fields;
+    double sig1 = 0;
+    double sig3 = 0;
+};
+
+// The point a line holds; nothing for a line with fewer than three fields or whose sigma-1 or
+// sigma-3, blanks around it aside, is not wholly a number.
+inline std::optional<PointLine> ReadPointLine(std::string_view line)
+{
+    const auto fields = PointFields(line);
+    if (!fields)
+        return std::nullopt;
+    const std::optional<double> sig1 = StrictNumberIfAny((*fields)[0]);
+    if (!sig1)
+        return std::nullopt;
+    const std::optional<double> sig3 = StrictNumberIfAny((*fields)[1]);
+    if (!sig3)
+        return std::nullopt;
+    return PointLine{*fields, *sig1, *sig3};
 }
 
 } // namespace tq

@@ -3,25 +3,9 @@
 #include "core/points/points_text.h"
 #include "core/text/numeric_text.h"
 
-#include <cmath>
 #include <optional>
 
 namespace tq {
-
-namespace {
-
-std::optional<double> WholeNumber(std::string_view field)
-{
-    try {
-        const double value = StrictNumber(field);
-        if (std::isfinite(value))
-            return value;
-    } catch (const NumericError&) {
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 bool PointTypes::includes(PointType type) const
 {
@@ -46,8 +30,8 @@ SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types
         const auto fields = PointFields(*line);
         if (!fields || !types.includes(PointTypeOf((*fields)[2])))
             continue;
-        const auto sig1 = WholeNumber((*fields)[0]);
-        const auto sig3 = WholeNumber((*fields)[1]);
+        const auto sig1 = StrictNumberIfAny((*fields)[0]);
+        const auto sig3 = StrictNumberIfAny((*fields)[1]);
         if (!sig1 || !sig3) {
             ++selected.leftOut.notNumbers;
         } else if (*sig1 < *sig3) {

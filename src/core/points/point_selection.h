@@ -1,8 +1,7 @@
 #pragma once
-// The test points a fit takes from a points text. Plotting reads a heading or a typing slip as a
-// point at (0, 0); a fit must not, so a line whose sigma-1 or sigma-3 is not a number as a whole
-// is left out, and so is a line whose sigma-1 lies below its sigma-3. Both are counted, so the
-// user sees that lines were passed over.
+// The test points a fit takes from a points text. As when plotting, a line whose sigma-1 or
+// sigma-3 is not a number as a whole is left out; a fit also leaves out a line whose sigma-1 lies
+// below its sigma-3. Both are counted, so the user sees that lines were passed over.
 
 #include "core/points/point_line.h"
 

@@ -219,9 +219,22 @@ std::optional<double> FieldNumber(std::string_view field, char decimalMark)
 
 // ---- Column names ---------------------------------------------------------------------------
 
-// A header's name reduced to what tells the columns apart: lower case, units in brackets and
-// the blanks, underscores, hyphens, points and primes that labs put between "sigma" and its
-// digit dropped; Greek capital sigma and subscript digits as their plain forms.
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The letters of the word that starts at `at`, when a word starts there.
+std::string_view WordAt(std::string_view name, std::size_t at)
+{
+    if (!IsAsciiLetter(name[at]) || (at > 0 && IsAsciiLetter(name[at - 1])))
+        return {};
+    std::size_t end = at;
+    while (end < name.size() && IsAsciiLetter(name[end]))
+        ++end;
+    return name.substr(at, end - at);
+}
+
+// A header's name reduced to what tells the columns apart: lower case, units (in brackets or
+// not) and the blanks, underscores, hyphens, points and primes that labs put between "sigma" and
+// its digit dropped; Greek capital sigma and subscript digits as their plain forms.
 std::string NormalisedName(std::string_view name)
 {
     std::string reduced;
@@ -238,6 +251,11 @@ std::string NormalisedName(std::string_view name)
         }
         if (depth > 0)
             continue;
+        // A unit outside brackets ("Sigma1 MPa", "s3_kPa") names no column either.
+        if (const std::string_view word = WordAt(name, i); StressUnitNamed(word)) {
+            i += word.size() - 1;
+            continue;
+        }
         const std::string_view rest = name.substr(i);
         if (rest.starts_with("\xCE\xA3")) { // Σ
             reduced += "\xCF\x83";
@@ -264,13 +282,28 @@ TableColumn ColumnOfName(std::string_view name)
     // Triaxial tables often give the axial strain beside the axial stress.
     if (holds("strain"))
         return TableColumn::Ignore;
-    if (isOneOf({"\xCF\x83" "1", "sigma1", "s1", "sig1"}) || holds("axial"))
+    if (isOneOf({"\xCF\x83" "1", "sigma1", "s1", "sig1"}))
         return TableColumn::Sig1;
-    if (isOneOf({"\xCF\x83" "3", "sigma3", "s3", "sig3"}) || holds("confining") || holds("cell"))
+    if (isOneOf({"\xCF\x83" "3", "sigma3", "s3", "sig3"}))
         return TableColumn::Sig3;
-    if (holds("type"))
+    // "Type", "Test type", "Type of test", "Sample type", "Failure mode", "Class"; before the
+    // words that name a stress in passing ("Cell type").
+    if (holds("type") || holds("failuremode") || reduced == "class")
         return TableColumn::Type;
+    if (holds("axial"))
+        return TableColumn::Sig1;
+    if (holds("confining") || holds("cell"))
+        return TableColumn::Sig3;
     return TableColumn::Ignore;
+}
+
+// The unit a column's name gives: "σ3 (kPa)", "Sigma1 [psi]", "s1 MPa", in any letter case.
+std::optional<StressUnit> UnitInName(std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (const auto unit = StressUnitNamed(WordAt(name, i)))
+            return unit;
+    return std::nullopt;
 }
 
 // The columns a header names; each of sigma-1, sigma-3 and type is taken from its first column,
@@ -416,13 +449,36 @@ TableLayout GuessTableLayout(std::string_view text, char separator)
     return layout;
 }
 
-ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, StressUnit unit)
+std::optional<StressUnits> HeaderUnits(std::string_view text, const TableLayout& layout)
+{
+    if (!layout.header)
+        return std::nullopt;
+    const std::vector<std::vector<std::string>> header = FirstRows(text, layout.separator, 1);
+    if (header.empty())
+        return std::nullopt;
+    const auto unitOf = [&](TableColumn column) -> std::optional<StressUnit> {
+        const std::optional<std::size_t> index = ColumnIndex(layout.columns, column);
+        if (!index || *index >= header.front().size())
+            return std::nullopt;
+        return UnitInName(header.front()[*index]);
+    };
+    const std::optional<StressUnit> sig1 = unitOf(TableColumn::Sig1);
+    const std::optional<StressUnit> sig3 = unitOf(TableColumn::Sig3);
+    if (!sig1 && !sig3)
+        return std::nullopt;
+    return StressUnits{sig1.value_or(*sig3), sig3.value_or(*sig1)};
+}
+
+ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std::optional<StressUnit> unit)
 {
     const std::optional<std::size_t> sig1Column = ColumnIndex(layout.columns, TableColumn::Sig1);
     const std::optional<std::size_t> sig3Column = ColumnIndex(layout.columns, TableColumn::Sig3);
     const std::optional<std::size_t> typeColumn = ColumnIndex(layout.columns, TableColumn::Type);
-    const auto inMegapascals = [unit](double value) {
-        switch (unit) {
+    ImportedPoints result;
+    result.units = unit ? StressUnits{*unit, *unit} : HeaderUnits(text, layout).value_or(StressUnits{});
+    const StressUnits& units = result.units;
+    const auto inMegapascals = [](double value, StressUnit from) {
+        switch (from) {
         case StressUnit::MPa: return value;
         case StressUnit::KPa: return value / 1000;
         case StressUnit::Psi: return value * kMegapascalsPerPsi;
@@ -430,7 +486,6 @@ ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, Str
         return value;
     };
 
-    ImportedPoints result;
     RowReader reader(text, layout.separator);
     std::vector<std::string> fields;
     bool headerPassed = !layout.header;
@@ -449,8 +504,8 @@ ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, Str
             continue;
         }
         // Finite: the numbers read are, and the conversions only make them smaller.
-        const double sig1Mpa = RoundTo(inMegapascals(*sig1), 4);
-        const double sig3Mpa = RoundTo(inMegapascals(*sig3), 4);
+        const double sig1Mpa = RoundTo(inMegapascals(*sig1, units.sig1), 4);
+        const double sig3Mpa = RoundTo(inMegapascals(*sig3, units.sig3), 4);
         std::string type;
         if (typeColumn && *typeColumn < fields.size())
             type = Trimmed(fields[*typeColumn], IsSpace);
@@ -476,6 +531,27 @@ std::optional<TableColumn> TableColumnNamed(std::string_view word)
     if (lower == "ignore")
         return TableColumn::Ignore;
     return std::nullopt;
+}
+
+std::string_view StressUnitName(StressUnit unit)
+{
+    switch (unit) {
+    case StressUnit::MPa:
+        return "MPa";
+    case StressUnit::KPa:
+        return "kPa";
+    case StressUnit::Psi:
+        return "psi";
+    }
+    return {};
+}
+
+std::string StressUnitsText(const StressUnits& units)
+{
+    if (units.sig1 == units.sig3)
+        return std::string(StressUnitName(units.sig1));
+    return "\xCF\x83" "1 " + std::string(StressUnitName(units.sig1)) + ", \xCF\x83" "3 " +
+           std::string(StressUnitName(units.sig3));
 }
 
 std::optional<StressUnit> StressUnitNamed(std::string_view word)

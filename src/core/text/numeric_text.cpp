@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace tq {
 
@@ -78,25 +79,31 @@ std::size_t ScanNumber(std::string_view text, std::string& normalised)
     return i;
 }
 
+// The value of a scanned number; nothing when it lies beyond the type's range. A value too small
+// to hold is simply zero.
 template <typename Real>
-Real ParseNormalised(const std::string& normalised)
+std::optional<Real> ParseNormalised(const std::string& normalised)
 {
     Real value{};
     auto [end, error] = std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
     (void)end;
     if (error == std::errc::result_out_of_range) {
-        // from_chars reports both overflow and underflow this way; underflow is simply zero.
+        // from_chars reports both overflow and underflow this way.
         std::size_t e = normalised.find('e');
         bool hugeExponent = e != std::string::npos && normalised[e + 1] != '-';
         if (hugeExponent)
-            throw NumericError(NumericErrorKind::Overflow);
+            return std::nullopt;
         return Real(0);
     }
     return value == 0 ? Real(0) : value;
 }
 
+// What a strict reading found: one whole number between blanks, something else, or a number
+// beyond the range.
+enum class StrictReading { Read, NotANumber, Overflow };
+
 template <typename Real>
-Real Strict(std::string_view text)
+StrictReading ReadStrict(std::string_view text, Real& value)
 {
     std::size_t begin = 0;
     while (begin < text.size() && IsBlank(text[begin]))
@@ -108,8 +115,27 @@ Real Strict(std::string_view text)
     std::string normalised;
     std::size_t used = ScanNumber(core, normalised);
     if (used == 0 || used != core.size())
+        return StrictReading::NotANumber;
+    const std::optional<Real> parsed = ParseNormalised<Real>(normalised);
+    if (!parsed)
+        return StrictReading::Overflow;
+    value = *parsed;
+    return StrictReading::Read;
+}
+
+template <typename Real>
+Real Strict(std::string_view text)
+{
+    Real value{};
+    switch (ReadStrict(text, value)) {
+    case StrictReading::Read:
+        break;
+    case StrictReading::NotANumber:
         throw NumericError(NumericErrorKind::TypeMismatch);
-    return ParseNormalised<Real>(normalised);
+    case StrictReading::Overflow:
+        throw NumericError(NumericErrorKind::Overflow);
+    }
+    return value;
 }
 
 // Formats with `digits` significant digits: plain decimals in the usual range, exponent form
@@ -175,6 +201,14 @@ double StrictNumber(std::string_view text) { return Strict<double>(text); }
 
 float StrictNumberSingle(std::string_view text) { return Strict<float>(text); }
 
+std::optional<double> StrictNumberIfAny(std::string_view text)
+{
+    double value = 0;
+    if (ReadStrict(text, value) != StrictReading::Read)
+        return std::nullopt;
+    return value;
+}
+
 bool IsNumberPrefix(std::string_view text)
 {
     std::size_t begin = 0;
@@ -197,12 +231,10 @@ double LeadingNumber(std::string_view text)
     std::string normalised;
     if (ScanNumber(compact, normalised) == 0)
         return 0;
-    try {
-        return ParseNormalised<double>(normalised);
-    } catch (const NumericError&) {
-        // The lenient reading never fails: a number too large to hold saturates.
-        return normalised[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-    }
+    if (const std::optional<double> value = ParseNormalised<double>(normalised))
+        return *value;
+    // The lenient reading never fails: a number too large to hold saturates.
+    return normalised[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
 }
 
 double RoundTo(double x, int decimals)

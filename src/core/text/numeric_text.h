@@ -4,6 +4,7 @@
 // and writes its results back through NumberText.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ private:
 // type's range throws Overflow. Minus zero gives zero.
 double StrictNumber(std::string_view text);
 float StrictNumberSingle(std::string_view text);
+// The same reading without the throw: nothing for every text StrictNumber refuses. For walking
+// the lines of a long text, where a throw for each faulty line would cost more than the reading.
+std::optional<double> StrictNumberIfAny(std::string_view text);
 
 // True when characters typed after `text` could still make it a strict number ("-", ".", "1e-",
 // " 12"); false for texts no continuation can save ("1-", "--", "12 ").

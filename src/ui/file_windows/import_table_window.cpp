@@ -37,8 +37,8 @@ constexpr char kSeparators[] = {',', ';', '\t'};
 const char* const kSeparatorNames[] = {"Comma", "Semicolon", "Tab"};
 constexpr char kDecimalMarks[] = {'.', ','};
 const char* const kDecimalMarkNames[] = {"Point", "Comma"};
-// StressUnit's order.
-const char* const kUnitNames[] = {"MPa", "kPa", "psi"};
+// The unit list: the header's units first, then StressUnit's order.
+constexpr StressUnit kUnits[] = {StressUnit::MPa, StressUnit::KPa, StressUnit::Psi};
 // TableColumn's order.
 const char* const kColumnNames[] = {"σ1", "σ3", "type", "ignore"};
 
@@ -126,7 +126,13 @@ void ImportTableWindow::buildControls()
     addCaptioned("Separator", separator_);
     decimalMark_ = MakeList(reading, {kDecimalMarkNames[0], kDecimalMarkNames[1]}, "Decimal mark");
     addCaptioned("Decimal mark", decimalMark_);
-    unit_ = MakeList(reading, {kUnitNames[0], kUnitNames[1], kUnitNames[2]}, "Stress unit");
+    unit_ = MakeList(reading, {}, "Stress unit");
+    unit_->addItem(QString()); // named by showHeaderUnits() below
+    for (const StressUnit unit : kUnits)
+        unit_->addItem(QString::fromUtf8(StressUnitName(unit)));
+    // As wide as the header's units need, which the other controls make room for.
+    unit_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    unit_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     addCaptioned("Unit", unit_);
     header_ = new QCheckBox("First row is a header", reading);
     header_->setAccessibleName(header_->text());
@@ -168,8 +174,10 @@ void ImportTableWindow::buildControls()
     connect(browse_, &QPushButton::clicked, this, &ImportTableWindow::browse);
     connect(separator_, &QComboBox::currentIndexChanged, this, &ImportTableWindow::separatorChosen);
     connect(header_, &QCheckBox::toggled, this, &ImportTableWindow::markHeaderRow);
+    connect(header_, &QCheckBox::toggled, this, &ImportTableWindow::showHeaderUnits);
     connect(import_, &QPushButton::clicked, this, &ImportTableWindow::importRows);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    showHeaderUnits();
 }
 
 void ImportTableWindow::browse()
@@ -250,11 +258,30 @@ void ImportTableWindow::fillPreview(const TableLayout& layout)
         list->setCurrentIndex(static_cast<int>(guessed));
         preview_->setCellWidget(0, static_cast<int>(c), list);
         columnLists_.push_back(list);
+        connect(list, &QComboBox::currentIndexChanged, this, &ImportTableWindow::showHeaderUnits);
     }
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size() && c < columns; ++c)
             preview_->setItem(static_cast<int>(r) + 1, static_cast<int>(c), new QTableWidgetItem(ShownField(rows[r][c])));
     markHeaderRow();
+    showHeaderUnits();
+}
+
+void ImportTableWindow::showHeaderUnits()
+{
+    // The list's first entry follows the header, so that a kPa table is taken as kPa without a
+    // word, and says what it found; a unit chosen below it holds for every table until changed.
+    const std::optional<StressUnits> units = HeaderUnits(text_, layout());
+    unit_->setItemText(0, units ? QString("Header: %1").arg(QString::fromStdString(StressUnitsText(*units)))
+                                : QString("Header: none, MPa"));
+}
+
+std::optional<StressUnit> ImportTableWindow::chosenUnit() const
+{
+    const int entry = unit_->currentIndex();
+    if (entry <= 0)
+        return std::nullopt;
+    return kUnits[entry - 1];
 }
 
 void ImportTableWindow::markHeaderRow()
@@ -291,8 +318,7 @@ TableLayout ImportTableWindow::layout() const
 
 void ImportTableWindow::importRows()
 {
-    const auto unit = static_cast<StressUnit>(std::max(0, unit_->currentIndex()));
-    const ImportedPoints imported = ImportTable(text_, layout(), unit);
+    const ImportedPoints imported = ImportTable(text_, layout(), chosenUnit());
     document_.importPoints(imported.lines, file_,
                            append_->isChecked() ? ChartDocument::ImportMode::Append : ChartDocument::ImportMode::Replace);
     result_->setText(QString("Imported %1 rows, skipped %2").arg(imported.imported).arg(imported.skipped));

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ public:
     QComboBox* separatorList() const { return separator_; }     // Comma, Semicolon, Tab
     QComboBox* decimalMarkList() const { return decimalMark_; } // Point, Comma
     QCheckBox* headerBox() const { return header_; }
-    QComboBox* unitList() const { return unit_; }               // MPa, kPa, psi
+    // "Header: kPa" (the units the header gives, MPa where it gives none), MPa, kPa, psi.
+    QComboBox* unitList() const { return unit_; }
     QTableWidget* preview() const { return preview_; }
     // One list per column of the preview, left to right: σ1, σ3, type, ignore.
     const std::vector<QComboBox*>& columnLists() const { return columnLists_; }
@@ -64,6 +66,8 @@ public:
 
     // The layout as the controls set it.
     TableLayout layout() const;
+    // The unit chosen in the list; nothing while it follows the header.
+    std::optional<StressUnit> chosenUnit() const;
 
 private:
     void buildControls();
@@ -73,6 +77,7 @@ private:
     void separatorChosen();
     void fillPreview(const TableLayout& layout);
     void markHeaderRow();
+    void showHeaderUnits();
     void importRows();
 
     ChartDocument& document_;

@@ -35,6 +35,9 @@ namespace {
 constexpr int kClientWidth = 11655;
 constexpr int kClientHeight = 8340;
 
+// The row above the points box: the path of the points file, and the note of lines left out.
+QRect PointsRow() { return UnitsRect(5280, 6360, 6255, 255); }
+
 using namespace window_colours;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, Qt::Alignment alignment)
@@ -258,11 +261,20 @@ void MainWindow::buildPanels(QWidget* central)
     colourList_ = MakeList(central, kColourList, colourName, UnitsRect(5520, 4080, 1095, 330), Qt::white, "Line Colour");
     colourList_->setObjectName("Combo3");
 
-    pointsLabel_ = MakeLabel(central, "", UnitsRect(5280, 6360, 6255, 255), ArialFont(8.25), Qt::AlignLeft);
+    pointsLabel_ = MakeLabel(central, "", PointsRow(), ArialFont(8.25), Qt::AlignLeft);
     pointsLabel_->setObjectName("lblMainShowData");
     pointsLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
     pointsLabel_->setAutoFillBackground(true);
     pointsLabel_->setAccessibleName("Points file");
+
+    // Shares the row above the points box with the path while Plot Points left lines out.
+    pointsNote_ = MakeLabel(central, "", PointsRow(), ArialFont(8.25), Qt::AlignLeft);
+    pointsNote_->setObjectName("lblPointsLeftOut");
+    pointsNote_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pointsNote_->setAutoFillBackground(true);
+    pointsNote_->setAccessibleName("Lines left out");
+    pointsNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pointsNote_->hide();
 
     pointsBox_ = new PointsTextBox(PointsTextBox::Scrolling::Vertical, central);
     pointsBox_->setObjectName("txtMainShowData");
@@ -515,11 +527,41 @@ void MainWindow::plotsChanged()
 {
     redraw_->setEnabled(document_.scaleStale());
     chart_->update();
+    showPointsRow();
 }
 
 void MainWindow::pointsChanged()
 {
     pointsBox_->setPointsText(document_.pointsText());
+    showPointsRow();
+    fitWindows_.pointsChanged();
+}
+
+void MainWindow::showPointsRow()
+{
+    // The note stands at the row's right end as wide as it needs, up to two thirds of the row;
+    // the path takes the rest.
+    const PointsPlotted* plotted = document_.mainPointsPlotted();
+    const QString note = plotted ? QString::fromStdString(LeftOutNote(*plotted)) : QString();
+    const QRect row = PointsRow();
+    QRect pathPlace = row;
+    if (note.isEmpty()) {
+        pointsNote_->hide();
+    } else {
+        const QFontMetrics noteMetrics = pointsNote_->fontMetrics();
+        const int frame = pointsNote_->width() - pointsNote_->contentsRect().width();
+        const int noteWidth = std::min(noteMetrics.horizontalAdvance(note) + frame + noteMetrics.horizontalAdvance(u'x'),
+                                       row.width() * 2 / 3);
+        pointsNote_->setGeometry(row.right() + 1 - noteWidth, row.top(), noteWidth, row.height());
+        const int room = pointsNote_->contentsRect().width() - noteMetrics.horizontalAdvance(u'x') / 2;
+        pointsNote_->setText(noteMetrics.elidedText(note, Qt::ElideRight, room));
+        pointsNote_->setToolTip(note);
+        pointsNote_->setAccessibleDescription(note);
+        pointsNote_->show();
+        pathPlace.setRight(pointsNote_->x() - 1 - UnitsToPixels(60));
+    }
+    pointsLabel_->setGeometry(pathPlace);
+
     // The file name is what tells points files apart, so a long path gives way in the middle;
     // the whole path stays at hand for hovering and for screen readers.
     const QString path = FromFileSystemPath(document_.pointsLabel());
@@ -529,7 +571,6 @@ void MainWindow::pointsChanged()
     pointsLabel_->setToolTip(path);
     // A screen reader reads the name; the path is the label's whole point.
     pointsLabel_->setAccessibleName(path.isEmpty() ? QString("Points file") : QString("Points file: %1").arg(path));
-    fitWindows_.pointsChanged();
 }
 
 PaperTargets MainWindow::paperTargets() const
@@ -541,6 +582,7 @@ PaperTargets MainWindow::paperTargets() const
     for (QPushButton* button : buttons_.all())
         targets.whiteOnPaper.push_back(button);
     targets.whiteOnPaper.push_back(pointsLabel_);
+    targets.whiteOnPaper.push_back(pointsNote_);
     targets.whiteOnPaper.push_back(pointsBox_);
     targets.whiteOnPaper.push_back(listCaptions_[0]);
     targets.whiteOnPaper.push_back(listCaptions_[1]);

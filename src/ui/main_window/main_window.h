@@ -72,6 +72,9 @@ public:
     QLineEdit* header() const { return header_; }
     PointsTextBox* pointsBox() const { return pointsBox_; }
     QLabel* pointsLabel() const { return pointsLabel_; }
+    // "2 lines are not points: line 1 “Sig1 Sig3 …”" after a Plot Points of the points shown,
+    // hidden while none was left out.
+    QLabel* pointsNote() const { return pointsNote_; }
     FileWindows& fileWindows() { return fileWindows_; }
     FitWindows& fitWindows() { return fitWindows_; }
     Slideshow& slideshow() { return *slideshow_; }
@@ -107,6 +110,8 @@ private:
     void hideMainWindow() override;
     MessageSeam& messages() override { return messages_; }
 
+    // The path of the points file and the note of lines left out, side by side.
+    void showPointsRow();
     void buildPanels(QWidget* central);
     void buildCommands(QWidget* central);
     void buildMenus();
@@ -136,6 +141,7 @@ private:
     QComboBox* pointSizeList_ = nullptr;
     QComboBox* colourList_ = nullptr;
     QLabel* pointsLabel_ = nullptr;
+    QLabel* pointsNote_ = nullptr;
     PointsTextBox* pointsBox_ = nullptr;
     CommandButtons buttons_;
     Slideshow* slideshow_ = nullptr;
