@@ -247,9 +247,8 @@ void ChartView::setPaperLook(bool paper)
     paperLook_ = paper;
     leftArrow_->setVisible(!paper);
     rightArrow_->setVisible(!paper);
-    setFrameShape(paper ? QFrame::NoFrame : QFrame::WinPanel);
-    placeControls(places_);
     cache_ = QImage();
+    update();
 }
 
 QRectF ChartView::drawableRect() const
@@ -280,11 +279,14 @@ void ChartView::bringCacheUpToDate()
 
 void ChartView::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    // On paper the border is left out but keeps its room, so that the chart, its labels and its
+    // boxes stand exactly where the screen shows them.
+    if (!paperLook_)
+        QFrame::paintEvent(event);
     QPainter painter(this);
     const QRectF area = drawableRect();
     if (paperLook_) {
-        painter.fillRect(area, Qt::white);
+        painter.fillRect(rect(), Qt::white);
         painter.setClipRect(area);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(ChartToDevice(area), true);
