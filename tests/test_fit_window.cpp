@@ -86,6 +86,37 @@ private slots:
         QCOMPARE(window->leftOutText()->text(), QString::fromUtf8("left out: 1 not numbers, 0 with σ1 below σ3"));
     }
 
+    // "Use" writes a strength wider than the main window's box: the box shows its first digits,
+    // and its tooltip and accessible description the whole value.
+    void aWideValueShowsFromItsFirstDigit()
+    {
+        QFile file(dir_.filePath("strong.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("176.2429\t0\ti\r\n198.7429\t5\ti\r\n221.2429\t10\ti\r\n");
+        file.close();
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(file.fileName().toStdString()));
+        f.window->fitWindows().showMohrCoulomb();
+        FitWindow* window = f.window->fitWindows().mohrCoulombWindow();
+        QCOMPARE(window->result(Result::Strength)->text(), QString("176.2429"));
+        // The fit window's own box has room for it.
+        QCOMPARE(window->result(Result::Strength)->toolTip(), QString());
+        QTest::mouseClick(window->useButton(), Qt::LeftButton);
+
+        QLineEdit* strength = f.box(ParameterBox::RockmassStrength);
+        QCOMPARE(strength->text(), QString("176.2429"));
+        QCOMPARE(strength->cursorPosition(), 0);
+        QCOMPARE(strength->toolTip(), QString("176.2429"));
+        QCOMPARE(strength->accessibleDescription(), QString("176.2429"));
+        QCOMPARE(f.box(ParameterBox::StrengthFactor)->toolTip(), QString());
+        // What the box shows begins as the box showing only the first digits does.
+        const QImage wide = strength->grab().toImage();
+        const int room = strength->fontMetrics().horizontalAdvance("176.2");
+        strength->setText("176.2");
+        const QImage leading = strength->grab().toImage();
+        QCOMPARE(wide.copy(0, 0, room, wide.height()), leading.copy(0, 0, room, leading.height()));
+    }
+
     void hoekBrownWindowFollowsItsChoicesAndThePoints()
     {
         MainWindowFixture f;

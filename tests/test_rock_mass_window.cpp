@@ -61,6 +61,9 @@ private slots:
         QCOMPARE(f.box(Box::Ucs)->text(), "50");
         QCOMPARE(f.box(Box::HoekBrownM)->text(), "1.4026");
         QCOMPARE(f.box(Box::HoekBrownS)->text(), "0.0022181");
+        // Wider than the panel's box: shown from its first digit, whole in the tooltip.
+        QCOMPARE(f.box(Box::HoekBrownS)->cursorPosition(), 0);
+        QCOMPARE(f.box(Box::HoekBrownS)->toolTip(), "0.0022181");
         QVERIFY(f.messages.shown.isEmpty());
 
         // A refused value empties the results, says why beside them, and a click shows it.

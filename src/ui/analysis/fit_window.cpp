@@ -2,6 +2,7 @@
 
 #include "core/document/chart_document.h"
 #include "core/text/numeric_text.h"
+#include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 
@@ -156,6 +157,7 @@ int FitWindow::buildHoekBrownChoices(int top)
     fixedS_->setAccessibleName("Fixed s");
     fixedS_->setGeometry(UnitsRect(2700, 900, 900, kBoxHeight));
     fixedCaption->setBuddy(fixedS_);
+    KeepWholeTextAtHand(*fixedS_);
     return top + 1380;
 }
 
@@ -175,6 +177,7 @@ int FitWindow::buildResults(int top)
             box->setToolTip("A line through two points has none");
         if (row.which == Result::RegressionR2)
             box->setToolTip("Only the linear regression has one");
+        KeepWholeTextAtHand(*box);
         results_[row.which] = box;
         if (!unit.isEmpty()) {
             auto* unitLabel = new QLabel(unit, this);
@@ -267,27 +270,32 @@ void FitWindow::refresh()
 void FitWindow::showFit(const MohrCoulombFit& fit)
 {
     refusal_->clear();
-    results_.at(Result::Points)->setText(QString::number(qulonglong(fit.points)));
-    results_.at(Result::Strength)->setText(Text(fit.strength));
-    results_.at(Result::Factor)->setText(Text(fit.factor));
-    results_.at(Result::Cohesion)->setText(QString::fromStdString(NumberText(fit.angles.cohesion)));
-    results_.at(Result::FrictionAngle)->setText(QString::fromStdString(NumberText(fit.angles.frictionAngle)));
-    results_.at(Result::R2)->setText(Text(fit.r2));
+    showResult(Result::Points, QString::number(qulonglong(fit.points)));
+    showResult(Result::Strength, Text(fit.strength));
+    showResult(Result::Factor, Text(fit.factor));
+    showResult(Result::Cohesion, QString::fromStdString(NumberText(fit.angles.cohesion)));
+    showResult(Result::FrictionAngle, QString::fromStdString(NumberText(fit.angles.frictionAngle)));
+    showResult(Result::R2, Text(fit.r2));
     // A line through two points has no standard error; the box says so by standing disabled.
-    results_.at(Result::StandardError)->setText(fit.standardError ? Text(*fit.standardError) : QString());
+    showResult(Result::StandardError, fit.standardError ? Text(*fit.standardError) : QString());
     results_.at(Result::StandardError)->setEnabled(fit.standardError.has_value());
 }
 
 void FitWindow::showFit(const HoekBrownFit& fit)
 {
     refusal_->clear();
-    results_.at(Result::Points)->setText(QString::number(qulonglong(fit.points)));
-    results_.at(Result::Ucs)->setText(Text(fit.ucs));
-    results_.at(Result::M)->setText(Text(fit.m));
-    results_.at(Result::S)->setText(Text(fit.s));
-    results_.at(Result::R2)->setText(Text(fit.r2));
-    results_.at(Result::RegressionR2)->setText(fit.regressionR2 ? Text(*fit.regressionR2) : QString());
+    showResult(Result::Points, QString::number(qulonglong(fit.points)));
+    showResult(Result::Ucs, Text(fit.ucs));
+    showResult(Result::M, Text(fit.m));
+    showResult(Result::S, Text(fit.s));
+    showResult(Result::R2, Text(fit.r2));
+    showResult(Result::RegressionR2, fit.regressionR2 ? Text(*fit.regressionR2) : QString());
     results_.at(Result::RegressionR2)->setEnabled(fit.regressionR2.has_value());
+}
+
+void FitWindow::showResult(Result which, const QString& text)
+{
+    WriteBoxText(*results_.at(which), text);
 }
 
 void FitWindow::showRefusal(const Message& refusal)

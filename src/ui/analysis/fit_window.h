@@ -74,6 +74,7 @@ private:
     HoekBrownOptions chosenOptions() const;
     void showFit(const MohrCoulombFit& fit);
     void showFit(const HoekBrownFit& fit);
+    void showResult(Result which, const QString& text);
     void showRefusal(const Message& refusal);
     void use(bool plot);
 

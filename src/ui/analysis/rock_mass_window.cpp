@@ -2,6 +2,7 @@
 
 #include "core/document/chart_document.h"
 #include "core/text/numeric_text.h"
+#include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 
@@ -66,6 +67,8 @@ RockMassWindow::RockMassWindow(ChartDocument& document, QWidget* owner) : QWidge
     buildInputs();
     buildResults();
     buildButtons();
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        KeepWholeTextAtHand(*box);
     applicationChosen();
     updateResults();
 }
@@ -327,12 +330,12 @@ void RockMassWindow::updateResults()
         return;
     }
     const RockMass& rockMass = std::get<RockMass>(read);
-    results_.mb->setText(FiveDigits(rockMass.mb));
-    results_.s->setText(FiveDigits(rockMass.s));
-    results_.a->setText(FiveDigits(rockMass.a));
-    results_.tensileStrength->setText(FiveDigits(rockMass.tensileStrength));
-    results_.uniaxialStrength->setText(FiveDigits(rockMass.uniaxialStrength));
-    results_.globalStrength->setText(FiveDigits(rockMass.globalStrength));
+    WriteBoxText(*results_.mb, FiveDigits(rockMass.mb));
+    WriteBoxText(*results_.s, FiveDigits(rockMass.s));
+    WriteBoxText(*results_.a, FiveDigits(rockMass.a));
+    WriteBoxText(*results_.tensileStrength, FiveDigits(rockMass.tensileStrength));
+    WriteBoxText(*results_.uniaxialStrength, FiveDigits(rockMass.uniaxialStrength));
+    WriteBoxText(*results_.globalStrength, FiveDigits(rockMass.globalStrength));
     if (rockMass.a - 0.5 > 0.001)
         approximationNote_->setText(QString(kApproximationNote).arg(FiveDigits(rockMass.a)));
 
@@ -342,9 +345,9 @@ void RockMassWindow::updateResults()
         problems << QString::fromStdString(refusal->text);
     } else {
         const EquivalentMohrCoulomb& line = std::get<EquivalentMohrCoulomb>(equivalent);
-        results_.sig3Max->setText(FiveDigits(line.sig3Max));
-        results_.cohesion->setText(FiveDigits(line.cohesion));
-        results_.frictionAngle->setText(FiveDigits(line.frictionAngle));
+        WriteBoxText(*results_.sig3Max, FiveDigits(line.sig3Max));
+        WriteBoxText(*results_.cohesion, FiveDigits(line.cohesion));
+        WriteBoxText(*results_.frictionAngle, FiveDigits(line.frictionAngle));
     }
     const ReadResult<std::optional<double>> cutoff = ReadRockMassCutoff(typed.cutoff);
     if (const auto* refusal = std::get_if<Message>(&cutoff))
