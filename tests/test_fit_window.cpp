@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -151,6 +152,49 @@ private slots:
         QTest::mouseClick(f.window->buttons().clearPoints, Qt::LeftButton);
         QCOMPARE(window->refusalText()->text(), QString("too few points to fit: 0 (at least 2 are needed)"));
         QCOMPARE(window->result(Result::Points)->text(), QString());
+    }
+
+    // Each window closes as a dialog does, by Esc wherever the focus is or by its Close button,
+    // and opens again where the user left it.
+    void closesAsADialogAndKeepsItsPlace_data()
+    {
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Mohr-Coulomb, Esc") << QString::fromUtf8("Fit Mohr-Coulomb to points…") << true;
+        QTest::newRow("Mohr-Coulomb, Close") << QString::fromUtf8("Fit Mohr-Coulomb to points…") << false;
+        QTest::newRow("Hoek-Brown, Esc") << QString::fromUtf8("Fit Hoek-Brown to points…") << true;
+        QTest::newRow("Hoek-Brown, Close") << QString::fromUtf8("Fit Hoek-Brown to points…") << false;
+    }
+    void closesAsADialogAndKeepsItsPlace()
+    {
+        QFETCH(QString, menuItem);
+        QFETCH(bool, byEsc);
+        MainWindowFixture f;
+        f.window->show();
+        MenuItem(f, menuItem)->trigger();
+        FitWindow* window = menuItem.contains("Mohr") ? f.window->fitWindows().mohrCoulombWindow()
+                                                      : f.window->fitWindows().hoekBrownWindow();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->closeButton());
+        QCOMPARE(window->closeButton()->text(), QString("Close"));
+        QVERIFY(window->rect().contains(window->closeButton()->geometry()));
+        window->typeBox(PointType::B)->click(); // a choice to keep
+        window->move(40, 50);
+        const QPoint userPlace = window->pos();
+        if (byEsc)
+            QTest::keyClick(window->result(Result::R2), Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(f.window->isVisible());
+
+        MenuItem(f, menuItem)->trigger();
+        QCOMPARE(menuItem.contains("Mohr") ? f.window->fitWindows().mohrCoulombWindow()
+                                           : f.window->fitWindows().hoekBrownWindow(),
+                 window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->pos(), userPlace);
+        QVERIFY(!window->typeBox(PointType::B)->isChecked());
     }
 
     void everyControlHasAName()

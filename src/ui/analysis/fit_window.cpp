@@ -29,7 +29,8 @@ constexpr int kWidth = 5700;
 constexpr int kMargin = 120;
 constexpr int kRowHeight = 345;
 constexpr int kBoxHeight = 300;
-
+constexpr int kButtonWidth = 1740;
+constexpr int kButtonGap = 120;
 
 struct ResultRow {
     FitWindow::Result which;
@@ -68,22 +69,11 @@ QString Text(double value)
 } // namespace
 
 FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* parent)
-    : QWidget(parent, Qt::Window), criterion_(criterion), document_(document)
+    : AnalysisWindow(parent, criterion == Criterion::MohrCoulomb ? "frmFitMC" : "frmFitHB",
+                     criterion == Criterion::MohrCoulomb ? "Fit Mohr-Coulomb to points" : "Fit Hoek-Brown to points"),
+      criterion_(criterion), document_(document)
 {
     const bool mohrCoulomb = criterion == Criterion::MohrCoulomb;
-    const QString title = mohrCoulomb ? "Fit Mohr-Coulomb to points" : "Fit Hoek-Brown to points";
-    setObjectName(mohrCoulomb ? "frmFitMC" : "frmFitHB");
-    setWindowTitle(title);
-    setAccessibleName(title);
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    setFont(ArialFont(8.25));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, kWindowGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
-
     const QColor colour = mohrCoulomb ? kMohrCoulombPanel : kHoekBrownPanel;
     auto* heading = new QLabel(mohrCoulomb ? "Mohr-Coulomb fit" : "Hoek-Brown fit", this);
     heading->setGeometry(UnitsRect(kMargin, kMargin, kWidth - 2 * kMargin, 330));
@@ -210,11 +200,13 @@ void FitWindow::buildButtons(int top)
         button->setFont(ArialFont(9, true));
         button->setStyleSheet(style);
         button->setAccessibleName(caption);
-        button->setGeometry(UnitsRect(left, top, 1695, 450));
+        button->setGeometry(UnitsRect(left, top, kButtonWidth, 450));
         return button;
     };
-    use_ = make("Use", 1020);
-    useAndPlot_ = make("Use and plot", 2985);
+    // The commands first, the Close button last at the right, as dialogs place theirs.
+    use_ = make("Use", kMargin);
+    useAndPlot_ = make("Use and plot", kMargin + kButtonWidth + kButtonGap);
+    addCloseButton(UnitsRect(kWidth - kMargin - kButtonWidth, top, kButtonWidth, 450));
 }
 
 void FitWindow::showEvent(QShowEvent* event)

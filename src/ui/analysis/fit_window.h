@@ -6,8 +6,7 @@
 
 #include "core/criteria/fit.h"
 #include "core/points/point_line.h"
-
-#include <QWidget>
+#include "ui/analysis/analysis_window.h"
 
 #include <map>
 
@@ -21,7 +20,7 @@ namespace tq {
 
 class ChartDocument;
 
-class FitWindow : public QWidget {
+class FitWindow : public AnalysisWindow {
     Q_OBJECT
 public:
     enum class Criterion { MohrCoulomb, HoekBrown };
