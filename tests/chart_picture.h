@@ -66,27 +66,33 @@ inline Axes FindAxes(const QImage& image, const QRect& area)
     return axes;
 }
 
-// The box around the ink inside `search` (chart units from where the axes cross), in
-// chart units from `tick`; none when there is no ink.
-inline std::optional<QRectF> InkFrom(const QImage& image, const Axes& axes, const QRectF& search, QPointF tick)
+// The pixels that hold the ink inside `search`; empty when there is none.
+inline QRect InkIn(const QImage& image, const QRect& search)
 {
-    const QRect pixels = QRectF(axes.toPixels(search.left(), search.top()), axes.toPixels(search.right(), search.bottom()))
-                             .toAlignedRect()
-                             .intersected(image.rect());
+    const QRect pixels = search.intersected(image.rect());
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y)
         for (int x = pixels.left(); x <= pixels.right(); ++x)
             if (Dark(image, x, y)) {
                 left = std::min(left, x);
-                right = std::max(right, x + 1);
+                right = std::max(right, x);
                 top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
+                bottom = std::max(bottom, y);
             }
-    if (left > right)
+    return left > right ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The box around the ink inside `search` (chart units from where the axes cross), in
+// chart units from `tick`; none when there is no ink.
+inline std::optional<QRectF> InkFrom(const QImage& image, const Axes& axes, const QRectF& search, QPointF tick)
+{
+    const QRect ink = InkIn(image, QRectF(axes.toPixels(search.left(), search.top()), axes.toPixels(search.right(), search.bottom()))
+                                       .toAlignedRect());
+    if (ink.isEmpty())
         return std::nullopt;
     const QPointF origin = axes.toPixels(tick.x(), tick.y());
-    return QRectF(QPointF((left - origin.x()) / axes.scale, (top - origin.y()) / axes.scale),
-                  QPointF((right - origin.x()) / axes.scale, (bottom - origin.y()) / axes.scale));
+    return QRectF(QPointF((ink.left() - origin.x()) / axes.scale, (ink.top() - origin.y()) / axes.scale),
+                  QPointF((ink.right() + 1 - origin.x()) / axes.scale, (ink.bottom() + 1 - origin.y()) / axes.scale));
 }
 
 // The ink of σ1 tick labels `sig1Ticks` (0 at the top) and σ3 tick labels `sig3Ticks` (0 at

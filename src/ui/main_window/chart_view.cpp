@@ -237,9 +237,8 @@ QRect ChartView::tickRect(int tick) const
     const bool sig1 = tick < int(labels.sig1.size());
     const std::size_t index = sig1 ? std::size_t(tick) : std::size_t(tick) - labels.sig1.size();
     const ChartPoint place = sig1 ? places_.sig1Labels[index] : places_.sig3Labels[index];
-    const QFontMetrics metrics(ChartFont());
-    const QString text = QString::fromStdString(sig1 ? labels.sig1[index] : labels.sig3[index]);
-    return QRect(toWidget(place), QSize(metrics.horizontalAdvance(text), metrics.height()));
+    const QRectF box = LabelBox(place, sig1 ? labels.sig1[index] : labels.sig3[index]);
+    return ChartToDevice(drawableRect()).mapRect(box).toAlignedRect();
 }
 
 void ChartView::setPaperLook(bool paper)
