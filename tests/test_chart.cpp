@@ -109,13 +109,6 @@ private slots:
         QCOMPARE(three.sig1MaxBox, (ChartPoint{1640, -6930}));
         QCOMPARE(three.sig1Title, (ChartPoint{1290, -3750}));
         QCOMPARE(three.sig3Labels[5], (ChartPoint{2600, 100}));
-        const ChartControlPlaces print = PrintPlaces(2);
-        QCOMPARE(print.sig1MaxBox, (ChartPoint{780, -7150}));
-        QCOMPARE(print.sig1Labels[0], (ChartPoint{780, -6420}));
-        QCOMPARE(print.sig1Title, (ChartPoint{480, -4000}));
-        QCOMPARE(print.sig3Labels[1], (ChartPoint{-160, -80}));
-        QCOMPARE(print.sig3MaxBox, (ChartPoint{3150, -120}));
-        QCOMPARE(print.sig3Title, (ChartPoint{620, 40}));
     }
 
     void chartScale()

@@ -10,6 +10,7 @@
 #include "points_box_lines.h"
 #include "recording_messages.h"
 #include "main_window_fixture.h"
+#include "chart_picture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -784,6 +785,45 @@ private slots:
         QVERIFY(label.fontMetrics().horizontalAdvance(label.text()) < label.contentsRect().width());
         QCOMPARE(label.toolTip(), path);
         QVERIFY(label.accessibleName().contains(path));
+    }
+
+    // While a file window is up, the chart's tick labels are painted whole and unchanged, and
+    // each lies inside the place a screen reader is told it has.
+    void tickLabelsStayWholeWhileAFileWindowIsUp_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Open") << "cmdLoadPointsFile";
+        QTest::newRow("Merge") << "cmdMergePointsFile";
+        QTest::newRow("Save") << "cmdSavePointsFile";
+    }
+    void tickLabelsStayWholeWhileAFileWindowIsUp()
+    {
+        QFETCH(QString, button);
+        MainWindowFixture f;
+        f.window->show();
+        MainWindowFixture::retype(f.sig1Max(), "600");
+        ChartView* chart = f.window->chart();
+        const QImage before = chart->grab().toImage();
+        const chart_picture::LabelInk inkBefore = chart_picture::ReadLabels(before, chart->contentsRect(), 0);
+
+        f.window->findChild<QPushButton*>(button)->click();
+        FileWindows& windows = f.window->fileWindows();
+        QWidget* up = windows.openWindow() ? static_cast<QWidget*>(windows.openWindow())
+                      : windows.mergeWindow() ? static_cast<QWidget*>(windows.mergeWindow())
+                                              : windows.saveWindow();
+        QVERIFY(up && up->isVisible());
+        const QImage during = chart->grab().toImage();
+        const chart_picture::LabelInk inkDuring = chart_picture::ReadLabels(during, chart->contentsRect(), 0);
+        QCOMPARE(inkDuring.sig1, inkBefore.sig1);
+        QCOMPARE(inkDuring.sig3, inkBefore.sig3);
+
+        QCOMPARE(chart->tickName(1), QString("σ1 480"));
+        for (int tick = 0; tick < 9; ++tick) {
+            // No ink of the label reaches past the right of its place.
+            const QRect place = chart->tickRect(tick);
+            const QRect ink = chart_picture::InkIn(during, place.adjusted(-1, -1, 6, 1));
+            QVERIFY2(!ink.isEmpty() && place.adjusted(-1, -1, 1, 1).contains(ink), qPrintable(chart->tickName(tick)));
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -86,6 +87,37 @@ private slots:
         QCOMPARE(window->leftOutText()->text(), QString::fromUtf8("left out: 1 not numbers, 0 with σ1 below σ3"));
     }
 
+    // "Use" writes a strength wider than the main window's box: the box shows its first digits,
+    // and its tooltip and accessible description the whole value.
+    void aWideValueShowsFromItsFirstDigit()
+    {
+        QFile file(dir_.filePath("strong.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("176.2429\t0\ti\r\n198.7429\t5\ti\r\n221.2429\t10\ti\r\n");
+        file.close();
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(file.fileName().toStdString()));
+        f.window->fitWindows().showMohrCoulomb();
+        FitWindow* window = f.window->fitWindows().mohrCoulombWindow();
+        QCOMPARE(window->result(Result::Strength)->text(), QString("176.2429"));
+        // The fit window's own box has room for it.
+        QCOMPARE(window->result(Result::Strength)->toolTip(), QString());
+        QTest::mouseClick(window->useButton(), Qt::LeftButton);
+
+        QLineEdit* strength = f.box(ParameterBox::RockmassStrength);
+        QCOMPARE(strength->text(), QString("176.2429"));
+        QCOMPARE(strength->cursorPosition(), 0);
+        QCOMPARE(strength->toolTip(), QString("176.2429"));
+        QCOMPARE(strength->accessibleDescription(), QString("176.2429"));
+        QCOMPARE(f.box(ParameterBox::StrengthFactor)->toolTip(), QString());
+        // What the box shows begins as the box showing only the first digits does.
+        const QImage wide = strength->grab().toImage();
+        const int room = strength->fontMetrics().horizontalAdvance("176.2");
+        strength->setText("176.2");
+        const QImage leading = strength->grab().toImage();
+        QCOMPARE(wide.copy(0, 0, room, wide.height()), leading.copy(0, 0, room, leading.height()));
+    }
+
     void hoekBrownWindowFollowsItsChoicesAndThePoints()
     {
         MainWindowFixture f;
@@ -146,6 +178,49 @@ private slots:
         window->leastSquaresMethod()->click();
         QCOMPARE(window->result(Result::LinearR2)->text(), QString());
         QVERIFY(!window->result(Result::LinearR2)->isEnabled());
+    }
+
+    // Each window closes as a dialog does, by Esc wherever the focus is or by its Close button,
+    // and opens again where the user left it.
+    void closesAsADialogAndKeepsItsPlace_data()
+    {
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Mohr-Coulomb, Esc") << QString::fromUtf8("Fit Mohr-Coulomb to points…") << true;
+        QTest::newRow("Mohr-Coulomb, Close") << QString::fromUtf8("Fit Mohr-Coulomb to points…") << false;
+        QTest::newRow("Hoek-Brown, Esc") << QString::fromUtf8("Fit Hoek-Brown to points…") << true;
+        QTest::newRow("Hoek-Brown, Close") << QString::fromUtf8("Fit Hoek-Brown to points…") << false;
+    }
+    void closesAsADialogAndKeepsItsPlace()
+    {
+        QFETCH(QString, menuItem);
+        QFETCH(bool, byEsc);
+        MainWindowFixture f;
+        f.window->show();
+        MenuItem(f, menuItem)->trigger();
+        FitWindow* window = menuItem.contains("Mohr") ? f.window->fitWindows().mohrCoulombWindow()
+                                                      : f.window->fitWindows().hoekBrownWindow();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->closeButton());
+        QCOMPARE(window->closeButton()->text(), QString("Close"));
+        QVERIFY(window->rect().contains(window->closeButton()->geometry()));
+        window->typeBox(PointType::B)->click(); // a choice to keep
+        window->move(40, 50);
+        const QPoint userPlace = window->pos();
+        if (byEsc)
+            QTest::keyClick(window->result(Result::R2), Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(f.window->isVisible());
+
+        MenuItem(f, menuItem)->trigger();
+        QCOMPARE(menuItem.contains("Mohr") ? f.window->fitWindows().mohrCoulombWindow()
+                                           : f.window->fitWindows().hoekBrownWindow(),
+                 window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->pos(), userPlace);
+        QVERIFY(!window->typeBox(PointType::B)->isChecked());
     }
 
     void everyControlHasAName()

@@ -291,6 +291,34 @@ private slots:
         QVERIFY(f.messages.shown.isEmpty());
     }
 
+    // A text wider than its box is whole in its tooltip and its accessible description while
+    // it is wide, and a user's caret stays where the user put it.
+    void wideTextIsWholeInTheTooltip()
+    {
+        MainWindowFixture f;
+        QLineEdit* factor = f.box(ParameterBox::StrengthFactor);
+        QCOMPARE(factor->toolTip(), QString());
+        QTest::keyClicks(factor, "12345678901234");
+        QCOMPARE(factor->toolTip(), QString("12345678901234"));
+        QCOMPARE(factor->accessibleDescription(), QString("12345678901234"));
+        QTest::keyClick(factor, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(factor, Qt::Key_Right);
+        QTest::keyClicks(factor, "5");
+        QCOMPARE(factor->text(), QString("123545678901234"));
+        QCOMPARE(factor->cursorPosition(), 4);
+        QCOMPARE(factor->toolTip(), QString("123545678901234"));
+        MainWindowFixture::retype(factor, "4.5");
+        QCOMPARE(factor->toolTip(), QString());
+        QCOMPARE(factor->accessibleDescription(), QString());
+        // A box with a description of its own gets it back once its text fits.
+        const QString own = f.sig1Max()->accessibleDescription();
+        MainWindowFixture::retype(f.sig1Max(), "1234567.125");
+        QCOMPARE(f.sig1Max()->accessibleDescription(), QString("1234567.125"));
+        MainWindowFixture::retype(f.sig1Max(), "600");
+        QCOMPARE(f.sig1Max()->accessibleDescription(), own);
+    }
+
 };
 
 QTEST_MAIN(MainWindowTest)

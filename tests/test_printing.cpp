@@ -2,6 +2,7 @@
 #include "ui/main_window/window_printing.h"
 #include "ui/file_windows/points_text_box.h"
 #include "main_window_fixture.h"
+#include "chart_picture.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -59,6 +60,24 @@ QByteArray PageContent(const QByteArray& pdf)
     return all;
 }
 
+// The page as the printer gets it: painted through the printer's own path onto an image of a
+// landscape A4 page inside its margins at 300 dpi. Also gives the inside of the chart box on it.
+QImage PrintedPage(MainWindow& window, QRect* chartArea)
+{
+    QImage page(3272, 2244, QImage::Format_RGB32);
+    constexpr int kDotsPerMetre = 11811; // 300 dpi
+    page.setDotsPerMeterX(kDotsPerMetre);
+    page.setDotsPerMeterY(kDotsPerMetre);
+    page.fill(Qt::white);
+    PaintWindowPage(window, page);
+    const QSize client = window.centralWidget()->size();
+    const double scale = std::min(double(page.width()) / client.width(), double(page.height()) / client.height());
+    const ChartView* chart = window.chart();
+    const QRectF inside(chart->geometry().topLeft() + chart->contentsRect().topLeft(), chart->contentsRect().size());
+    *chartArea = QRectF(inside.topLeft() * scale, inside.size() * scale).toAlignedRect().adjusted(4, 4, -4, -4);
+    return page;
+}
+
 } // namespace
 
 class PrintingTest : public QObject {
@@ -73,15 +92,16 @@ private slots:
         const auto boxPixel = [&](QPoint at) { return f.window->pointsBox()->grab().toImage().pixelColor(at); };
         QCOMPARE(boxPixel({10, 3}), QColor(255, 224, 192));
         QCOMPARE(boxPixel({10, 20}), QColor(255, 224, 192));
+        QVERIFY(f.window->chart()->grab().toImage().pixelColor(0, 0) != QColor(Qt::white));
         {
             PrintLook look(*f.window);
             QVERIFY(!f.window->chart()->leftArrow()->isVisibleTo(f.window.get()));
-            QCOMPARE(f.window->chart()->frameWidth(), 0);
+            // The chart's border is not painted on paper.
+            QCOMPARE(f.window->chart()->grab().toImage().pixelColor(0, 0), QColor(Qt::white));
             QCOMPARE(f.window->paperTargets().topStrip->frameShape(), QFrame::NoFrame);
-            QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({780, -7150}));
-            QCOMPARE(f.window->chart()->places(), PrintPlaces(2));
-            QCOMPARE(f.window->chart()->places().sig3Labels[0], (ChartPoint{-880, -80}));
-            QCOMPARE(f.window->chart()->places().sig3Title, (ChartPoint{620, 40}));
+            // The labels and boxes keep their places beside the ticks.
+            QCOMPARE(f.window->chart()->places(), ScreenPlaces(2));
+            QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({960, -6930}));
             // Painted, not assumed: the button's own background is white on paper.
             QCOMPARE(f.window->buttons().plotMohrCoulomb->grab().toImage().pixelColor(10, 10), QColor(Qt::white));
             QCOMPARE(f.window->paperTargets().greyOnPaper.front()->grab().toImage().pixelColor(3, 3), QColor(224, 224, 224));
@@ -91,6 +111,46 @@ private slots:
         }
         QCOMPARE(Capture(*f.window), screen);
         QCOMPARE(f.sig1Max()->pos(), f.window->chart()->toWidget({960, -6930}));
+    }
+
+    // On paper each tick label stands beside its tick as on the screen: the ink of the label,
+    // measured from its tick in chart units, is where the screen has it, to a pixel of the screen.
+    void printedLabelsStandBesideTheirTicks_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::newRow("axis at 0") << 0;
+        QTest::newRow("axis at 2") << 2;
+    }
+    void printedLabelsStandBesideTheirTicks()
+    {
+        QFETCH(int, shift);
+        MainWindowFixture f;
+        MainWindowFixture::retype(f.sig1Max(), "600");
+        for (int i = 0; i < shift; ++i)
+            f.window->chart()->rightArrow()->click();
+        ChartView* chart = f.window->chart();
+        const chart_picture::LabelInk screen =
+            chart_picture::ReadLabels(chart->grab().toImage(), chart->contentsRect(), shift);
+        QRect chartArea;
+        const QImage page = PrintedPage(*f.window, &chartArea);
+        const chart_picture::LabelInk paper = chart_picture::ReadLabels(page, chartArea, shift);
+
+        constexpr double kOnePixel = chart::kUnitsPerPixel * 1.5;
+        auto compare = [&](const std::optional<QRectF>& onScreen, const std::optional<QRectF>& onPaper, const QString& which) {
+            QVERIFY2(onScreen && onPaper, qPrintable(which));
+            const QString both = QString("%1: screen (%2, %3)-(%4, %5), paper (%6, %7)-(%8, %9)")
+                                     .arg(which)
+                                     .arg(onScreen->left()).arg(onScreen->top()).arg(onScreen->right()).arg(onScreen->bottom())
+                                     .arg(onPaper->left()).arg(onPaper->top()).arg(onPaper->right()).arg(onPaper->bottom());
+            QVERIFY2(std::abs(onScreen->left() - onPaper->left()) <= kOnePixel, qPrintable(both));
+            QVERIFY2(std::abs(onScreen->right() - onPaper->right()) <= kOnePixel, qPrintable(both));
+            QVERIFY2(std::abs(onScreen->top() - onPaper->top()) <= kOnePixel, qPrintable(both));
+            QVERIFY2(std::abs(onScreen->bottom() - onPaper->bottom()) <= kOnePixel, qPrintable(both));
+        };
+        for (qsizetype i = 0; i < screen.sig1.size(); ++i)
+            compare(screen.sig1[i], paper.sig1[i], QString("σ1 tick %1").arg(chart_picture::kSig1Ticks[i]));
+        for (qsizetype i = 0; i < screen.sig3.size(); ++i)
+            compare(screen.sig3[i], paper.sig3[i], QString("σ3 tick %1").arg(chart_picture::kSig3Ticks[i]));
     }
 
     void printToPdfWritesOneVectorPage()

@@ -61,6 +61,9 @@ private slots:
         QCOMPARE(f.box(Box::Ucs)->text(), "50");
         QCOMPARE(f.box(Box::HoekBrownM)->text(), "1.4026");
         QCOMPARE(f.box(Box::HoekBrownS)->text(), "0.0022181");
+        // Wider than the panel's box: shown from its first digit, whole in the tooltip.
+        QCOMPARE(f.box(Box::HoekBrownS)->cursorPosition(), 0);
+        QCOMPARE(f.box(Box::HoekBrownS)->toolTip(), "0.0022181");
         QVERIFY(f.messages.shown.isEmpty());
 
         // A refused value empties the results, says why beside them, and a click shows it.
@@ -83,6 +86,30 @@ private slots:
             if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
                 qobject_cast<QPushButton*>(control) || qobject_cast<QLabel*>(control))
                 QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+    }
+
+    // The window closes as a dialog does, by Esc from a box or by its Close button, keeps what
+    // was typed, and opens again where the user left it.
+    void closesAsADialogAndKeepsItsPlace()
+    {
+        MainWindowFixture f;
+        f.window->show();
+        RockMassWindow* window = RockMassWindow::ShowFor(f.window.get(), f.window->document());
+        QVERIFY(window->closeButton());
+        QCOMPARE(window->closeButton()->text(), QString("Close"));
+        QVERIFY(window->rect().contains(window->closeButton()->geometry()));
+        QTest::keyClicks(window->inputs().sigci, "50");
+        window->move(30, 20);
+        const QPoint userPlace = window->pos();
+        QTest::keyClick(window->inputs().sigci, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(RockMassWindow::ShowFor(f.window.get(), f.window->document()), window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->pos(), userPlace);
+        QCOMPARE(window->inputs().sigci->text(), QString("50"));
+        QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(f.window->isVisible());
     }
 };
 

@@ -39,8 +39,7 @@ QFont LabelFont()
 void PaintLabel(QPainter& painter, ChartPoint topLeft, const std::string& text, bool whiteGround)
 {
     const QString label = QString::fromStdString(text);
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    const QRectF box(topLeft.x, topLeft.y, metrics.horizontalAdvance(label), metrics.height());
+    const QRectF box = LabelBox(topLeft, text);
     if (whiteGround)
         painter.fillRect(box, Qt::white);
     // The box is exactly the text's size; were the text clipped to it, rounding could shave a
@@ -196,6 +195,12 @@ private:
 };
 
 } // namespace
+
+QRectF LabelBox(ChartPoint topLeft, const std::string& text)
+{
+    const QFontMetricsF metrics(LabelFont());
+    return QRectF(topLeft.x, topLeft.y, metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height());
+}
 
 QTransform ChartToDevice(const QRectF& target)
 {

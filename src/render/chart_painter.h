@@ -30,6 +30,11 @@ QTransform ChartToDevice(const QRectF& target);
 // the dots between two lines are written as one path for each colour and size.
 void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from = 0);
 
+// The box a tick label takes, in chart units: its text's own size, from its top-left corner.
+// The same on every device, so that what a screen reader is told a label covers is what is
+// painted.
+QRectF LabelBox(ChartPoint topLeft, const std::string& text);
+
 // The texts and pictures around the axes.
 struct ChartDecorations {
     AxisLabels labels;

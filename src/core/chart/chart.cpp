@@ -109,21 +109,6 @@ ChartControlPlaces ScreenPlaces(int shift)
     return places;
 }
 
-ChartControlPlaces PrintPlaces(int shift)
-{
-    const int axis = AxisX(shift);
-    ChartControlPlaces places = ScreenPlaces(shift);
-    places.sig1MaxBox = {axis - 580, places.sig1MaxBox.y - 220};
-    for (auto& label : places.sig1Labels)
-        label = {axis - 580, label.y - 220};
-    places.sig1Title = {axis - 880, places.sig1Title.y - 250};
-    for (auto& label : places.sig3Labels)
-        label = {label.x - 80, -80};
-    places.sig3MaxBox = {places.sig3MaxBox.x - 80, -120};
-    places.sig3Title = {places.sig3Title.x - 80, 40};
-    return places;
-}
-
 ChartScale ReadChartScale(std::string_view sig1MaxText, std::string_view sig3MaxText, int shift)
 {
     auto readMaximum = [](std::string_view text, const char* which) {

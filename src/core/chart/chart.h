@@ -81,10 +81,8 @@ inline constexpr int kSig3TitleWidth = 1065, kSig3TitleHeight = 420;
 inline constexpr int kArrowWidth = 255, kArrowHeight = 375;
 } // namespace chart
 
-// Where the controls stand on screen, and where they stand while the window is printed (the
-// labels sit closer to the axes on paper, where the boxes lose their borders).
+// Where the controls stand, on screen and on paper alike: a label stays beside its tick.
 ChartControlPlaces ScreenPlaces(int shift);
-ChartControlPlaces PrintPlaces(int shift);
 
 // A point of an envelope in stresses, MPa.
 struct StressPoint {

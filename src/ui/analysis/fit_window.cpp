@@ -2,6 +2,7 @@
 
 #include "core/document/chart_document.h"
 #include "core/text/numeric_text.h"
+#include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 
@@ -28,7 +29,8 @@ constexpr int kWidth = 5700;
 constexpr int kMargin = 120;
 constexpr int kRowHeight = 345;
 constexpr int kBoxHeight = 300;
-
+constexpr int kButtonWidth = 1740;
+constexpr int kButtonGap = 120;
 
 struct ResultRow {
     FitWindow::Result which;
@@ -67,22 +69,11 @@ QString Text(double value)
 } // namespace
 
 FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* parent)
-    : QWidget(parent, Qt::Window), criterion_(criterion), document_(document)
+    : AnalysisWindow(parent, criterion == Criterion::MohrCoulomb ? "frmFitMC" : "frmFitHB",
+                     criterion == Criterion::MohrCoulomb ? "Fit Mohr-Coulomb to points" : "Fit Hoek-Brown to points"),
+      criterion_(criterion), document_(document)
 {
     const bool mohrCoulomb = criterion == Criterion::MohrCoulomb;
-    const QString title = mohrCoulomb ? "Fit Mohr-Coulomb to points" : "Fit Hoek-Brown to points";
-    setObjectName(mohrCoulomb ? "frmFitMC" : "frmFitHB");
-    setWindowTitle(title);
-    setAccessibleName(title);
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    setFont(ArialFont(8.25));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, kWindowGrey);
-    setPalette(grey);
-    setAutoFillBackground(true);
-
     const QColor colour = mohrCoulomb ? kMohrCoulombPanel : kHoekBrownPanel;
     auto* heading = new QLabel(mohrCoulomb ? "Mohr-Coulomb fit" : "Hoek-Brown fit", this);
     heading->setGeometry(UnitsRect(kMargin, kMargin, kWidth - 2 * kMargin, 330));
@@ -156,6 +147,7 @@ int FitWindow::buildHoekBrownChoices(int top)
     fixedS_->setAccessibleName("Fixed s");
     fixedS_->setGeometry(UnitsRect(2700, 900, 900, kBoxHeight));
     fixedCaption->setBuddy(fixedS_);
+    KeepWholeTextAtHand(*fixedS_);
     return top + 1380;
 }
 
@@ -177,6 +169,7 @@ int FitWindow::buildResults(int top)
             box->setToolTip("Of σ1 against the fitted curve, for either method");
         if (row.which == Result::LinearR2)
             box->setToolTip("Of the straight line of (σ1 − σ3)² on σ3; only the linear regression has one");
+        KeepWholeTextAtHand(*box);
         results_[row.which] = box;
         if (!unit.isEmpty()) {
             auto* unitLabel = new QLabel(unit, this);
@@ -209,11 +202,13 @@ void FitWindow::buildButtons(int top)
         button->setFont(ArialFont(9, true));
         button->setStyleSheet(style);
         button->setAccessibleName(caption);
-        button->setGeometry(UnitsRect(left, top, 1695, 450));
+        button->setGeometry(UnitsRect(left, top, kButtonWidth, 450));
         return button;
     };
-    use_ = make("Use", 1020);
-    useAndPlot_ = make("Use and plot", 2985);
+    // The commands first, the Close button last at the right, as dialogs place theirs.
+    use_ = make("Use", kMargin);
+    useAndPlot_ = make("Use and plot", kMargin + kButtonWidth + kButtonGap);
+    addCloseButton(UnitsRect(kWidth - kMargin - kButtonWidth, top, kButtonWidth, 450));
 }
 
 void FitWindow::showEvent(QShowEvent* event)
@@ -269,27 +264,32 @@ void FitWindow::refresh()
 void FitWindow::showFit(const MohrCoulombFit& fit)
 {
     refusal_->clear();
-    results_.at(Result::Points)->setText(QString::number(qulonglong(fit.points)));
-    results_.at(Result::Strength)->setText(Text(fit.strength));
-    results_.at(Result::Factor)->setText(Text(fit.factor));
-    results_.at(Result::Cohesion)->setText(QString::fromStdString(NumberText(fit.angles.cohesion)));
-    results_.at(Result::FrictionAngle)->setText(QString::fromStdString(NumberText(fit.angles.frictionAngle)));
-    results_.at(Result::R2)->setText(Text(fit.r2));
+    showResult(Result::Points, QString::number(qulonglong(fit.points)));
+    showResult(Result::Strength, Text(fit.strength));
+    showResult(Result::Factor, Text(fit.factor));
+    showResult(Result::Cohesion, QString::fromStdString(NumberText(fit.angles.cohesion)));
+    showResult(Result::FrictionAngle, QString::fromStdString(NumberText(fit.angles.frictionAngle)));
+    showResult(Result::R2, Text(fit.r2));
     // A line through two points has no standard error; the box says so by standing disabled.
-    results_.at(Result::StandardError)->setText(fit.standardError ? Text(*fit.standardError) : QString());
+    showResult(Result::StandardError, fit.standardError ? Text(*fit.standardError) : QString());
     results_.at(Result::StandardError)->setEnabled(fit.standardError.has_value());
 }
 
 void FitWindow::showFit(const HoekBrownFit& fit)
 {
     refusal_->clear();
-    results_.at(Result::Points)->setText(QString::number(qulonglong(fit.points)));
-    results_.at(Result::Ucs)->setText(Text(fit.ucs));
-    results_.at(Result::M)->setText(Text(fit.m));
-    results_.at(Result::S)->setText(Text(fit.s));
-    results_.at(Result::R2)->setText(Text(fit.r2));
-    results_.at(Result::LinearR2)->setText(fit.linearR2 ? Text(*fit.linearR2) : QString());
+    showResult(Result::Points, QString::number(qulonglong(fit.points)));
+    showResult(Result::Ucs, Text(fit.ucs));
+    showResult(Result::M, Text(fit.m));
+    showResult(Result::S, Text(fit.s));
+    showResult(Result::R2, Text(fit.r2));
+    showResult(Result::LinearR2, fit.linearR2 ? Text(*fit.linearR2) : QString());
     results_.at(Result::LinearR2)->setEnabled(fit.linearR2.has_value());
+}
+
+void FitWindow::showResult(Result which, const QString& text)
+{
+    WriteBoxText(*results_.at(which), text);
 }
 
 void FitWindow::showRefusal(const Message& refusal)

@@ -6,8 +6,7 @@
 
 #include "core/criteria/fit.h"
 #include "core/points/point_line.h"
-
-#include <QWidget>
+#include "ui/analysis/analysis_window.h"
 
 #include <map>
 
@@ -21,7 +20,7 @@ namespace tq {
 
 class ChartDocument;
 
-class FitWindow : public QWidget {
+class FitWindow : public AnalysisWindow {
     Q_OBJECT
 public:
     enum class Criterion { MohrCoulomb, HoekBrown };
@@ -74,6 +73,7 @@ private:
     HoekBrownOptions chosenOptions() const;
     void showFit(const MohrCoulombFit& fit);
     void showFit(const HoekBrownFit& fit);
+    void showResult(Result which, const QString& text);
     void showRefusal(const Message& refusal);
     void use(bool plot);
 

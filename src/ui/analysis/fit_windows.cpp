@@ -1,7 +1,5 @@
 #include "ui/analysis/fit_windows.h"
 
-#include "ui/common/window_layout.h"
-
 namespace tq {
 
 FitWindows::~FitWindows()
@@ -22,18 +20,9 @@ void FitWindows::showHoekBrown()
 
 void FitWindows::show(QPointer<FitWindow>& window, FitWindow::Criterion criterion)
 {
-    const bool created = !window;
-    if (created)
+    if (!window)
         window = new FitWindow(criterion, document_, &owner_);
-    window->show();
-    if (created) {
-        CentreOnScreen(*window);
-        // Both windows may be up at once; the second one must not hide the first.
-        if (criterion == FitWindow::Criterion::HoekBrown)
-            window->move(window->pos() + QPoint(UnitsToPixels(600), UnitsToPixels(600)));
-    }
-    window->raise();
-    window->activateWindow();
+    window->showAndRaise();
 }
 
 void FitWindows::pointsChanged()

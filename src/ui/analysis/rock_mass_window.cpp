@@ -2,19 +2,17 @@
 
 #include "core/document/chart_document.h"
 #include "core/text/numeric_text.h"
+#include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
-#include <algorithm>
 
 namespace tq {
 
@@ -22,7 +20,7 @@ namespace {
 
 // Layout in chart units (1/1440 inch), as the main window's.
 constexpr int kWindowWidth = 7320;
-constexpr int kWindowHeight = 6840;
+constexpr int kWindowHeight = 7440;
 constexpr int kPanelWidth = 3480;
 constexpr int kLeftPanel = 120;
 constexpr int kRightPanel = 3720;
@@ -48,24 +46,16 @@ const char* const kApproximationNote =
 
 } // namespace
 
-RockMassWindow::RockMassWindow(ChartDocument& document, QWidget* owner) : QWidget(owner, Qt::Window), document_(document)
+RockMassWindow::RockMassWindow(ChartDocument& document, QWidget* owner)
+    : AnalysisWindow(owner, "frmRockMass", "Rock mass (generalized Hoek-Brown)"), document_(document)
 {
-    setObjectName("frmRockMass");
-    setWindowTitle("Rock mass (generalized Hoek-Brown)");
-    setAccessibleName(windowTitle());
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    setFont(ArialFont(8.25));
     setFixedSize(UnitsToPixels(kWindowWidth), UnitsToPixels(kWindowHeight));
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, kWindowGrey);
-    setPalette(grey);
 
     buildInputs();
     buildResults();
     buildButtons();
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        KeepWholeTextAtHand(*box);
     applicationChosen();
     updateResults();
 }
@@ -73,13 +63,9 @@ RockMassWindow::RockMassWindow(ChartDocument& document, QWidget* owner) : QWidge
 RockMassWindow* RockMassWindow::ShowFor(QWidget* owner, ChartDocument& document)
 {
     auto* window = owner->findChild<RockMassWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (window == nullptr) {
+    if (window == nullptr)
         window = new RockMassWindow(document, owner);
-        window->placeBeside(*owner);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    window->showAndRaise();
     return window;
 }
 
@@ -152,21 +138,6 @@ int Row(int first, int index)
 }
 
 } // namespace
-
-// Right of the main window where the screen has room, otherwise against the screen's right edge:
-// either way the chart stays in view while the buttons draw on it.
-void RockMassWindow::placeBeside(const QWidget& owner)
-{
-    const QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QRect ownerFrame = owner.frameGeometry();
-    const QSize outer = frameGeometry().size();
-    const int x = std::max(available.left(), std::min(ownerFrame.right() + 1, available.right() + 1 - outer.width()));
-    const int y = std::max(available.top(), std::min(ownerFrame.top(), available.bottom() + 1 - outer.height()));
-    move(x, y);
-}
 
 void RockMassWindow::buildInputs()
 {
@@ -266,6 +237,8 @@ void RockMassWindow::buildButtons()
     plot_ = Button(this, "Plot", UnitsRect(120, 5520, 2280, 495), kHoekBrownPanel);
     plotEquivalent_ = Button(this, "Plot equivalent MC", UnitsRect(2520, 5520, 2280, 495), kMohrCoulombPanel);
     useInHoekBrown_ = Button(this, "Use in Hoek-Brown panel", UnitsRect(4920, 5520, 2280, 495), kHoekBrownPanel);
+    // Under the commands and their note, at the right, as dialogs place it.
+    addCloseButton(UnitsRect(kWindowWidth - 120 - 1440, 6810, 1440, 495));
     connect(plot_, &QPushButton::clicked, this, [this] { document_.plotRockMass(texts()); });
     connect(plotEquivalent_, &QPushButton::clicked, this, [this] { document_.plotEquivalentMohrCoulomb(texts()); });
     connect(useInHoekBrown_, &QPushButton::clicked, this, [this] { document_.useRockMassInHoekBrownPanel(texts()); });
@@ -327,12 +300,12 @@ void RockMassWindow::updateResults()
         return;
     }
     const RockMass& rockMass = std::get<RockMass>(read);
-    results_.mb->setText(FiveDigits(rockMass.mb));
-    results_.s->setText(FiveDigits(rockMass.s));
-    results_.a->setText(FiveDigits(rockMass.a));
-    results_.tensileStrength->setText(FiveDigits(rockMass.tensileStrength));
-    results_.uniaxialStrength->setText(FiveDigits(rockMass.uniaxialStrength));
-    results_.globalStrength->setText(FiveDigits(rockMass.globalStrength));
+    WriteBoxText(*results_.mb, FiveDigits(rockMass.mb));
+    WriteBoxText(*results_.s, FiveDigits(rockMass.s));
+    WriteBoxText(*results_.a, FiveDigits(rockMass.a));
+    WriteBoxText(*results_.tensileStrength, FiveDigits(rockMass.tensileStrength));
+    WriteBoxText(*results_.uniaxialStrength, FiveDigits(rockMass.uniaxialStrength));
+    WriteBoxText(*results_.globalStrength, FiveDigits(rockMass.globalStrength));
     if (rockMass.a - 0.5 > 0.001)
         approximationNote_->setText(QString(kApproximationNote).arg(FiveDigits(rockMass.a)));
 
@@ -342,9 +315,9 @@ void RockMassWindow::updateResults()
         problems << QString::fromStdString(refusal->text);
     } else {
         const EquivalentMohrCoulomb& line = std::get<EquivalentMohrCoulomb>(equivalent);
-        results_.sig3Max->setText(FiveDigits(line.sig3Max));
-        results_.cohesion->setText(FiveDigits(line.cohesion));
-        results_.frictionAngle->setText(FiveDigits(line.frictionAngle));
+        WriteBoxText(*results_.sig3Max, FiveDigits(line.sig3Max));
+        WriteBoxText(*results_.cohesion, FiveDigits(line.cohesion));
+        WriteBoxText(*results_.frictionAngle, FiveDigits(line.frictionAngle));
     }
     const ReadResult<std::optional<double>> cutoff = ReadRockMassCutoff(typed.cutoff);
     if (const auto* refusal = std::get_if<Message>(&cutoff))

@@ -7,8 +7,7 @@
 // its refusals come as the main window's messages.
 
 #include "core/criteria/generalized_hoek_brown.h"
-
-#include <QWidget>
+#include "ui/analysis/analysis_window.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +19,7 @@ namespace tq {
 
 class ChartDocument;
 
-class RockMassWindow : public QWidget {
+class RockMassWindow : public AnalysisWindow {
     Q_OBJECT
 public:
     RockMassWindow(ChartDocument& document, QWidget* owner);
@@ -64,7 +63,6 @@ public:
     RockMassTexts texts() const;
 
 private:
-    void placeBeside(const QWidget& owner);
     void buildInputs();
     void buildResults();
     void buildButtons();

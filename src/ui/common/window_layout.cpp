@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tq {
 
@@ -48,6 +50,58 @@ void CentreOnScreen(QWidget& window)
     const QRect available = screen->availableGeometry();
     const QSize outer = window.frameGeometry().size();
     window.move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+QPoint BesidePosition(const QRect& owner, const QSize& outer, const QRect& available, const QList<QRect>& taken)
+{
+    const int roomRight = available.right() - owner.right();
+    const int roomLeft = owner.left() - available.left();
+    const int right = owner.right() + 1;
+    const int left = owner.left() - outer.width();
+    // The highest place on a side that no window stands on.
+    auto freePlace = [&](int x) -> std::optional<QPoint> {
+        int y = std::max(std::min(owner.top(), available.bottom() + 1 - outer.height()), available.top());
+        while (y + outer.height() - 1 <= available.bottom()) {
+            const QRect place(QPoint(x, y), outer);
+            const auto standing = std::find_if(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(place); });
+            if (standing == taken.end())
+                return QPoint(x, y);
+            y = standing->bottom() + 1;
+        }
+        return std::nullopt;
+    };
+    if (roomRight >= outer.width())
+        if (const auto place = freePlace(right))
+            return *place;
+    if (roomLeft >= outer.width())
+        if (const auto place = freePlace(left))
+            return *place;
+
+    int x = 0;
+    if (roomRight >= outer.width())
+        x = right;
+    else if (roomLeft >= outer.width())
+        x = left;
+    else if (roomRight >= roomLeft)
+        x = available.right() + 1 - outer.width();
+    else
+        x = available.left();
+    const int y = std::min(owner.top() + int(taken.size()) * UnitsToPixels(kCascadeStep), available.bottom() + 1 - outer.height());
+    return QPoint(std::max(x, available.left()), std::max(y, available.top()));
+}
+
+void PlaceBeside(QWidget& window, const QWidget& owner)
+{
+    const QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QList<QRect> taken;
+    for (const QWidget* other : owner.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != &window && other->isWindow() && other->isVisible())
+            taken << other->frameGeometry();
+    // A window's frame is known only once it is shown; the owner's stands in for it.
+    const QSize frame = owner.frameGeometry().size() - owner.geometry().size();
+    window.move(BesidePosition(owner.frameGeometry(), window.size() + frame, screen->availableGeometry(), taken));
 }
 
 QPixmap SvgPixmap(const QString& resource, QSize size)

@@ -237,9 +237,8 @@ QRect ChartView::tickRect(int tick) const
     const bool sig1 = tick < int(labels.sig1.size());
     const std::size_t index = sig1 ? std::size_t(tick) : std::size_t(tick) - labels.sig1.size();
     const ChartPoint place = sig1 ? places_.sig1Labels[index] : places_.sig3Labels[index];
-    const QFontMetrics metrics(ChartFont());
-    const QString text = QString::fromStdString(sig1 ? labels.sig1[index] : labels.sig3[index]);
-    return QRect(toWidget(place), QSize(metrics.horizontalAdvance(text), metrics.height()));
+    const QRectF box = LabelBox(place, sig1 ? labels.sig1[index] : labels.sig3[index]);
+    return ChartToDevice(drawableRect()).mapRect(box).toAlignedRect();
 }
 
 void ChartView::setPaperLook(bool paper)
@@ -247,9 +246,8 @@ void ChartView::setPaperLook(bool paper)
     paperLook_ = paper;
     leftArrow_->setVisible(!paper);
     rightArrow_->setVisible(!paper);
-    setFrameShape(paper ? QFrame::NoFrame : QFrame::WinPanel);
-    placeControls(places_);
     cache_ = QImage();
+    update();
 }
 
 QRectF ChartView::drawableRect() const
@@ -280,11 +278,14 @@ void ChartView::bringCacheUpToDate()
 
 void ChartView::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    // On paper the border is left out but keeps its room, so that the chart, its labels and its
+    // boxes stand exactly where the screen shows them.
+    if (!paperLook_)
+        QFrame::paintEvent(event);
     QPainter painter(this);
     const QRectF area = drawableRect();
     if (paperLook_) {
-        painter.fillRect(area, Qt::white);
+        painter.fillRect(rect(), Qt::white);
         painter.setClipRect(area);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(ChartToDevice(area), true);

@@ -28,7 +28,8 @@ public:
     // Repaints the tick labels and tells a screen reader what they read.
     void showLabels(const AxisLabels& labels);
     // On paper the chart has no border and no arrow buttons, and it is painted from its
-    // primitives at the device's resolution rather than from the screen's pixels.
+    // primitives at the device's resolution rather than from the screen's pixels. Everything
+    // else stays where the screen has it.
     void setPaperLook(bool paper);
     // The legend of the plots over the upper left corner, on screen and on paper alike.
     void setLegendShown(bool shown);

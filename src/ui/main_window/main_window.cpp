@@ -6,6 +6,7 @@
 #include "render/native_path.h"
 #include "ui/analysis/rock_mass_window.h"
 #include "ui/common/assets.h"
+#include "ui/common/box_text.h"
 #include "ui/common/picture_frame.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
@@ -150,6 +151,10 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     // The document has set the start-up values and drawn the empty frame; the widgets show them
     // before they start forwarding edits.
     showDocument();
+    for (const auto& [which, box] : boxes_)
+        KeepWholeTextAtHand(*box);
+    KeepWholeTextAtHand(*chart_->sig1MaxBox());
+    KeepWholeTextAtHand(*chart_->sig3MaxBox());
     document_.setListener(this);
     document_.surface().setChangeListener([this] { chart_->update(); });
     connectEdits();
@@ -494,11 +499,8 @@ namespace {
 // Shows a text the document wrote without handing it back to the document.
 void Mirror(QLineEdit* box, const std::string& text)
 {
-    const QString shown = QString::fromStdString(text);
-    if (box->text() == shown)
-        return;
     const QSignalBlocker quiet(box);
-    box->setText(shown);
+    WriteBoxText(*box, QString::fromStdString(text));
 }
 
 } // namespace

@@ -24,8 +24,6 @@ PrintLook::PrintLook(MainWindow& window) : window_(window)
         restyle(widget, "white");
     for (QWidget* heading : targets.greyOnPaper)
         restyle(heading, "rgb(224, 224, 224)");
-
-    chart->placeControls(PrintPlaces(window.document().yAxisShift()));
 }
 
 PrintLook::~PrintLook()
@@ -39,7 +37,6 @@ PrintLook::~PrintLook()
         widget->setProperty(kPaperProperty, QVariant());
         widget->setStyleSheet(style);
     }
-    chart->placeControls(ScreenPlaces(window_.document().yAxisShift()));
 }
 
 void PrintLook::restyle(QWidget* widget, const QString& background)

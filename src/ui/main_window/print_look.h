@@ -1,8 +1,8 @@
 #pragma once
 // The main window's look on paper: coloured backgrounds turn white, the two headings light grey,
-// the arrow buttons and two borders disappear, and the axis labels move closer to the axes.
-// A PrintLook restyles the window while it lives and puts back every colour and position when it
-// goes, whatever happened in between.
+// the arrow buttons and two borders disappear. Every label stays where the screen shows it, beside
+// its tick. A PrintLook restyles the window while it lives and puts back every colour when it goes,
+// whatever happened in between.
 
 #include <QList>
 #include <QPair>

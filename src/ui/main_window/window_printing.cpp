@@ -23,7 +23,7 @@ void PreparePage(QPagedPaintDevice& device)
 
 } // namespace
 
-void PaintWindowPage(MainWindow& window, QPagedPaintDevice& device)
+void PaintWindowPage(MainWindow& window, QPaintDevice& device)
 {
     PrintLook look(window);
     QWidget* client = window.centralWidget();

@@ -4,16 +4,16 @@
 #include <QString>
 #include <QStringList>
 
-class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace tq {
 
 class MainWindow;
 class MessageSeam;
 
-// Paints the window's client area, restyled for paper, scaled to fit one page of `device`. The
-// chart is painted from its primitives at the device's resolution.
-void PaintWindowPage(MainWindow& window, QPagedPaintDevice& device);
+// Paints the window's client area, restyled for paper, scaled to fit `device` (a page within
+// its margins). The chart is painted from its primitives at the device's resolution.
+void PaintWindowPage(MainWindow& window, QPaintDevice& device);
 
 // Which printer a print goes to: the default one, else the only one, else the one the user picks
 // in the print dialog; none when the system has no printer.
