@@ -12,6 +12,8 @@ packages+=(clang libclang-rt-14-dev llvm)
 # The desktop install: help2man makes the man page; the validators check the launcher entry and
 # the AppStream metainfo.
 packages+=(desktop-file-utils appstream help2man)
+# update-mime-database checks the project file type.
+packages+=(shared-mime-info)
 
 missing=()
 for package in "${packages[@]}"; do
