@@ -455,6 +455,21 @@ std::variant<DocumentState, std::string> ReadProject(std::string_view bytes)
     }
 }
 
+DocumentState StartUpState()
+{
+    class NoMessages final : public MessageSink {
+    public:
+        void show(const Message&) override {}
+    } messages;
+    class NoFiles final : public FileWriter {
+    public:
+        std::optional<std::string> write(const std::filesystem::path&, std::string_view) override { return "not written"; }
+    } files;
+    DocumentState state = ChartDocument(messages, files).state();
+    state.drawingId = 0; // a drawing of another document: drawn again, never cut back
+    return state;
+}
+
 std::string ProjectOpenFailureText(std::string_view path, std::string_view reason)
 {
     std::string text = "The project ";
