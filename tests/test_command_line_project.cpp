@@ -109,11 +109,11 @@ void CommandLineProjectTest::projectOpensFirstAndTheOptionsActOnIt()
     const auto read = [](const QString& path) { return std::get<DocumentState>(ReadProject(ReadAll(path))); };
     const DocumentState atMiddle = read(middle);
     const DocumentState atLast = read(last);
-    QCOMPARE(atMiddle.plots.size(), window.plots().size() + 1);
-    QCOMPARE(atLast.plots.size(), window.plots().size() + 2);
-    QCOMPARE(atMiddle.plots.back().kind, RememberedPlot::Kind::MohrCoulomb);
-    QCOMPARE(atMiddle.plots.back().pen.lineColour, std::string("49152")); // Green
-    QCOMPARE(atLast.plots.back().kind, RememberedPlot::Kind::HoekBrown);
+    QCOMPARE(atMiddle.plots->size(), window.plots().size() + 1);
+    QCOMPARE(atLast.plots->size(), window.plots().size() + 2);
+    QCOMPARE(atMiddle.plots->back().kind, RememberedPlot::Kind::MohrCoulomb);
+    QCOMPARE(atMiddle.plots->back().pen.lineColour, std::string("49152")); // Green
+    QCOMPARE(atLast.plots->back().kind, RememberedPlot::Kind::HoekBrown);
     QCOMPARE(atLast.maxima[0], std::string("300"));
     QVERIFY(atLast.legendShown);
     QCOMPARE(*atLast.pointsText, window.pointsText());

@@ -103,9 +103,6 @@ private slots:
         QCOMPARE(f.window->lineWidthList()->currentText(), QString("1"));
         QCOMPARE(f.window->document().pen().lineWidth, 1);
         undo->trigger();
-        // The keyboard passed Orange on its way to Red: two choices.
-        QCOMPARE(undo->text(), QString("Undo Line colour"));
-        undo->trigger();
         QCOMPARE(f.window->colourList()->currentText(), QString("Black"));
         QCOMPARE(f.window->document().pen().lineColour, std::string("0"));
 

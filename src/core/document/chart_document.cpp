@@ -52,6 +52,8 @@ public:
 // Merge keys of the boxes that take typing, apart from the parameter boxes' own indices.
 constexpr int kMaximumMergeKey = 100;
 constexpr int kHeadingMergeKey = 200;
+// Typing into the colour list's box, or walking its entries with the keys, is one run.
+constexpr int kColourMergeKey = 300;
 const char* const kTyping = "Typing";
 
 } // namespace
@@ -205,7 +207,7 @@ void ChartDocument::choosePointSize(std::string_view entry)
 
 void ChartDocument::setLineColourText(std::string_view text)
 {
-    ChangeScope scope(*this, "Line colour");
+    ChangeScope scope(*this, "Line colour", kColourMergeKey);
     pen_.lineColour = LineColourFromName(text);
 }
 
@@ -270,12 +272,14 @@ std::shared_ptr<const std::string> ChartDocument::pointsTextForPlot()
 
 void ChartDocument::remember(RememberedPlot plot)
 {
+    sharedPlots_.reset();
     plots_.push_back(std::move(plot));
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
 }
 
 void ChartDocument::forgetPlots()
 {
+    sharedPlots_.reset();
     plots_.clear();
     setScaleStale(false);
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
@@ -293,6 +297,7 @@ void ChartDocument::redrawAtCurrentScale()
 {
     ChangeScope scope(*this, "Redraw at current scale");
     startDrawing(false);
+    sharedPlots_.reset();
     setScaleStale(false);
     // A scale that cannot be read has been shown; the plots stay for a redraw at a good one.
     if (const auto scale = readChartScale())
@@ -737,7 +742,9 @@ DocumentState ChartDocument::state() const
     state.legendShown = legendShown_;
     state.pointsText = pointsText_;
     state.pointsLabel = pointsLabel_;
-    state.plots = plots_;
+    if (!sharedPlots_)
+        sharedPlots_ = std::make_shared<const std::vector<RememberedPlot>>(plots_);
+    state.plots = sharedPlots_;
     state.scaleStale = scaleStale_;
     state.drawing = drawing_;
     state.drawingId = drawingId_;
@@ -756,7 +763,8 @@ void ChartDocument::restore(const DocumentState& state)
     legendShown_ = state.legendShown;
     pointsText_ = state.pointsText ? state.pointsText : std::make_shared<const std::string>();
     pointsLabel_ = state.pointsLabel;
-    plots_ = state.plots;
+    plots_ = state.plots ? *state.plots : std::vector<RememberedPlot>();
+    sharedPlots_.reset();
     scaleStale_ = state.scaleStale;
     drawing_ = state.drawing;
     // Within one drawing the primitives only grow, so an earlier state of it is a prefix.
@@ -788,7 +796,7 @@ bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
     return a.parameters == b.parameters && a.maxima == b.maxima && a.yAxisShift == b.yAxisShift &&
            a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
            a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
-           samePoints && a.pointsLabel == b.pointsLabel && a.plots.size() == b.plots.size() &&
+           samePoints && a.pointsLabel == b.pointsLabel && (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
            a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&
            a.primitiveCount == b.primitiveCount;
 }

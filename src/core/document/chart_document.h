@@ -99,8 +99,8 @@ struct ChartDrawing {
     friend bool operator==(const ChartDrawing&, const ChartDrawing&) = default;
 };
 
-// Everything the document shows, as a value. States share the points text; the surface is not
-// kept but drawn again from `drawing` (or cut back, when a state of the same drawing had fewer
+// Everything the document shows, as a value. States share the points text and the plots; the
+// surface is not kept but drawn again from `drawing` (or cut back, when a state of the same drawing had fewer
 // primitives).
 struct DocumentState {
     std::array<std::string, kParameterBoxCount> parameters;
@@ -112,7 +112,8 @@ struct DocumentState {
     bool legendShown = false;
     std::shared_ptr<const std::string> pointsText = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel;
-    std::vector<RememberedPlot> plots;
+    // Shared by the states between two changes of the plots.
+    std::shared_ptr<const std::vector<RememberedPlot>> plots = std::make_shared<const std::vector<RememberedPlot>>();
     bool scaleStale = false;
     ChartDrawing drawing;
     // Which drawing of the surface this was and how many primitives it had; 0 for a state that
@@ -324,6 +325,8 @@ private:
     bool legendShown_ = false;
 
     std::vector<RememberedPlot> plots_;
+    // The plots as the last state gave them out; dropped whenever they change.
+    mutable std::shared_ptr<const std::vector<RememberedPlot>> sharedPlots_;
     bool scaleStale_ = false;
     ChartDrawing drawing_;
     std::uint64_t drawingId_ = 1;

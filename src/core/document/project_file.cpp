@@ -394,11 +394,13 @@ DocumentState ReadState(const Json& json)
     const Json& plots = Field(json, "plots", "");
     if (!plots.is_array())
         throw ProjectError("plots is not a list");
+    std::vector<RememberedPlot> read;
     for (std::size_t i = 0; i < plots.size(); ++i)
-        state.plots.push_back(ReadPlot(plots[i], "plots[" + std::to_string(i) + "]", state, plotTexts));
+        read.push_back(ReadPlot(plots[i], "plots[" + std::to_string(i) + "]", state, plotTexts));
+    state.plots = std::make_shared<const std::vector<RememberedPlot>>(std::move(read));
 
     const Json& chartJson = Field(json, "chart", "");
-    state.drawing = ReadDrawing(chartJson, state.plots.size());
+    state.drawing = ReadDrawing(chartJson, state.plots->size());
     state.scaleStale = BoolField(chartJson, "scale_stale", "chart");
     return state;
 }
@@ -424,7 +426,7 @@ std::string ProjectJson(const DocumentState& state)
     std::map<const std::string*, std::size_t> plotTexts;
     Json plotTextsJson = Json::array();
     Json plots = Json::array();
-    for (const RememberedPlot& plot : state.plots)
+    for (const RememberedPlot& plot : *state.plots)
         plots.push_back(PlotJson(plot, state, plotTexts, plotTextsJson));
     json["plot_texts"] = std::move(plotTextsJson);
     json["plots"] = std::move(plots);
