@@ -258,16 +258,11 @@ void ChartDocument::plotPoints()
     if (!scale)
         return;
     RememberedPlot plot = plotOf(RememberedPlot::Kind::Points, *scale);
-    plot.pointsText = pointsTextForPlot();
+    // The main text itself: plots, undo states and the main text share one copy until it changes.
+    plot.pointsText = pointsText_;
     plot.points = PlotPoints(*plot.pointsText, *scale, labels_.minSig3, pen_, surface_);
     // Remembered even with no dot inside, so that the points left out can still be counted.
     remember(std::move(plot));
-}
-
-// The main text itself: plots, undo states and the main text share one copy until it changes.
-std::shared_ptr<const std::string> ChartDocument::pointsTextForPlot()
-{
-    return pointsText_;
 }
 
 void ChartDocument::remember(RememberedPlot plot)

@@ -168,7 +168,6 @@ public:
 
     // Since the last clear, oldest first.
     const std::vector<RememberedPlot>& plots() const { return plots_; }
-    const ChartDrawing& drawing() const { return drawing_; }
     // The maxima or the axis changed while plots were on the chart, which therefore shows them
     // at a scale its labels no longer state.
     bool scaleStale() const { return scaleStale_; }
@@ -196,7 +195,6 @@ public:
 
     // The points text of the main window and the path shown above it.
     const std::string& pointsText() const { return *pointsText_; }
-    const std::shared_ptr<const std::string>& sharedPointsText() const { return pointsText_; }
     const std::filesystem::path& pointsLabel() const { return pointsLabel_; }
     const PointsSession& pointsSession() const { return session_; }
 
@@ -272,7 +270,6 @@ private:
     // The surface drawn again from the frame, plots and axis moves of `drawing_`.
     void redrawSurface();
     void startDrawing(bool startUpFrame);
-    std::shared_ptr<const std::string> pointsTextForPlot();
 
     // Marks a public command or edit: when the outermost one ends, the listener hears of it.
     class ChangeScope {
