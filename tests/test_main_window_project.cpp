@@ -6,6 +6,7 @@
 
 #include "core/document/project_file.h"
 #include "ui/file_windows/import_table_window.h"
+#include "ui/file_windows/points_text_box.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -118,6 +119,26 @@ private slots:
         QVERIFY(!redo->isEnabled());
     }
 
+    void undoKeysWorkFromInsideABox()
+    {
+        MainWindowFixture f;
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QLineEdit* ucs = f.box(ParameterBox::Ucs);
+        ucs->setFocus();
+        QTest::keyClicks(ucs, "75");
+        // The window's undo, not the box's own: it can be done again.
+        QTest::keySequence(ucs, QKeySequence("Ctrl+Z"));
+        QCOMPARE(ucs->text(), QString());
+        QVERIFY(f.window->project().redoAction()->isEnabled());
+        QTest::keySequence(ucs, QKeySequence("Ctrl+Y"));
+        QCOMPARE(ucs->text(), QString("75"));
+        QTest::keySequence(ucs, QKeySequence("Ctrl+Z"));
+        QTest::keySequence(ucs, QKeySequence("Ctrl+Shift+Z"));
+        QCOMPARE(f.window->document().parameterText(ParameterBox::Ucs), std::string("75"));
+    }
+
     void unsavedChangesAreAskedAbout()
     {
         MainWindowFixture f;
@@ -183,6 +204,7 @@ private slots:
         QCOMPARE(f.window->pointSizeList()->currentText(), QString("4"));
         QCOMPARE(f.window->pointsLabel()->toolTip(), dir.filePath("points.txt"));
         QCOMPARE(f.window->document().pointsText(), std::string("100\t50\ti\r\n150\t20\tb\r\n"));
+        QCOMPARE(f.window->pointsBox()->lineCount(), 2);
         QVERIFY(f.window->document().surface().primitives() == primitives);
         QVERIFY(f.window->chart()->places() == ScreenPlaces(1));
         QVERIFY(!f.window->project().history().canUndo());
