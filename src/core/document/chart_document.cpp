@@ -770,7 +770,7 @@ void ChartDocument::restore(const DocumentState& state)
         if (state.drawingId != 0)
             drawingId_ = state.drawingId;
     }
-    notify([this](DocumentListener& listener) {
+    notify([](DocumentListener& listener) {
         for (int box = 0; box < kParameterBoxCount; ++box)
             listener.parameterTextChanged(static_cast<ParameterBox>(box));
         listener.maximumTextChanged(ChartMaximum::Sig1);
