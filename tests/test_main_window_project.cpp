@@ -55,7 +55,11 @@ void Drop(QWidget& target, const QString& path)
 class MainWindowProjectTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QSettings().remove("recentProjects"); }
+    void init()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::UserScope, "Tolvane Quarnel").remove("recentProjects");
+    }
 
     void titleShowsTheNameAndTheModifiedMarker()
     {

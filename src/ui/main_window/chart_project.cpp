@@ -1,6 +1,7 @@
 #include "ui/main_window/chart_project.h"
 
 #include "core/document/project_file.h"
+#include "core/version.h"
 #include "render/atomic_write.h"
 #include "render/native_path.h"
 
@@ -24,6 +25,17 @@ namespace {
 
 const char* const kRecentKey = "recentProjects";
 const char* const kProjectFilter = "Chart projects (*.tqchart)";
+
+// The user's settings of the program, named the same whatever the application object is called.
+QStringList StoredRecent()
+{
+    return QSettings(QSettings::UserScope, kProductName).value(kRecentKey).toStringList();
+}
+
+void StoreRecent(const QStringList& recent)
+{
+    QSettings(QSettings::UserScope, kProductName).setValue(kRecentKey, recent);
+}
 
 } // namespace
 
@@ -199,7 +211,7 @@ QString ChartProject::askSavePath()
 
 QStringList ChartProject::recentProjects() const
 {
-    return QSettings().value(kRecentKey).toStringList();
+    return StoredRecent();
 }
 
 void ChartProject::addRecent(const QString& path)
@@ -209,7 +221,7 @@ void ChartProject::addRecent(const QString& path)
     recent.prepend(path);
     while (recent.size() > kRecentCount)
         recent.removeLast();
-    QSettings().setValue(kRecentKey, recent);
+    StoreRecent(recent);
     fillRecentMenu();
 }
 
@@ -217,7 +229,7 @@ void ChartProject::removeMissingRecent()
 {
     QStringList recent = recentProjects();
     recent.removeIf([](const QString& path) { return !QFileInfo::exists(path); });
-    QSettings().setValue(kRecentKey, recent);
+    StoreRecent(recent);
     fillRecentMenu();
 }
 
