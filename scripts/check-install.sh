@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and checks what a desktop gets from it: the
-# program, a valid launcher entry, the icon at every size, valid AppStream metainfo and the man page.
+# program, a valid launcher entry, the project file type, the icon at every size, valid AppStream metainfo and the man page.
 #   scripts/check-install.sh [BUILD_DIR]   (default build-test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,15 @@ share=$prefix/share
 desktop=$share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "$desktop is not valid"
 grep -qx "Icon=$id" "$desktop" || fail "the launcher names another icon"
-grep -qx "MimeType=text/plain;text/tab-separated-values;" "$desktop" || fail "the launcher does not offer itself for points files"
+grep -qx "MimeType=text/plain;text/tab-separated-values;application/x-tolvane-quarnel-chart;" "$desktop" ||
+    fail "the launcher does not offer itself for points files and chart projects"
+
+# The project type: update-mime-database refuses a package that is not valid, and the database it
+# builds must map the extension to the type.
+mime_package=$share/mime/packages/$id.xml
+[ -s "$mime_package" ] || fail "no project file type"
+update-mime-database "$share/mime" || fail "$mime_package is not a valid shared-mime-info package"
+grep -q "application/x-tolvane-quarnel-chart:\*\.tqchart" "$share/mime/globs2" || fail "*.tqchart is not the project type"
 
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not valid"
 

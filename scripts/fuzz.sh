@@ -11,7 +11,7 @@ bash scripts/setup-debian.sh
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_numeric_text fuzz_points_text fuzz_input_rules fuzz_command_line fuzz_chart_scale fuzz_table_import)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_numeric_text fuzz_points_text fuzz_input_rules fuzz_command_line fuzz_chart_scale fuzz_table_import fuzz_project_file)
 
 build_dir=build-fuzz
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

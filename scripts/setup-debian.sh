@@ -4,12 +4,16 @@
 set -euo pipefail
 
 packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev fonts-liberation libeigen3-dev)
+# The chart projects are JSON, read and written by nlohmann/json (header-only).
+packages+=(nlohmann-json3-dev)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes, and llvm-symbolizer for
 # readable stack traces.
 packages+=(clang libclang-rt-14-dev llvm)
 # The desktop install: help2man makes the man page; the validators check the launcher entry and
 # the AppStream metainfo.
 packages+=(desktop-file-utils appstream help2man)
+# update-mime-database checks the project file type.
+packages+=(shared-mime-info)
 
 missing=()
 for package in "${packages[@]}"; do

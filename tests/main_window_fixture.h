@@ -8,13 +8,40 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
 
+// The window's questions, answered as a test says and recorded.
+class RecordingQuestions : public tq::QuestionSeam {
+public:
+    tq::SaveAnswer askSaveChanges(const QString& name) override
+    {
+        asked << "Save changes to " + name + "?";
+        return saveAnswer;
+    }
+    bool askRestore(const QString& date) override
+    {
+        asked << "Restore the chart from " + date + "?";
+        return restore;
+    }
+    QStringList asked;
+    tq::SaveAnswer saveAnswer = tq::SaveAnswer::Discard;
+    bool restore = false;
+};
+
 struct MainWindowFixture {
     RecordingMessages messages;
+    RecordingQuestions questions;
     std::unique_ptr<tq::MainWindow> window = std::make_unique<tq::MainWindow>(messages);
+
+    MainWindowFixture()
+    {
+        // Recent projects and the recovery file go to the test's own folders.
+        QStandardPaths::setTestModeEnabled(true);
+        window->setQuestions(questions);
+    }
 
     QLineEdit* box(tq::ParameterBox which) const { return window->parameterBox(which); }
     QLineEdit* sig1Max() const { return window->chart()->sig1MaxBox(); }

@@ -412,7 +412,7 @@ private slots:
         QTest::newRow("dpi not a number") << QStringList{"render", "--dpi", "high", "-o", out}
                                           << "--dpi needs a whole number from 1 to 2400, not 'high'";
         QTest::newRow("no output") << QStringList{"render", "--mc", "100,4"}
-                                   << "render needs an output: -o FILE.png, FILE.svg or FILE.pdf, --data FILE.csv or --json";
+                                   << "render needs an output: -o FILE.png, FILE.svg or FILE.pdf, --data FILE.csv, --save-project FILE.tqchart or --json";
         QTest::newRow("standard output without a format") << QStringList{"render", "-o", "-"} << "-o - needs --format png, svg or pdf";
         QTest::newRow("format unknown") << QStringList{"render", "-o", "-", "--format", "gif"}
                                         << "--format needs png, svg or pdf, not 'gif'";

@@ -27,8 +27,8 @@ QStringList ColumnChoices(const ImportTableWindow& window)
 ImportTableWindow* OpenFromMenu(MainWindowFixture& f)
 {
     QMenu* file = f.window->menuBar()->actions().first()->menu();
-    QAction* item = file->actions().first();
-    if (item->text() != QString::fromUtf8("Import table…") || item->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_I))
+    QAction* item = file->findChild<QAction*>("mnuImportTable");
+    if (!item || item->text() != QString::fromUtf8("Import table…") || item->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_I))
         return nullptr;
     item->trigger();
     return f.window->findChild<ImportTableWindow*>();

@@ -100,9 +100,13 @@ int main(int argc, char* argv[])
         [&] {
             window = std::make_unique<tq::MainWindow>(messages);
             window->show();
-            // Read once the window is on its way to the screen, so it shows before the read runs.
-            if (pointsFile)
-                QTimer::singleShot(0, window.get(), [&window, file = *pointsFile] { window->fileWindows().openFile(file); });
+            // Once the window is on its way to the screen: the chart a crash left, then the file
+            // named on the command line.
+            QTimer::singleShot(0, window.get(), [&window, pointsFile] {
+                window->project().offerRecovery();
+                if (pointsFile)
+                    window->openFileOfAnyKind(*pointsFile);
+            });
         },
         [] { QCoreApplication::quit(); });
     splash->show();

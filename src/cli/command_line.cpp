@@ -70,6 +70,8 @@ enum class Action {
     FitHoekBrownS,
     FitHoekBrown,
     Legend,
+    Project,
+    SaveProject,
     Dpi,
     Output,
     Format,
@@ -144,6 +146,10 @@ const std::vector<OptionSpec>& Options()
                                                  "s, r2 and Left out, types them, then plots as --hb"},
         {Action::Legend, "legend", "", "", "draw the legend over the chart's upper left corner, wherever the\n"
                                            "option stands"},
+        {Action::Project, "project", "", "FILE", "open a chart project (.tqchart) before anything else, wherever the\n"
+                                                 "option stands; the other options then act on it, in order"},
+        {Action::SaveProject, "save-project", "", "FILE", "write the chart as a project (.tqchart) as it stands after the\n"
+                                                          "options before this one"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf; - writes standard output\n"
                                                 "(then --format is needed)"},
@@ -167,9 +173,10 @@ QString UsageText()
 {
     QString text;
     QTextStream usage(&text);
-    usage << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE | --data FILE | --json\n"
+    usage << "Usage: " << kProgramName << ' ' << kRenderCommand << " [options] -o FILE | --data FILE | --save-project FILE | --json\n"
           << "       " << kProgramName << " --help | --version\n"
-          << "       " << kProgramName << " [FILE.txt]   (start the window, with that points file loaded)\n\n"
+          << "       " << kProgramName << " [FILE.txt | FILE.tqchart]   (start the window with that points file or\n"
+          << "       chart project)\n\n"
           << "render draws a chart without any window and writes it as PNG, SVG or PDF, by the file's\n"
           << "extension, its plots as numbers (--data), or both. The options run in the order given,\n"
           << "through the same boxes, lists, arrows and buttons as in the window: set the maxima, cutoffs\n"
@@ -228,6 +235,7 @@ struct Request {
     bool json = false;
     int pngDpi = kDefaultPngDpi;
     bool legend = false;
+    QString project; // opened before the steps
 };
 
 struct UsageError {
@@ -422,6 +430,11 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             break;
         case Action::Legend:
             request.legend = true;
+            continue;
+        case Action::Project:
+            if (!request.project.isEmpty())
+                return UsageError{"--project can be given once"};
+            request.project = value;
             continue;
         case Action::Dpi:
             if (const auto dpi = WholeNumber(value, 1, kMaxPngDpi))
@@ -863,6 +876,22 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     run.report.add(result);
 }
 
+void RunOpenProject(Run& run, const QString& file)
+{
+    StepResult result("project");
+    result.input("file", file);
+    result.json("opened", run.document.openProject(AbsolutePath(file)));
+    run.report.add(result);
+}
+
+void RunSaveProject(Run& run, const QString& file)
+{
+    StepResult result("save-project");
+    result.input("file", file);
+    result.json("saved", run.document.saveProject(AbsolutePath(file)));
+    run.report.add(result);
+}
+
 // Only the lists' own entries can be chosen, as with a click.
 bool IsPenSizeEntry(const QString& value)
 {
@@ -949,7 +978,11 @@ bool RunStep(Run& run, const Step& step)
     case Action::Import:
         RunImport(run, step.value, step.table);
         break;
+    case Action::SaveProject:
+        RunSaveProject(run, step.value);
+        break;
     case Action::Legend:
+    case Action::Project:
     case Action::Dpi:
     case Action::Output:
     case Action::Format:
@@ -1016,11 +1049,16 @@ bool AsksForJson(const QStringList& arguments)
 std::optional<Message> OutputReadByRun(const Request& request)
 {
     std::vector<QString> inputs;
+    std::vector<QString> outputs{request.output, request.data};
+    if (!request.project.isEmpty())
+        inputs.push_back(request.project);
     for (const Step& step : request.steps) {
         if (step.action == Action::Points || step.action == Action::Import)
             inputs.push_back(step.value);
+        if (step.action == Action::SaveProject)
+            outputs.push_back(step.value);
     }
-    for (const QString& output : {request.output, request.data}) {
+    for (const QString& output : outputs) {
         if (output.isEmpty() || output == kStandardStream)
             continue;
         const auto written = AbsolutePath(output);
@@ -1053,11 +1091,11 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
         // Whole before it goes out, so that a chart that cannot be made leaves standard output empty.
         QBuffer chart;
         chart.open(QIODevice::WriteOnly);
-        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, request.legend);
+        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, document.legendShown());
         if (!failure)
             WriteBytes(out, chart.data());
     } else {
-        failure = ExportChart(document, request.output, request.pngDpi, request.legend);
+        failure = ExportChart(document, request.output, request.pngDpi, document.legendShown());
     }
     if (failure)
         report.show({failure->toStdString(), "Export error"});
@@ -1093,6 +1131,11 @@ int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextS
     ChartDocument document(report, writer);
     Run run{document, report};
     try {
+        if (!request.project.isEmpty())
+            RunOpenProject(run, request.project);
+        // --legend holds for the whole run, a project saved on the way included.
+        if (request.legend)
+            document.setLegendShown(true);
         for (const Step& step : request.steps) {
             if (!RunStep(run, step))
                 return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value),
@@ -1129,8 +1172,11 @@ std::variant<Request, UsageError> ParseRun(const QStringList& arguments)
         return parsed;
     if (!request->render)
         return UsageError{"the options need the render command"};
-    if (request->output.isEmpty() && request->data.isEmpty() && !request->json)
-        return UsageError{"render needs an output: -o FILE.png, FILE.svg or FILE.pdf, --data FILE.csv or --json"};
+    const bool savesProject = std::any_of(request->steps.begin(), request->steps.end(),
+                                          [](const Step& step) { return step.action == Action::SaveProject; });
+    if (request->output.isEmpty() && request->data.isEmpty() && !request->json && !savesProject)
+        return UsageError{"render needs an output: -o FILE.png, FILE.svg or FILE.pdf, --data FILE.csv, "
+                          "--save-project FILE.tqchart or --json"};
     if (request->output == kStandardStream) {
         if (!request->format)
             return UsageError{"-o - needs --format png, svg or pdf"};

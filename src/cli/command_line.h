@@ -16,7 +16,8 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitMessageShown = 1;
 inline constexpr int kExitUsageError = 2;
 
-// `tolvane-quarnel FILE.txt`: the points file to load into the window that starts.
+// `tolvane-quarnel FILE`: the file to open in the window that starts (a points file, a chart
+// project or a table).
 std::optional<QString> PointsFileToOpen(const QStringList& arguments);
 
 // Whether these arguments (without the program's name) run without any window, so that no

@@ -122,9 +122,15 @@ ChartScale ReadChartScale(std::string_view sig1MaxText, std::string_view sig3Max
             throw ChartScaleError(std::string("The ") + which + " maximum must be a number above zero");
         return value;
     };
+    const float sig1Max = readMaximum(sig1MaxText, "σ1");
+    return ChartScaleOf(sig1Max, readMaximum(sig3MaxText, "σ3"), shift);
+}
+
+ChartScale ChartScaleOf(float sig1Max, float sig3Max, int shift)
+{
     ChartScale scale;
-    scale.sig1Max = readMaximum(sig1MaxText, "σ1");
-    scale.sig3Max = readMaximum(sig3MaxText, "σ3");
+    scale.sig1Max = sig1Max;
+    scale.sig3Max = sig3Max;
     scale.shift = shift;
     const int right = kSig3AxisRight - kTick * shift;
     scale.w = -6800.0 / scale.sig1Max;

@@ -110,5 +110,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 ChartScale ReadChartScale(std::string_view sig1MaxText, std::string_view sig3MaxText, int shift);
+// The scale of maxima read already (both above zero).
+ChartScale ChartScaleOf(float sig1Max, float sig3Max, int shift);
 
 } // namespace tq

@@ -21,6 +21,15 @@ void ChartSurface::clear()
         listener_();
 }
 
+void ChartSurface::truncate(std::size_t count)
+{
+    if (count < primitives_.size())
+        primitives_.resize(count);
+    ++clearCount_;
+    if (listener_)
+        listener_();
+}
+
 void ChartSurface::line(float x1, float y1, float x2, float y2)
 {
     line(x1, y1, x2, y2, penColour_);

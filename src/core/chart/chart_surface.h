@@ -4,6 +4,7 @@
 // clear drops everything before it, exactly like drawing on a bitmap; the widget, the printer and
 // the exports all paint this one list.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -50,6 +51,10 @@ public:
 
     // Everything drawn since the last clear, oldest first.
     const std::vector<Primitive>& primitives() const { return primitives_; }
+    // Keeps only the first `count` primitives, as they were before the later ones were drawn.
+    // It counts as a clear, so that a painter caching pixels starts afresh.
+    void truncate(std::size_t count);
+
     // Grows by one at each clear, so a painter caching pixels knows to start afresh.
     std::uint64_t clearCount() const { return clearCount_; }
 

@@ -6,6 +6,8 @@
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
 
+#include <exception>
+
 namespace tq {
 
 namespace {
@@ -27,7 +29,48 @@ private:
 
 const char* const kNoRockMassCurve = "No part of the rock mass curve lies inside the chart";
 
+void DrawRockMassOn(ChartSurface& surface, const RockMassDrawing& drawing, const PenSettings& pen)
+{
+    surface.setPenWidth(pen.lineWidth);
+    surface.setPenColour(LineColourValue(pen.lineColour));
+    auto line = [&surface](const ChartPointD& from, const ChartPointD& to) {
+        surface.line(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
+                      static_cast<float>(to.y));
+    };
+    if (drawing.cutoff)
+        line(drawing.cutoff->first, drawing.cutoff->second);
+    for (std::size_t i = 1; i < drawing.curve.size(); ++i)
+        line(drawing.curve[i - 1], drawing.curve[i]);
+}
+
+// Where a restored drawing's messages go: they were shown when the plots were first drawn.
+class SilentSink final : public MessageSink {
+public:
+    void show(const Message&) override {}
+};
+
+// Merge keys of the boxes that take typing, apart from the parameter boxes' own indices.
+constexpr int kMaximumMergeKey = 100;
+constexpr int kHeadingMergeKey = 200;
+// Typing into the colour list's box, or walking its entries with the keys, is one run.
+constexpr int kColourMergeKey = 300;
+const char* const kTyping = "Typing";
+
 } // namespace
+
+ChartDocument::ChangeScope::ChangeScope(ChartDocument& document, std::string action, int mergeKey)
+    : document_(document), outermost_(document.changeDepth_++ == 0)
+{
+    if (outermost_)
+        document_.change_ = DocumentChange{std::move(action), mergeKey};
+}
+
+ChartDocument::ChangeScope::~ChangeScope()
+{
+    --document_.changeDepth_;
+    if (outermost_ && std::uncaught_exceptions() == 0)
+        document_.notify([this](DocumentListener& listener) { listener.changeMade(document_.change_); });
+}
 
 ChartDocument::ChartDocument(MessageSink& messages, FileWriter& writer) : messages_(messages), writer_(writer)
 {
@@ -49,6 +92,7 @@ const std::string& ChartDocument::parameterText(ParameterBox box) const
 
 void ChartDocument::setParameterText(ParameterBox box, const std::string& text)
 {
+    ChangeScope scope(*this, kTyping, static_cast<int>(IndexOf(box)));
     writeText(parameters_[IndexOf(box)], text, [box](DocumentListener& listener) { listener.parameterTextChanged(box); },
               [this, box] { checkParameter(box); });
 }
@@ -116,6 +160,7 @@ const std::string& ChartDocument::maximumText(ChartMaximum maximum) const
 
 void ChartDocument::setMaximumText(ChartMaximum maximum, const std::string& text)
 {
+    ChangeScope scope(*this, kTyping, kMaximumMergeKey + static_cast<int>(IndexOf(maximum)));
     writeText(maxima_[IndexOf(maximum)], text,
               [maximum](DocumentListener& listener) { listener.maximumTextChanged(maximum); }, [this] { checkMaxima(); });
 }
@@ -150,16 +195,19 @@ void ChartDocument::updateAxisLabels()
 
 void ChartDocument::chooseLineWidth(std::string_view entry)
 {
+    ChangeScope scope(*this, "Line width");
     pen_.lineWidth = LineWidthFromList(entry);
 }
 
 void ChartDocument::choosePointSize(std::string_view entry)
 {
+    ChangeScope scope(*this, "Point size");
     pen_.pointWidth = PointWidthFromList(entry);
 }
 
 void ChartDocument::setLineColourText(std::string_view text)
 {
+    ChangeScope scope(*this, "Line colour", kColourMergeKey);
     pen_.lineColour = LineColourFromName(text);
 }
 
@@ -175,6 +223,7 @@ std::optional<ChartScale> ChartDocument::readChartScale()
 
 void ChartDocument::plotMohrCoulomb()
 {
+    ChangeScope scope(*this, "Plot MC");
     const auto scale = readChartScale();
     if (!scale)
         return;
@@ -190,6 +239,7 @@ void ChartDocument::plotMohrCoulomb()
 
 void ChartDocument::plotHoekBrown()
 {
+    ChangeScope scope(*this, "Plot HB");
     const auto scale = readChartScale();
     if (!scale)
         return;
@@ -203,11 +253,13 @@ void ChartDocument::plotHoekBrown()
 
 void ChartDocument::plotPoints()
 {
+    ChangeScope scope(*this, "Plot Points");
     const auto scale = readChartScale();
     if (!scale)
         return;
     RememberedPlot plot = plotOf(RememberedPlot::Kind::Points, *scale);
-    plot.pointsText = sharedPointsText();
+    // The main text itself: plots, undo states and the main text share one copy until it changes.
+    plot.pointsText = pointsText_;
     plot.points = PlotPoints(*plot.pointsText, *scale, labels_.minSig3, pen_, surface_);
     // Remembered even with no dot inside, so that the points left out can still be counted.
     remember(std::move(plot));
@@ -218,16 +270,8 @@ const RememberedPlot* ChartDocument::mainTextPlot() const
 {
     for (auto plot = plots_.rbegin(); plot != plots_.rend(); ++plot)
         if (plot->kind == RememberedPlot::Kind::Points)
-            return *plot->pointsText == pointsText_ ? &*plot : nullptr;
+            return plot->pointsText == pointsText_ || *plot->pointsText == *pointsText_ ? &*plot : nullptr;
     return nullptr;
-}
-
-// Plotting the same points again keeps no second copy of the text.
-std::shared_ptr<const std::string> ChartDocument::sharedPointsText()
-{
-    if (const RememberedPlot* plot = mainTextPlot())
-        return plot->pointsText;
-    return std::make_shared<const std::string>(pointsText_);
 }
 
 const PointsPlotted* ChartDocument::mainPointsPlotted() const
@@ -238,12 +282,14 @@ const PointsPlotted* ChartDocument::mainPointsPlotted() const
 
 void ChartDocument::remember(RememberedPlot plot)
 {
+    sharedPlots_.reset();
     plots_.push_back(std::move(plot));
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
 }
 
 void ChartDocument::forgetPlots()
 {
+    sharedPlots_.reset();
     plots_.clear();
     setScaleStale(false);
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
@@ -259,12 +305,16 @@ void ChartDocument::setScaleStale(bool stale)
 
 void ChartDocument::redrawAtCurrentScale()
 {
-    RedrawEmptyChart(surface_, yAxisShift_);
+    ChangeScope scope(*this, "Redraw at current scale");
+    startDrawing(false);
+    sharedPlots_.reset();
     setScaleStale(false);
     // A scale that cannot be read has been shown; the plots stay for a redraw at a good one.
     if (const auto scale = readChartScale())
         for (RememberedPlot& plot : plots_)
             replay(plot, *scale);
+    else
+        drawing_.undrawnPlots = plots_.size();
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
 }
 
@@ -283,29 +333,34 @@ void ChartDocument::replay(RememberedPlot& plot, const ChartScale& scale)
 {
     plot.scale = scale;
     plot.minSig3 = labels_.minSig3;
+    drawPlot(plot, surface_, messages_);
+}
+
+void ChartDocument::drawPlot(RememberedPlot& plot, ChartSurface& surface, MessageSink& messages)
+{
     plot.vertices.clear();
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb: {
         RememberedBoxes boxes(plot.boxes);
-        if (const auto message = PlotMohrCoulomb(boxes, scale, plot.pen, surface_, &plot.vertices))
-            show(*message);
+        if (const auto message = PlotMohrCoulomb(boxes, plot.scale, plot.pen, surface, &plot.vertices))
+            messages.show(*message);
         break;
     }
     case RememberedPlot::Kind::HoekBrown: {
         RememberedBoxes boxes(plot.boxes);
-        PlotHoekBrown(boxes, scale, plot.pen, surface_, messages_, &plot.vertices);
+        PlotHoekBrown(boxes, plot.scale, plot.pen, surface, messages, &plot.vertices);
         break;
     }
     case RememberedPlot::Kind::RockMass:
-        if (auto drawing = DrawRockMass(*plot.rockMass, plot.rockMassCutoff, scale)) {
-            drawRockMass(*drawing, plot.pen);
+        if (auto drawing = DrawRockMass(*plot.rockMass, plot.rockMassCutoff, plot.scale)) {
+            DrawRockMassOn(surface, *drawing, plot.pen);
             plot.vertices = std::move(drawing->vertices);
         } else {
-            show({kNoRockMassCurve, kRockMassTitle});
+            messages.show({kNoRockMassCurve, kRockMassTitle});
         }
         break;
     case RememberedPlot::Kind::Points:
-        plot.points = PlotPoints(*plot.pointsText, scale, labels_.minSig3, plot.pen, surface_);
+        plot.points = PlotPoints(*plot.pointsText, plot.scale, plot.minSig3, plot.pen, surface);
         break;
     }
 }
@@ -322,6 +377,7 @@ std::optional<RockMass> ChartDocument::readRockMass(const RockMassTexts& texts)
 
 std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
 {
+    ChangeScope scope(*this, "Plot rock mass");
     const std::optional<RockMass> rockMass = readRockMass(texts);
     if (!rockMass)
         return std::nullopt;
@@ -339,7 +395,7 @@ std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
         show({kNoRockMassCurve, kRockMassTitle});
         return rockMass;
     }
-    drawRockMass(*drawing, pen_);
+    DrawRockMassOn(surface_, *drawing, pen_);
     RememberedPlot plot = plotOf(RememberedPlot::Kind::RockMass, *scale);
     plot.rockMass = rockMass;
     plot.rockMassCutoff = cutoffValue;
@@ -348,22 +404,9 @@ std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
     return rockMass;
 }
 
-void ChartDocument::drawRockMass(const RockMassDrawing& drawing, const PenSettings& pen)
-{
-    surface_.setPenWidth(pen.lineWidth);
-    surface_.setPenColour(LineColourValue(pen.lineColour));
-    auto line = [this](const ChartPointD& from, const ChartPointD& to) {
-        surface_.line(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
-                      static_cast<float>(to.y));
-    };
-    if (drawing.cutoff)
-        line(drawing.cutoff->first, drawing.cutoff->second);
-    for (std::size_t i = 1; i < drawing.curve.size(); ++i)
-        line(drawing.curve[i - 1], drawing.curve[i]);
-}
-
 std::optional<EquivalentMohrCoulomb> ChartDocument::plotEquivalentMohrCoulomb(const RockMassTexts& texts)
 {
+    ChangeScope scope(*this, "Plot equivalent MC");
     const std::optional<RockMass> rockMass = readRockMass(texts);
     if (!rockMass)
         return std::nullopt;
@@ -381,6 +424,7 @@ std::optional<EquivalentMohrCoulomb> ChartDocument::plotEquivalentMohrCoulomb(co
 
 std::optional<RockMass> ChartDocument::useRockMassInHoekBrownPanel(const RockMassTexts& texts)
 {
+    ChangeScope scope(*this, "Use in Hoek-Brown panel");
     const std::optional<RockMass> rockMass = readRockMass(texts);
     if (!rockMass)
         return std::nullopt;
@@ -393,30 +437,35 @@ std::optional<RockMass> ChartDocument::useRockMassInHoekBrownPanel(const RockMas
 
 void ChartDocument::clearAll()
 {
-    RedrawEmptyChart(surface_, yAxisShift_);
+    ChangeScope scope(*this, "CLEAR ALL");
+    startDrawing(false);
     forgetPlots();
 }
 
 void ChartDocument::clearAllExceptPoints()
 {
+    ChangeScope scope(*this, "Clear all except points");
     clearAll();
     plotPoints();
 }
 
 void ChartDocument::clearAllExceptMohrCoulomb()
 {
+    ChangeScope scope(*this, "Clear all except MC");
     clearAll();
     plotMohrCoulomb();
 }
 
 void ChartDocument::clearAllExceptHoekBrown()
 {
+    ChangeScope scope(*this, "Clear all except HB");
     clearAll();
     plotHoekBrown();
 }
 
 void ChartDocument::clearMohrCoulombValues()
 {
+    ChangeScope scope(*this, "Clear MC values");
     setParameterText(ParameterBox::RockmassStrength, "");
     setParameterText(ParameterBox::Saai, "");
     setParameterText(ParameterBox::TensionCutoffMc, "0");
@@ -427,6 +476,7 @@ void ChartDocument::clearMohrCoulombValues()
 
 void ChartDocument::clearHoekBrownValues()
 {
+    ChangeScope scope(*this, "Clear HB values");
     setParameterText(ParameterBox::Ucs, "");
     setParameterText(ParameterBox::HoekBrownM, "");
     setParameterText(ParameterBox::HoekBrownS, "");
@@ -435,11 +485,13 @@ void ChartDocument::clearHoekBrownValues()
 
 void ChartDocument::moveAxisRight()
 {
+    ChangeScope scope(*this, "Move axis right");
     moveAxis(+1);
 }
 
 void ChartDocument::moveAxisLeft()
 {
+    ChangeScope scope(*this, "Move axis left");
     moveAxis(-1);
 }
 
@@ -454,6 +506,7 @@ void ChartDocument::moveAxis(int step)
     const int old = yAxisShift_;
     yAxisShift_ = shifted;
     DrawAxisMove(surface_, old, yAxisShift_);
+    drawing_.axisMoves.push_back({plots_.size(), old, yAxisShift_});
     notify([](DocumentListener& listener) { listener.axisShiftChanged(); });
     // A sigma-3 maximum that stood at the old position may give a left label too large for the
     // new one; its own check refuses it then, which relabels the axes.
@@ -491,7 +544,7 @@ void ChartDocument::pullUpTensionCutoffs(bool movedRight)
 
 void ChartDocument::setPoints(std::string text, std::filesystem::path label)
 {
-    pointsText_ = std::move(text);
+    pointsText_ = std::make_shared<const std::string>(std::move(text));
     pointsLabel_ = std::move(label);
     notify([](DocumentListener& listener) { listener.pointsChanged(); });
 }
@@ -504,6 +557,7 @@ void ChartDocument::beginRead()
 
 ReadOutcome ChartDocument::readForOpen(const std::filesystem::path& file)
 {
+    mergeRead_ = false;
     ReadOutcome outcome = ReadForOpen(session_, file);
     if (outcome.failed)
         show(outcome.failure);
@@ -512,7 +566,8 @@ ReadOutcome ChartDocument::readForOpen(const std::filesystem::path& file)
 
 ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file)
 {
-    ReadOutcome outcome = ReadForMerge(session_, file, pointsText_);
+    mergeRead_ = true;
+    ReadOutcome outcome = ReadForMerge(session_, file, *pointsText_);
     if (outcome.failed)
         show(outcome.failure);
     return outcome;
@@ -520,6 +575,7 @@ ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file)
 
 bool ChartDocument::acceptRead()
 {
+    ChangeScope scope(*this, mergeRead_ ? "Merge file" : "Open file");
     if (session_.pointsFileName.empty()) {
         show({"File not properly selected, click on data file !", "Select file"});
         return false;
@@ -539,6 +595,7 @@ bool ChartDocument::openFile(const std::filesystem::path& file)
 
 bool ChartDocument::openPoints(FileBytes bytes, const std::filesystem::path& label)
 {
+    ChangeScope scope(*this, "Open file");
     const ReadOutcome outcome = ReadBytesForOpen(session_, std::move(bytes), label, Preview::Skip);
     if (outcome.failed) {
         show(outcome.failure);
@@ -552,12 +609,13 @@ bool ChartDocument::openPoints(FileBytes bytes, const std::filesystem::path& lab
 
 bool ChartDocument::savePoints(const std::filesystem::path& path)
 {
+    ChangeScope scope(*this, "Save points file");
     if (path.empty()) {
         show({"Select a file name !", "Select file name"});
         return false;
     }
     session_.saveFileName = path;
-    if (const auto reason = writer_.write(path, pointsText_)) {
+    if (const auto reason = writer_.write(path, *pointsText_)) {
         show({FileWriteFailureText(path.string(), *reason), "Save error"});
         return false;
     }
@@ -568,14 +626,16 @@ bool ChartDocument::savePoints(const std::filesystem::path& path)
 
 void ChartDocument::importPoints(const std::string& lines, const std::filesystem::path& source, ImportMode mode)
 {
+    ChangeScope scope(*this, "Import table");
     if (mode == ImportMode::Replace)
         setPoints(lines, source);
     else
-        setPoints(pointsText_ + lines, pointsLabel_.empty() ? source : pointsLabel_);
+        setPoints(*pointsText_ + lines, pointsLabel_.empty() ? source : pointsLabel_);
 }
 
 void ChartDocument::clearPoints()
 {
+    ChangeScope scope(*this, "Clear points");
     ClearPoints(session_);
     setPoints({}, {});
 }
@@ -597,25 +657,156 @@ std::optional<Fit> Shown(FitOutcome<Fit> outcome, MessageSink& messages)
 
 std::optional<MohrCoulombFit> ChartDocument::fitMohrCoulomb(const PointTypes& types)
 {
-    return Shown(FitMohrCoulomb(SelectPoints(pointsText_, types)), messages_);
+    return Shown(FitMohrCoulomb(SelectPoints(*pointsText_, types)), messages_);
 }
 
 std::optional<HoekBrownFit> ChartDocument::fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options)
 {
-    return Shown(FitHoekBrown(SelectPoints(pointsText_, types), options), messages_);
+    return Shown(FitHoekBrown(SelectPoints(*pointsText_, types), options), messages_);
 }
 
 void ChartDocument::useFit(const MohrCoulombFit& fit)
 {
+    ChangeScope scope(*this, "Use fit");
     setParameterText(ParameterBox::RockmassStrength, FitValueText(fit.strength));
     setParameterText(ParameterBox::StrengthFactor, FitValueText(fit.factor));
 }
 
 void ChartDocument::useFit(const HoekBrownFit& fit)
 {
+    ChangeScope scope(*this, "Use fit");
     setParameterText(ParameterBox::Ucs, FitValueText(fit.ucs));
     setParameterText(ParameterBox::HoekBrownM, FitValueText(fit.m));
     setParameterText(ParameterBox::HoekBrownS, FitValueText(fit.s));
+}
+
+// The surface cleared to the empty frame at the current axis position: a new drawing.
+void ChartDocument::startDrawing(bool startUpFrame)
+{
+    if (startUpFrame) {
+        surface_.clear();
+        surface_.setPenColour(colours::kBlack);
+        DrawInitialFrame(surface_);
+    } else {
+        RedrawEmptyChart(surface_, yAxisShift_);
+    }
+    drawing_ = ChartDrawing{startUpFrame, yAxisShift_, 0, {}};
+    drawingId_ = ++lastDrawingId_;
+}
+
+void ChartDocument::drawAxisMove(int from, int to)
+{
+    surface_.setPenWidth(2);
+    DrawAxisMove(surface_, from, to);
+}
+
+void ChartDocument::redrawSurface()
+{
+    const ChartDrawing drawing = drawing_;
+    const int shift = yAxisShift_;
+    yAxisShift_ = drawing.frameShift;
+    startDrawing(drawing.startUpFrame);
+    yAxisShift_ = shift;
+    drawing_ = drawing;
+    SilentSink silent;
+    // Plots no longer on the surface are drawn aside, for their vertices alone.
+    ChartSurface aside;
+    auto move = drawing.axisMoves.begin();
+    for (std::size_t i = 0; i <= plots_.size(); ++i) {
+        for (; move != drawing.axisMoves.end() && move->plotsBefore <= i; ++move)
+            drawAxisMove(move->from, move->to);
+        if (i < plots_.size())
+            drawPlot(plots_[i], i < drawing.undrawnPlots ? aside : surface_, silent);
+    }
+}
+
+void ChartDocument::setHeading(const std::string& text)
+{
+    ChangeScope scope(*this, kTyping, kHeadingMergeKey);
+    if (heading_ == text)
+        return;
+    heading_ = text;
+    notify([](DocumentListener& listener) { listener.headingChanged(); });
+}
+
+void ChartDocument::setLegendShown(bool shown)
+{
+    ChangeScope scope(*this, "Legend");
+    if (legendShown_ == shown)
+        return;
+    legendShown_ = shown;
+    notify([](DocumentListener& listener) { listener.viewChanged(); });
+}
+
+DocumentState ChartDocument::state() const
+{
+    DocumentState state;
+    state.parameters = parameters_;
+    state.maxima = maxima_;
+    state.yAxisShift = yAxisShift_;
+    state.labels = labels_;
+    state.pen = pen_;
+    state.heading = heading_;
+    state.legendShown = legendShown_;
+    state.pointsText = pointsText_;
+    state.pointsLabel = pointsLabel_;
+    if (!sharedPlots_)
+        sharedPlots_ = std::make_shared<const std::vector<RememberedPlot>>(plots_);
+    state.plots = sharedPlots_;
+    state.scaleStale = scaleStale_;
+    state.drawing = drawing_;
+    state.drawingId = drawingId_;
+    state.primitiveCount = surface_.primitives().size();
+    return state;
+}
+
+void ChartDocument::restore(const DocumentState& state)
+{
+    parameters_ = state.parameters;
+    maxima_ = state.maxima;
+    yAxisShift_ = state.yAxisShift;
+    labels_ = state.labels;
+    pen_ = state.pen;
+    heading_ = state.heading;
+    legendShown_ = state.legendShown;
+    pointsText_ = state.pointsText ? state.pointsText : std::make_shared<const std::string>();
+    pointsLabel_ = state.pointsLabel;
+    plots_ = state.plots ? *state.plots : std::vector<RememberedPlot>();
+    sharedPlots_.reset();
+    scaleStale_ = state.scaleStale;
+    drawing_ = state.drawing;
+    // Within one drawing the primitives only grow, so an earlier state of it is a prefix.
+    if (state.drawingId == drawingId_ && state.primitiveCount <= surface_.primitives().size()) {
+        surface_.truncate(state.primitiveCount);
+    } else {
+        redrawSurface();
+        if (state.drawingId != 0)
+            drawingId_ = state.drawingId;
+    }
+    notify([](DocumentListener& listener) {
+        for (int box = 0; box < kParameterBoxCount; ++box)
+            listener.parameterTextChanged(static_cast<ParameterBox>(box));
+        listener.maximumTextChanged(ChartMaximum::Sig1);
+        listener.maximumTextChanged(ChartMaximum::Sig3);
+        listener.axisShiftChanged();
+        listener.axisLabelsChanged();
+        listener.pointsChanged();
+        listener.plotsChanged();
+        listener.penChanged();
+        listener.headingChanged();
+        listener.viewChanged();
+    });
+}
+
+bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
+{
+    const bool samePoints = a.pointsText == b.pointsText || (a.pointsText && b.pointsText && *a.pointsText == *b.pointsText);
+    return a.parameters == b.parameters && a.maxima == b.maxima && a.yAxisShift == b.yAxisShift &&
+           a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
+           a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
+           samePoints && a.pointsLabel == b.pointsLabel && (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
+           a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&
+           a.primitiveCount == b.primitiveCount;
 }
 
 } // namespace tq

@@ -17,6 +17,7 @@
 #include "core/points/points_text.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +26,13 @@
 #include <vector>
 
 namespace tq {
+
+// What a finished change was, in the words of "Undo ACTION". A run of changes with the same
+// merge key (typing in one box) counts as one.
+struct DocumentChange {
+    std::string action;
+    int mergeKey = -1; // -1: never merged
+};
 
 // What a window mirrors. Each call comes after the change, before any check it sets off.
 class DocumentListener {
@@ -38,7 +46,15 @@ public:
     virtual void pointsChanged() = 0;
     // What was plotted, or whether the maxima or axis changed under it.
     virtual void plotsChanged() {}
+    // The pen the lists chose, the heading and the view settings; after an undo or an opened
+    // project, when they may all have changed at once.
+    virtual void penChanged() {}
+    virtual void headingChanged() {}
+    virtual void viewChanged() {}
+    // A command, an edit or a choice has run to its end (its cascade and messages included).
+    virtual void changeMade(const DocumentChange& change) { (void)change; }
 };
+
 
 // A plot on the chart since the last clear, with what it was drawn from, so that a redraw at
 // another scale can run the same drawing again without touching the boxes or the points text.
@@ -59,6 +75,50 @@ struct RememberedPlot {
     ChartScale scale;
     float minSig3 = 0;
     std::vector<StressPoint> vertices;
+};
+
+// An axis move drawn over the chart after its first `plotsBefore` remembered plots.
+struct AxisMoveDrawn {
+    std::size_t plotsBefore = 0;
+    int from = 0;
+    int to = 0;
+    friend bool operator==(const AxisMoveDrawn&, const AxisMoveDrawn&) = default;
+};
+
+// How the surface came to show what it shows since it was last cleared: the frame, the
+// remembered plots each at its own scale, and the axis moves between them. Drawing these again
+// gives the same primitives, so a state or a project need not keep them.
+struct ChartDrawing {
+    bool startUpFrame = true; // the frame the window opens with, rather than that of a clear
+    int frameShift = 0;
+    // The first plots stay remembered but are not on the surface: a redraw cleared it and
+    // could not read the scale to draw them again.
+    std::size_t undrawnPlots = 0;
+    std::vector<AxisMoveDrawn> axisMoves;
+    friend bool operator==(const ChartDrawing&, const ChartDrawing&) = default;
+};
+
+// Everything the document shows, as a value. States share the points text and the plots; the
+// surface is not kept but drawn again from `drawing` (or cut back, when a state of the same drawing had fewer
+// primitives).
+struct DocumentState {
+    std::array<std::string, kParameterBoxCount> parameters;
+    std::array<std::string, 2> maxima;
+    int yAxisShift = 0;
+    AxisLabels labels;
+    PenSettings pen;
+    std::string heading;
+    bool legendShown = false;
+    std::shared_ptr<const std::string> pointsText = std::make_shared<const std::string>();
+    std::filesystem::path pointsLabel;
+    // Shared by the states between two changes of the plots.
+    std::shared_ptr<const std::vector<RememberedPlot>> plots = std::make_shared<const std::vector<RememberedPlot>>();
+    bool scaleStale = false;
+    ChartDrawing drawing;
+    // Which drawing of the surface this was and how many primitives it had; 0 for a state that
+    // was never on this document's surface (an opened project).
+    std::uint64_t drawingId = 0;
+    std::size_t primitiveCount = 0;
 };
 
 class ChartDocument : private ParameterBoxes {
@@ -116,8 +176,29 @@ public:
     // clear.
     const PointsPlotted* mainPointsPlotted() const;
 
+    // The free heading above the panels, read by no command.
+    const std::string& heading() const { return heading_; }
+    void setHeading(const std::string& text);
+    // View, "Legend".
+    bool legendShown() const { return legendShown_; }
+    void setLegendShown(bool shown);
+
+    // The chart project (.tqchart, project_file.h). Saving writes through the document's writer;
+    // false, with a message (title "Save project"), when it could not. Opening reads the whole
+    // file and changes nothing unless all of it could be read; false, with "The project PATH
+    // could not be opened: REASON" (title "Open project"), otherwise.
+    bool saveProject(const std::filesystem::path& path);
+    bool openProject(const std::filesystem::path& path);
+
+    // The whole document as a value, and back. Restoring runs no check and shows no message:
+    // it puts back texts, pen, points and plots as they were and draws the chart again.
+    DocumentState state() const;
+    void restore(const DocumentState& state);
+    // Whether two states show the same document.
+    static bool SameContent(const DocumentState& a, const DocumentState& b);
+
     // The points text of the main window and the path shown above it.
-    const std::string& pointsText() const { return pointsText_; }
+    const std::string& pointsText() const { return *pointsText_; }
     const std::filesystem::path& pointsLabel() const { return pointsLabel_; }
     const PointsSession& pointsSession() const { return session_; }
 
@@ -187,9 +268,26 @@ private:
     void setScaleStale(bool stale);
     RememberedPlot plotOf(RememberedPlot::Kind kind, const ChartScale& scale) const;
     void replay(RememberedPlot& plot, const ChartScale& scale);
-    void drawRockMass(const RockMassDrawing& drawing, const PenSettings& pen);
     const RememberedPlot* mainTextPlot() const;
-    std::shared_ptr<const std::string> sharedPointsText();
+    // Draws a plot at the scale it holds onto `surface`, showing its messages to `messages`.
+    void drawPlot(RememberedPlot& plot, ChartSurface& surface, MessageSink& messages);
+    void drawAxisMove(int from, int to);
+    // The surface drawn again from the frame, plots and axis moves of `drawing_`.
+    void redrawSurface();
+    void startDrawing(bool startUpFrame);
+
+    // Marks a public command or edit: when the outermost one ends, the listener hears of it.
+    class ChangeScope {
+    public:
+        ChangeScope(ChartDocument& document, std::string action, int mergeKey = -1);
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        ChartDocument& document_;
+        bool outermost_;
+    };
 
     // A box's text is written, announced, then checked; the same text again is no change, as in
     // a text box.
@@ -221,12 +319,23 @@ private:
     PenSettings pen_;
     ChartSurface surface_;
 
-    std::string pointsText_;
+    std::shared_ptr<const std::string> pointsText_ = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel_;
     PointsSession session_;
+    bool mergeRead_ = false;
+    std::string heading_;
+    bool legendShown_ = false;
 
     std::vector<RememberedPlot> plots_;
+    // The plots as the last state gave them out; dropped whenever they change.
+    mutable std::shared_ptr<const std::vector<RememberedPlot>> sharedPlots_;
     bool scaleStale_ = false;
+    ChartDrawing drawing_;
+    std::uint64_t drawingId_ = 1;
+    std::uint64_t lastDrawingId_ = 1;
+
+    int changeDepth_ = 0;
+    DocumentChange change_;
 };
 
 } // namespace tq

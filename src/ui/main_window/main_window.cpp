@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/document/chart_data.h"
+#include "core/document/project_file.h"
 #include "render/atomic_write.h"
 #include "render/chart_export.h"
 #include "render/native_path.h"
@@ -19,6 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -133,7 +138,10 @@ private:
 MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(parent), messages_(messages)
 {
     setObjectName("frmFC");
-    setWindowTitle(QString::fromUtf8("Tolvane Quarnel – rock failure envelopes – maintainers@tolvane-quarnel.example"));
+    // The title starts with the project's name and its modified marker.
+    project_ = new ChartProject(document_, *this,
+                                QString::fromUtf8("Tolvane Quarnel – rock failure envelopes – maintainers@tolvane-quarnel.example"));
+    setAcceptDrops(true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setStyleSheet("QMainWindow { background: rgb(200, 200, 200); }"); // the scroll-bar colour of the classic desktop
@@ -365,6 +373,7 @@ void MainWindow::buildMenus()
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
     AddImportTableItem(*file, document_, sink_, this);
+    project_->addFileItems(*file);
     file->addSeparator();
     QAction* print = file->addAction("Print");
     print->setObjectName("mnuPrint");
@@ -397,17 +406,18 @@ void MainWindow::buildMenus()
     AddRockMassItem(*analysisMenu_, document_, this);
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("mnuView");
-    QAction* legend = view->addAction("Legend");
-    legend->setObjectName("mnuLegend");
+    legend_ = view->addAction("Legend");
+    legend_->setObjectName("mnuLegend");
     // Off at the start, so that the chart looks as it always has until the legend is asked for.
-    legend->setCheckable(true);
-    connect(legend, &QAction::toggled, chart_, &ChartView::setLegendShown);
+    legend_->setCheckable(true);
+    connect(legend_, &QAction::toggled, this, [this](bool shown) { document_.setLegendShown(shown); });
     redraw_ = view->addAction("Redraw at current scale");
     redraw_->setObjectName("mnuRedraw");
     redraw_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     // Only a change of scale under the plots gives a redraw anything to put right.
     redraw_->setEnabled(document_.scaleStale());
     connect(redraw_, &QAction::triggered, this, [this] { document_.redrawAtCurrentScale(); });
+    project_->addEditMenu(*menuBar(), analysisMenu_->menuAction());
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
@@ -473,6 +483,7 @@ void MainWindow::connectEdits()
             [this](const QString& entry) { document_.chooseLineWidth(entry.toStdString()); });
     connect(pointSizeList_, &QComboBox::textActivated, this,
             [this](const QString& entry) { document_.choosePointSize(entry.toStdString()); });
+    connect(header_, &QLineEdit::textChanged, this, [this](const QString& text) { document_.setHeading(text.toStdString()); });
     // A choice from the colour list changes its text too, so one connection serves both.
     connect(colourList_, &QComboBox::editTextChanged, this,
             [this](const QString& text) { document_.setLineColourText(text.toStdString()); });
@@ -530,6 +541,40 @@ void MainWindow::plotsChanged()
     redraw_->setEnabled(document_.scaleStale());
     chart_->update();
     showPointsRow();
+}
+
+void MainWindow::penChanged()
+{
+    const PenSettings& pen = document_.pen();
+    auto show = [](QComboBox* list, const QString& text) {
+        const QSignalBlocker quiet(list);
+        list->setEditText(text);
+    };
+    show(lineWidthList_, QString::number(pen.lineWidth));
+    show(pointSizeList_, QString::number((pen.pointWidth - 1) / 2));
+    // The start-up black is the list's first entry.
+    QString colour = colourList_->itemText(0);
+    for (const NamedColour& named : kColourList)
+        if (LineColourFromName(named.name) == pen.lineColour)
+            colour = QString::fromUtf8(named.name.data(), qsizetype(named.name.size()));
+    show(colourList_, colour);
+}
+
+void MainWindow::headingChanged()
+{
+    Mirror(header_, document_.heading());
+}
+
+void MainWindow::viewChanged()
+{
+    const QSignalBlocker quiet(legend_);
+    legend_->setChecked(document_.legendShown());
+    chart_->setLegendShown(document_.legendShown());
+}
+
+void MainWindow::changeMade(const DocumentChange& change)
+{
+    project_->changeMade(change);
 }
 
 void MainWindow::pointsChanged()
@@ -654,9 +699,17 @@ bool MainWindow::saveChartData(const QString& path)
 
 void MainWindow::endProgram()
 {
+    if (ending_ || !project_->mayDiscardChanges())
+        return;
+    endNow();
+}
+
+void MainWindow::endNow()
+{
     if (ending_)
         return;
     ending_ = true;
+    project_->removeRecovery();
     emit programEnding();
     for (auto* about : findChildren<AboutWindow*>())
         delete about;
@@ -666,8 +719,50 @@ void MainWindow::endProgram()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!ending_ && !project_->mayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    endProgram();
+    endNow();
+}
+
+namespace {
+
+// The local file a drag carries, if it carries one.
+QString DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile())
+        return {};
+    return data->urls().first().toLocalFile();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFileOfAnyKind(path);
+}
+
+void MainWindow::openFileOfAnyKind(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if ("." + suffix == kProjectExtension)
+        project_->open(path);
+    else if (suffix == "csv" || suffix == "tsv")
+        ImportTableWindow::ShowFor(this, document_, sink_)->loadFile(path);
+    else
+        fileWindows_.openFile(path);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

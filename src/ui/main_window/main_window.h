@@ -9,6 +9,7 @@
 #include "ui/common/message_seam.h"
 #include "ui/file_windows/file_windows.h"
 #include "ui/file_windows/points_host.h"
+#include "ui/main_window/chart_project.h"
 #include "ui/main_window/chart_view.h"
 
 #include <QMainWindow>
@@ -83,6 +84,12 @@ public:
     QMenu* analysisMenu() const { return analysisMenu_; }
     // Writes every plot as numbers, a CSV; false, with a message, when the file could not be written.
     bool saveChartData(const QString& path);
+    // The chart as a project: its file, undo and redo, recovery.
+    ChartProject& project() { return *project_; }
+    void setQuestions(QuestionSeam& questions) { project_->setQuestions(questions); }
+    // A file dropped on the window or named at the start: a chart project opens, a table goes to
+    // the import window, anything else loads as "Open file" loads a points file.
+    void openFileOfAnyKind(const QString& path);
 
 public slots:
     void clearPoints();
@@ -96,6 +103,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,6 +114,12 @@ private:
     void axisShiftChanged() override;
     void pointsChanged() override;
     void plotsChanged() override;
+    void penChanged() override;
+    void headingChanged() override;
+    void viewChanged() override;
+    void changeMade(const DocumentChange& change) override;
+    // The program's end once nothing stands in its way.
+    void endNow();
 
     void showMainWindow() override;
     void hideMainWindow() override;
@@ -131,6 +146,8 @@ private:
     ChartView* chart_ = nullptr;
     QMenu* analysisMenu_ = nullptr;
     QAction* redraw_ = nullptr;
+    QAction* legend_ = nullptr;
+    ChartProject* project_ = nullptr;
     QFrame* topStrip_ = nullptr;
     std::map<ParameterBox, QLineEdit*> boxes_;
     std::vector<QFrame*> panelRectangles_;
