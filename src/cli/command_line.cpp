@@ -6,6 +6,7 @@
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
 #include "core/document/chart_data.h"
+#include "core/document/project_file.h"
 #include "core/document/chart_document.h"
 #include "core/points/table_import.h"
 #include "core/text/numeric_text.h"
@@ -880,7 +881,13 @@ void RunOpenProject(Run& run, const QString& file)
 {
     StepResult result("project");
     result.input("file", file);
-    result.json("opened", run.document.openProject(AbsolutePath(file)));
+    const auto path = AbsolutePath(file);
+    if (const QString* refusal = std::get_if<QString>(&path)) {
+        run.report.show({ProjectOpenFailureText(ShownPath(file).toStdString(), refusal->toStdString()), kOpenProjectTitle});
+        result.json("opened", false);
+    } else {
+        result.json("opened", run.document.openProject(std::get<std::filesystem::path>(path)));
+    }
     run.report.add(result);
 }
 
@@ -888,7 +895,13 @@ void RunSaveProject(Run& run, const QString& file)
 {
     StepResult result("save-project");
     result.input("file", file);
-    result.json("saved", run.document.saveProject(AbsolutePath(file)));
+    const auto path = AbsolutePath(file);
+    if (const QString* refusal = std::get_if<QString>(&path)) {
+        run.report.show({FileWriteFailureText(ShownPath(file).toStdString(), refusal->toStdString()), kSaveProjectTitle});
+        result.json("saved", false);
+    } else {
+        result.json("saved", run.document.saveProject(std::get<std::filesystem::path>(path)));
+    }
     run.report.add(result);
 }
 
@@ -1046,37 +1059,47 @@ bool AsksForJson(const QStringList& arguments)
 // The message for an output that is also read by this run (the same file, whatever the names),
 // found before anything is written: writing it would replace what the run reads. A device or
 // pipe is not replaced, so one may be read and written alike (/dev/null, a terminal).
+// Whether `output` names a regular file that `input` names too.
+bool SameRegularFile(const QString& output, const QString& input)
+{
+    const auto written = AbsolutePath(output);
+    const auto* writtenFile = std::get_if<std::filesystem::path>(&written);
+    std::error_code notRegular;
+    if (!writtenFile || !std::filesystem::is_regular_file(*writtenFile, notRegular))
+        return false;
+    if (input == kStandardStream)
+        return IsStandardInput(*writtenFile);
+    const auto read = AbsolutePath(input);
+    const auto* readFile = std::get_if<std::filesystem::path>(&read);
+    std::error_code error;
+    return readFile && std::filesystem::equivalent(*writtenFile, *readFile, error) && !error;
+}
+
 std::optional<Message> OutputReadByRun(const Request& request)
 {
     std::vector<QString> inputs;
-    std::vector<QString> outputs{request.output, request.data};
-    if (!request.project.isEmpty())
-        inputs.push_back(request.project);
+    std::vector<QString> projectsSaved;
     for (const Step& step : request.steps) {
         if (step.action == Action::Points || step.action == Action::Import)
             inputs.push_back(step.value);
         if (step.action == Action::SaveProject)
-            outputs.push_back(step.value);
+            projectsSaved.push_back(step.value);
     }
-    for (const QString& output : outputs) {
+    // The project is read whole before any step, so saving it again over itself is its own Save;
+    // the chart and the data may not take its place.
+    std::vector<std::pair<QString, std::vector<QString>>> outputs;
+    std::vector<QString> chartInputs = inputs;
+    if (!request.project.isEmpty())
+        chartInputs.push_back(request.project);
+    for (const QString& output : {request.output, request.data})
+        outputs.emplace_back(output, chartInputs);
+    for (const QString& output : projectsSaved)
+        outputs.emplace_back(output, inputs);
+    for (const auto& [output, readByRun] : outputs) {
         if (output.isEmpty() || output == kStandardStream)
             continue;
-        const auto written = AbsolutePath(output);
-        const auto* writtenFile = std::get_if<std::filesystem::path>(&written);
-        std::error_code notRegular;
-        if (!writtenFile || !std::filesystem::is_regular_file(*writtenFile, notRegular))
-            continue;
-        for (const QString& input : inputs) {
-            bool same = false;
-            if (input == kStandardStream) {
-                same = IsStandardInput(*writtenFile);
-            } else {
-                const auto read = AbsolutePath(input);
-                std::error_code error;
-                const auto* readFile = std::get_if<std::filesystem::path>(&read);
-                same = readFile && std::filesystem::equivalent(*writtenFile, *readFile, error) && !error;
-            }
-            if (same)
+        for (const QString& input : readByRun) {
+            if (SameRegularFile(output, input))
                 return Message{"The file " + ShownPath(output).toStdString() + " is also read by this run",
                                "Export error"};
         }

@@ -1,5 +1,6 @@
 #include "ui/main_window/chart_project.h"
 
+#include "core/document/file_writer.h"
 #include "core/document/project_file.h"
 #include "core/version.h"
 #include "render/atomic_write.h"
@@ -39,8 +40,8 @@ void StoreRecent(const QStringList& recent)
 
 } // namespace
 
-ChartProject::ChartProject(ChartDocument& document, QMainWindow& window, QString baseTitle)
-    : QObject(&window), document_(document), window_(window), baseTitle_(std::move(baseTitle))
+ChartProject::ChartProject(ChartDocument& document, MessageSeam& messages, QMainWindow& window, QString baseTitle)
+    : QObject(&window), document_(document), messages_(messages), window_(window), baseTitle_(std::move(baseTitle))
 {
     recoveryTimer_.setSingleShot(true);
     connect(&recoveryTimer_, &QTimer::timeout, this, &ChartProject::writeRecovery);
@@ -68,7 +69,7 @@ void ChartProject::addFileItems(QMenu& file)
                 if (!mayDiscardChanges())
                     return;
                 const QString path = askOpenPath();
-                if (!path.isEmpty() && document_.openProject(ToFileSystemPath(path)))
+                if (!path.isEmpty() && openProjectFile(path))
                     opened(path);
             });
     connect(add("Save project", "mnuSaveProject", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)), &QAction::triggered,
@@ -159,9 +160,21 @@ bool ChartProject::newChart()
     return true;
 }
 
+// A name whose exact bytes are not known opens nothing, as a file that cannot be read.
+bool ChartProject::openProjectFile(const QString& path)
+{
+    const auto file = ToFileSystemPath(path);
+    if (const QString* refusal = std::get_if<QString>(&file)) {
+        messages_.show(QString::fromStdString(ProjectOpenFailureText(path.toStdString(), refusal->toStdString())),
+                       kOpenProjectTitle);
+        return false;
+    }
+    return document_.openProject(std::get<std::filesystem::path>(file));
+}
+
 bool ChartProject::open(const QString& path)
 {
-    if (!mayDiscardChanges() || !document_.openProject(ToFileSystemPath(path)))
+    if (!mayDiscardChanges() || !openProjectFile(path))
         return false;
     opened(path);
     return true;
@@ -186,7 +199,13 @@ bool ChartProject::save()
 
 bool ChartProject::saveAs(const QString& path)
 {
-    if (!document_.saveProject(ToFileSystemPath(path)))
+    const auto file = ToFileSystemPath(path);
+    if (const QString* refusal = std::get_if<QString>(&file)) {
+        messages_.show(QString::fromStdString(FileWriteFailureText(path.toStdString(), refusal->toStdString())),
+                       kSaveProjectTitle);
+        return false;
+    }
+    if (!document_.saveProject(std::get<std::filesystem::path>(file)))
         return false;
     path_ = QFileInfo(path).absoluteFilePath();
     history_.markSaved();
@@ -280,7 +299,9 @@ void ChartProject::writeRecovery()
     const QString path = recoveryPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A failed write is no reason to interrupt the work; the next change tries again.
-    WriteFileAtomically(path, QByteArray::fromStdString(ProjectJson(document_.state())));
+    const auto file = ToFileSystemPath(path);
+    if (const auto* exact = std::get_if<std::filesystem::path>(&file))
+        WriteFileAtomically(*exact, QByteArray::fromStdString(ProjectJson(document_.state())));
 }
 
 void ChartProject::removeRecovery()
@@ -296,7 +317,7 @@ void ChartProject::offerRecovery()
     if (!file.exists())
         return;
     const QString date = QLocale().toString(file.lastModified(), QLocale::ShortFormat);
-    if (questions_->askRestore(date) && document_.openProject(ToFileSystemPath(path))) {
+    if (questions_->askRestore(date) && openProjectFile(path)) {
         path_.clear();
         history_.reset(false);
         refresh();

@@ -29,7 +29,7 @@ public:
     static constexpr int kRecoveryIntervalMs = 10000;
 
     // `baseTitle` follows the project's name in the window title.
-    ChartProject(ChartDocument& document, QMainWindow& window, QString baseTitle);
+    ChartProject(ChartDocument& document, MessageSeam& messages, QMainWindow& window, QString baseTitle);
     ~ChartProject() override;
 
     void setQuestions(QuestionSeam& questions) { questions_ = &questions; }
@@ -82,8 +82,10 @@ private:
     void refresh();
     QString askOpenPath();
     QString askSavePath();
+    bool openProjectFile(const QString& path);
 
     ChartDocument& document_;
+    MessageSeam& messages_;
     QMainWindow& window_;
     QString baseTitle_;
     QuestionBoxSeam boxQuestions_;

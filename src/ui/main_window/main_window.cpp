@@ -139,7 +139,7 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
 {
     setObjectName("frmFC");
     // The title starts with the project's name and its modified marker.
-    project_ = new ChartProject(document_, *this,
+    project_ = new ChartProject(document_, messages_, *this,
                                 QString::fromUtf8("Tolvane Quarnel – rock failure envelopes – maintainers@tolvane-quarnel.example"));
     setAcceptDrops(true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
