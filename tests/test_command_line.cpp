@@ -271,7 +271,7 @@ private slots:
         const Outcome linear =
             RunInProcess({"render", "--sig1-max", "600", "--points", granite.fileName(), "--fit-hb", "-o", dir.filePath("c.svg")});
         QCOMPARE(linear.err, QString());
-        QCOMPARE(linear.out, QString("Points plotted 6 of 6\nPoints 6\nUCS 108.173\nm 45.4379\ns 1\nr2 0.9804\nr2 linear 0.9833\n"
+        QCOMPARE(linear.out, QString("Points plotted 6 of 6\nPoints left out 0\nPoints 6\nUCS 108.173\nm 45.4379\ns 1\nr2 0.9804\nr2 linear 0.9833\n"
                                      "Left out 0\n"));
         const Outcome lsq = RunInProcess({"render", "--points", granite.fileName(), "--fit-hb-method", "lsq", "--fit-hb",
                                           "-o", dir.filePath("c.svg")});

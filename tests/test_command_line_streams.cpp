@@ -158,7 +158,7 @@ private slots:
                                                StreamPath("/dev/null"), StreamPath(QFile::encodeName(dir.filePath("out"))));
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.exitCode, std::optional<int>(kExitSuccess));
-        QCOMPARE(outcome.out, QString("Points plotted 2 of 2\n"));
+        QCOMPARE(outcome.out, QString("Points plotted 2 of 2\nPoints left out 0\n"));
         QCOMPARE(ReadRaw(data), kHeader + kTwoPointRows);
         QVERIFY(ReadRaw(chart).startsWith("<?xml"));
         std::vector<std::filesystem::path> names;
