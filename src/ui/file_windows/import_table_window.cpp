@@ -163,6 +163,8 @@ void ImportTableWindow::buildControls()
     result_ = new QLabel(this);
     result_->setAccessibleName("Rows imported and skipped");
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A long result wraps rather than widen the window under the user's hand.
+    result_->setWordWrap(true);
     import_ = new QPushButton("Import", this);
     import_->setAccessibleName("Import");
     import_->setEnabled(false); // nothing to import before a table was read
