@@ -305,6 +305,9 @@ private slots:
                                             << "Fit: The linear method needs a fixed s\n";
         QTest::newRow("no fracture points") << QStringList{"--fit-types", "f", "--fit-hb-method", "lsq", "--fit-hb-s", "free", "--fit-hb"}
                                             << "Fit: too few points to fit: 0 (at least 3 are needed with s free)\n";
+        // A curve whose UCS the box would hold as 0 would be drawn as sigma1 = sigma3.
+        QTest::newRow("UCS rounds to 0") << QStringList{"--fit-types", "f", "--points", "DEGENERATE", "--fit-hb-method", "lsq", "--fit-hb"}
+                                         << "Fit: UCS comes out at 0 in 4 decimals: the curve would be σ1 = σ3\n";
     }
     void refusedFitIsAMessageAndNoPlot()
     {
@@ -312,12 +315,25 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         WriteFitPoints(dir.filePath("tests.txt"));
+        // Fracture points on sigma1 = sigma3 + sqrt(100 sigma3 + 1e-9), whose UCS is 3.2e-5.
+        QFile degenerate(dir.filePath("degenerate.txt"));
+        QVERIFY(degenerate.open(QIODevice::WriteOnly));
+        degenerate.write("11.000000000050001\t1\tf\r\n24.000000000025\t4\tf\r\n39.00000000001667\t9\tf\r\n"
+                         "56.0000000000125\t16\tf\r\n75.00000000001\t25\tf\r\n");
+        degenerate.close();
+        options.replaceInStrings("DEGENERATE", degenerate.fileName());
         const QStringList points = options.first() == "--fit-mc" ? QStringList{} : QStringList{"--points", dir.filePath("tests.txt")};
-        const Outcome outcome = RunInProcess(QStringList{"render"} + points + options + QStringList{"-o", dir.filePath("c.svg")});
+        const Outcome outcome = RunInProcess(QStringList{"render"} + points + options +
+                                             QStringList{"-o", dir.filePath("c.svg"), "--data", dir.filePath("c.csv")});
         QCOMPARE(outcome.err, message);
         QCOMPARE(outcome.exitCode, kExitMessageShown);
-        QCOMPARE(outcome.out, points.isEmpty() ? QString() : QString("Points plotted 7 of 9\nPoints left out 1\n"));
+        QVERIFY2(points.isEmpty() ? outcome.out.isEmpty() : outcome.out.startsWith("Points plotted 7 of 9\nPoints left out 1\n"),
+                 qPrintable(outcome.out));
+        QVERIFY(!outcome.out.contains("UCS"));
         QVERIFY(!ContainsLine(ReadSvgFile(dir.filePath("c.svg")), {0, -3400, 0, 0}));
+        QFile data(dir.filePath("c.csv"));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QVERIFY(!data.readAll().contains("hoek-brown"));
     }
 
     // The window's message, then a line that names the file and says why.

@@ -53,32 +53,51 @@ private slots:
         QTest::addColumn<QByteArray>("rows");
         QTest::newRow("comma, header, sigma3 first")
             << QStringList{} << Table("sigma3_first.csv")
-            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
+            << "Columns sigma1=3 sigma3=2 type=4\nRows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,158\r\n");
         QTest::newRow("semicolon, decimal commas")
             << QStringList{} << Table("decimal_comma.csv")
-            << "Rows imported 3\nRows skipped 1\nPoints plotted 3 of 3\nPoints left out 0\n"
+            << "Columns sigma1=1 sigma3=2 type=3\nRows imported 3\nRows skipped 1\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,150\r\n");
         QTest::newRow("TSV without header")
             << QStringList{} << Table("no_header.tsv")
-            << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
+            << "Columns sigma1=1 sigma3=2 type=3\nRows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
             << QByteArray("1,points,i,0,102.5\r\n1,points,o,5,131.25\r\n1,points,b,10,158\r\n");
         QTest::newRow("quoted fields")
             << QStringList{} << Table("quoted.csv")
-            << "Rows imported 2\nRows skipped 0\nPoints plotted 2 of 2\nPoints left out 0\n"
+            << "Columns sigma1=1 sigma3=2 type=3\nRows imported 2\nRows skipped 0\nPoints plotted 2 of 2\nPoints left out 0\n"
             << QByteArray("1,points,\"b, broken\",10,120.5\r\n1,points,i second line,0,100\r\n");
         QTest::newRow("kPa") << QStringList{"--units", "kpa"} << Table("kpa.csv")
-                             << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
+                             << "Columns sigma1=1 sigma3=2 type=none\nRows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
                              << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.2504\r\n1,points,o,0,0.001\r\n");
         // The unit of the header, and the type under "Failure mode".
         QTest::newRow("kPa in the header") << QStringList{} << Table("kpa_header.csv")
-                                           << "Rows imported 4\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
+                                           << "Columns sigma1=2 sigma3=3 type=4\nRows imported 4\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
                                            << QByteArray("1,points,i,0,142\r\n1,points,b,5,160.5\r\n"
                                                          "1,points,b,10,178.2505\r\n1,points,f,15,196\r\n");
         // The type column left out: each point is of the other type.
         QTest::newRow("columns named") << QStringList{"--columns", "ignore,S3,s1,Ignore"} << Table("sigma3_first.csv")
-                                       << "Rows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
+                                       << "Columns sigma1=3 sigma3=2 type=none\nRows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
                                        << QByteArray("1,points,o,0,102.5\r\n1,points,o,5,131.25\r\n1,points,o,10,158\r\n");
+        // The tables that lost or moved rows before, each as it was written.
+        QTest::newRow("a title above the header")
+            << QStringList{} << Table("title.csv")
+            << "Columns sigma1=3 sigma3=2 type=4\nLine 1 is not part of the table\nRows imported 3\nRows skipped 0\n"
+               "Points plotted 3 of 3\nPoints left out 0\n"
+            << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,158\r\n");
+        QTest::newRow("load, count and id beside the stresses")
+            << QStringList{} << Table("no_stress_names.csv")
+            << "Columns sigma1=4 sigma3=5 type=6\nRows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
+            << QByteArray("1,points,i,0,100\r\n1,points,b,5,131.25\r\n1,points,b,10,158\r\n");
+        QTest::newRow("byte-order mark and a Latin-1 byte")
+            << QStringList{} << Table("bom_latin1.csv")
+            << "Columns sigma1=2 sigma3=1 type=3\nRows imported 2\nRows skipped 0\nPoints plotted 2 of 2\nPoints left out 0\n"
+            << QByteArray("1,points,b 80°C,0,102.5\r\n1,points,i,5,131.25\r\n");
+        // The named columns say that the first row is data: nothing is dropped as a header.
+        QTest::newRow("columns given, no header")
+            << QStringList{"--columns", "ignore,type,s1,s3"} << Table("headerless_columns.csv")
+            << "Columns sigma1=3 sigma3=4 type=2\nRows imported 3\nRows skipped 0\nPoints plotted 3 of 3\nPoints left out 0\n"
+            << QByteArray("1,points,i,0,102.5\r\n1,points,i,5,131.25\r\n1,points,b,10,158\r\n");
     }
     void importedTablesComeOutAsData()
     {
@@ -93,6 +112,32 @@ private slots:
         QCOMPARE(outcome.outBytes, kHeader + rows);
     }
 
+    // A quote that never closes costs its own row, said and counted, and no other; JSON gives the
+    // columns found and the lines passed over.
+    void strayQuoteAndJson()
+    {
+        Outcome outcome = RunInProcess({"render", "--sig1-max", "1200", "--import", Table("stray_quote.csv"), "--json"});
+        QCOMPARE(outcome.exitCode, kExitMessageShown);
+        QCOMPARE(outcome.err, "Import table: The table " + Table("stray_quote.csv") +
+                                  " has a quote opened at line 501 that is never closed\n");
+        QJsonObject step = QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray().first().toObject();
+        QJsonObject outputs = step["outputs"].toObject();
+        QCOMPARE(outputs["rows_imported"].toInt(), 1000);
+        QCOMPARE(outputs["rows_skipped"].toInt(), 1);
+        QCOMPARE(outputs["points_plotted"].toInt(), 1000);
+        QCOMPARE(outputs["columns"].toObject(), (QJsonObject{{"sigma1", 1}, {"sigma3", 2}, {"type", 3}}));
+        QCOMPARE(outputs["title_lines"].toArray(), QJsonArray());
+
+        outcome = RunInProcess({"render", "--import", Table("title.csv"), "--import", Table("kpa.csv"), "--json"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        const QJsonArray results = QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray();
+        outputs = results[0].toObject()["outputs"].toObject();
+        QCOMPARE(outputs["columns"].toObject(), (QJsonObject{{"sigma1", 3}, {"sigma3", 2}, {"type", 4}}));
+        QCOMPARE(outputs["title_lines"].toArray(), QJsonArray{1});
+        outputs = results[1].toObject()["outputs"].toObject();
+        QCOMPARE(outputs["columns"].toObject(), (QJsonObject{{"sigma1", 1}, {"sigma3", 2}, {"type", QJsonValue()}}));
+    }
+
     // Imports append; the settings stay in force for the imports after them.
     void importsAppendAndSettingsStay()
     {
@@ -104,8 +149,8 @@ private slots:
         QCOMPARE(outcome.exitCode, kExitSuccess);
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.out, "Points plotted 1 of 1\nPoints left out 0\n"
-                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
-                                                 "Rows imported 3\nRows skipped 0\nPoints plotted 7 of 7\nPoints left out 0\n");
+                              "Columns sigma1=1 sigma3=2 type=none\nRows imported 3\nRows skipped 0\nPoints plotted 4 of 4\nPoints left out 0\n"
+                              "Columns sigma1=1 sigma3=2 type=none\nRows imported 3\nRows skipped 0\nPoints plotted 7 of 7\nPoints left out 0\n");
         const QByteArray data = FileContent(dir.filePath("data.csv"));
         QVERIFY2(data.startsWith(kHeader + "1,points,f,0,90\r\n1,points,o,0,102.5\r\n"), data.constData());
         QCOMPARE(data.count("1,points,o,5,131.2504\r\n"), 2);

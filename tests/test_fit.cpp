@@ -34,6 +34,15 @@ std::vector<std::pair<double, double>> IntactHoekBrown(double ucs, double m, dou
     return points;
 }
 
+// Points on sigma1 = sigma3 + sqrt(100 sigma3 + 1e-9): a curve whose UCS is 3.2e-5 MPa.
+std::vector<std::pair<double, double>> DegenerateHoekBrown()
+{
+    std::vector<std::pair<double, double>> points;
+    for (const double sig3 : {1.0, 4.0, 9.0, 16.0, 25.0})
+        points.push_back({sig3 + std::sqrt(100 * sig3 + 1e-9), sig3});
+    return points;
+}
+
 // Granite-like triaxial results with scatter, sigma1 TAB sigma3. The reference figures below were
 // computed once from these very numbers, outside this program: the straight lines as exact
 // rational least squares (Python's fractions), the least-squares Hoek-Brown fit on sigma1 by a
@@ -240,6 +249,12 @@ private slots:
                                            << free << "s comes out below 0: the points do not follow a Hoek-Brown curve";
         QTest::newRow("HB too large") << "HB" << "1e200\t0\ti\n3e200\t1e200\ti\n" << linear
                                       << "the numbers of the points are too large to fit";
+        // (sigma1 - sigma3)^2 = 100 sigma3 + 1e-9: UCS 3.2e-5, which the box would hold as 0.
+        const QString ucsNearZero = PointsText(DegenerateHoekBrown()).c_str();
+        QTest::newRow("HB UCS rounds to 0") << "HB" << ucsNearZero << linear
+                                            << "UCS comes out at 0 in 4 decimals: the curve would be σ1 = σ3";
+        QTest::newRow("HB UCS rounds to 0, least squares") << "HB" << ucsNearZero << lsq
+                                                           << "UCS comes out at 0 in 4 decimals: the curve would be σ1 = σ3";
     }
     void refusals()
     {

@@ -154,6 +154,33 @@ private slots:
         QCOMPARE(window->result(Result::Points)->text(), QString());
     }
 
+    // A curve whose UCS the boxes would hold as 0 (σ1 = σ3) is refused, never typed or drawn.
+    void degenerateCurveIsRefused()
+    {
+        QFile file(dir_.filePath("degenerate.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // sigma1 = sigma3 + sqrt(100 sigma3 + 1e-9): UCS 3.2e-5.
+        file.write("11.000000000050001\t1\ti\r\n24.000000000025\t4\ti\r\n39.00000000001667\t9\ti\r\n"
+                   "56.0000000000125\t16\ti\r\n75.00000000001\t25\ti\r\n");
+        file.close();
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(file.fileName().toStdString()));
+        MenuItem(f, QString::fromUtf8("Fit Hoek-Brown to points…"))->trigger();
+        FitWindow* window = f.window->fitWindows().hoekBrownWindow();
+        QVERIFY(window);
+        const QString refusal = QString::fromUtf8("UCS comes out at 0 in 4 decimals: the curve would be σ1 = σ3");
+        for (QRadioButton* method : {window->linearMethod(), window->leastSquaresMethod()}) {
+            method->click();
+            QCOMPARE(window->refusalText()->text(), refusal);
+            QCOMPARE(window->result(Result::Ucs)->text(), QString());
+        }
+        const std::size_t drawn = f.drawnAfterFrame().size();
+        QTest::mouseClick(window->useAndPlotButton(), Qt::LeftButton);
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{{refusal, "Fit"}}));
+        QCOMPARE(f.box(ParameterBox::Ucs)->text(), QString());
+        QCOMPARE(f.drawnAfterFrame().size(), drawn);
+    }
+
     // Both r² of the linear regression, named as the command line names them; the least squares
     // has only the r² of σ1. The granite campaign's figures were computed apart from the program
     // (Python: the regression in exact fractions, r² of σ1 in 50-digit decimals): r² 0.980391,

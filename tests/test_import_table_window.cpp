@@ -110,8 +110,9 @@ private slots:
         QCOMPARE(window->unitList()->currentText(), QString("Header: kPa"));
         window->columnLists()[1]->setCurrentIndex(3);
         QCOMPARE(window->unitList()->currentText(), QString("Header: none, MPa"));
-        QTest::mouseClick(window->headerBox(), Qt::LeftButton);
         window->columnLists()[1]->setCurrentIndex(0);
+        QCOMPARE(window->unitList()->currentText(), QString("Header: kPa"));
+        QTest::mouseClick(window->headerBox(), Qt::LeftButton);
         QCOMPARE(window->unitList()->currentText(), QString("Header: none, MPa"));
 
         // A unit chosen holds for the next table too.
@@ -140,6 +141,84 @@ private slots:
         QCOMPARE(ColumnChoices(*window), (QStringList{"ignore", "σ3", "σ1", "type"}));
         QCOMPARE(window->decimalMarkList()->currentText(), QString("Point"));
         QCOMPARE(window->preview()->item(2, 3)->text(), QString("i"));
+    }
+
+    // A title above the header is shown apart and said after the import; the guess is said.
+    void titleIsNotPartOfTheTable()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QCOMPARE(window->guessText()->text(), QString());
+        QVERIFY(window->loadFile(Table("title.csv")));
+        QCOMPARE(window->guessText()->text(), QString("Guessed: σ1 in column 3, σ3 in column 2, type in column 4"));
+        QCOMPARE(ColumnChoices(*window), (QStringList{"ignore", "σ3", "σ1", "type"}));
+        QVERIFY(window->headerBox()->isChecked());
+        // Row 1 of the preview is line 1, the title; line 2 is the header.
+        QCOMPARE(window->preview()->verticalHeaderItem(1)->text(), QString("1"));
+        QVERIFY(window->preview()->item(1, 0)->font().italic());
+        QCOMPARE(window->preview()->item(1, 0)->toolTip(), QString("Not part of the table"));
+        QVERIFY(!window->preview()->item(1, 0)->font().bold());
+        QVERIFY(window->preview()->item(2, 0)->font().bold());
+        QVERIFY(!window->preview()->item(3, 0)->font().bold() && !window->preview()->item(3, 0)->font().italic());
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        QCOMPARE(f.window->document().pointsText(), std::string("102.5\t0\ti\r\n131.25\t5\ti\r\n158\t10\tb\r\n"));
+        QCOMPARE(window->resultText()->text(), QString("Imported 3 rows, skipped 0. Line 1 is not part of the table"));
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{}));
+    }
+
+    // The lists decide the header: where they put the stresses, the first row holds numbers.
+    void columnsChosenDecideTheHeader()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QVERIFY(window->loadFile(Table("headerless_columns.csv")));
+        QVERIFY(window->headerBox()->isChecked()); // words in the first two columns
+        // ignore, type, σ1, σ3
+        for (const auto& [column, entry] : {std::pair{0, 3}, std::pair{1, 2}, std::pair{2, 0}, std::pair{3, 1}})
+            window->columnLists()[column]->setCurrentIndex(entry);
+        QCOMPARE(ColumnChoices(*window), (QStringList{"ignore", "type", "σ1", "σ3"}));
+        QVERIFY(!window->headerBox()->isChecked());
+        QVERIFY(!window->preview()->item(1, 0)->font().bold());
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        QCOMPARE(f.window->document().pointsText(), std::string("102.5\t0\ti\r\n131.25\t5\ti\r\n158\t10\tb\r\n"));
+        QCOMPARE(window->resultText()->text(), QString("Imported 3 rows, skipped 0"));
+    }
+
+    void strayQuoteIsSaidAndCostsOneRow()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QVERIFY(window->loadFile(Table("stray_quote.csv")));
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        QCOMPARE(window->resultText()->text(), QString("Imported 1000 rows, skipped 1"));
+        QCOMPARE(f.messages.shown,
+                 (QList<QPair<QString, QString>>{
+                     {"The table " + Table("stray_quote.csv") + " has a quote opened at line 501 that is never closed",
+                      "Import table"}}));
+        QVERIFY(f.window->document().pointsText().ends_with("1101\t1\tb\r\n"));
+    }
+
+    // Control characters in a type are dropped, so the points saved from an import open again.
+    void controlCharactersSaveAndReopen()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QVERIFY(window->loadFile(Table("control_type.csv")));
+        QTest::mouseClick(window->importButton(), Qt::LeftButton);
+        ChartDocument& document = f.window->document();
+        const std::string imported = document.pointsText();
+        QCOMPARE(imported, std::string("100\t0\ti\r\n150\t10\tb\r\n170\t15\tf\r\n"));
+        QTemporaryDir dir;
+        const std::filesystem::path saved = dir.filePath("points.txt").toStdString();
+        QVERIFY(document.savePoints(saved));
+        document.clearPoints();
+        QVERIFY(document.openFile(saved));
+        QCOMPARE(document.pointsText(), imported);
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{}));
     }
 
     void unreadableFileIsSaidAndTheTableKept()

@@ -11,9 +11,11 @@
 using namespace tq;
 using Columns = std::vector<TableColumn>;
 using Rows = std::vector<std::vector<std::string>>;
+using Lines = std::vector<std::size_t>;
 
 Q_DECLARE_METATYPE(Columns)
 Q_DECLARE_METATYPE(Rows)
+Q_DECLARE_METATYPE(Lines)
 Q_DECLARE_METATYPE(StressUnit)
 
 namespace {
@@ -28,9 +30,28 @@ std::string FixtureText(const char* name)
 
 QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
 
-TableLayout Layout(char separator, char decimalMark, bool header, Columns columns)
+TableLayout Layout(char separator, char decimalMark, bool header, Columns columns, std::size_t titleRows = 0)
 {
-    return TableLayout{separator, decimalMark, header, std::move(columns)};
+    return TableLayout{separator, decimalMark, header, std::move(columns), titleRows};
+}
+
+Rows FieldsOf(const std::vector<TableRow>& rows)
+{
+    Rows fields;
+    for (const TableRow& row : rows)
+        fields.push_back(row.fields);
+    return fields;
+}
+
+// The points lines of stray_quote.csv: row k (from 1 to 1001) is 100 + k, k mod 50 and type i or
+// b by turns, on line k + 1; row 500 opens a quote that no later line closes.
+QByteArray StrayQuoteLines()
+{
+    QByteArray lines;
+    for (int k = 1; k <= 1001; ++k)
+        if (k != 500)
+            lines += QByteArray::number(100 + k) + '\t' + QByteArray::number(k % 50) + '\t' + (k % 2 ? 'b' : 'i') + "\r\n";
+    return lines;
 }
 
 } // namespace
@@ -51,6 +72,8 @@ private slots:
         QTest::newRow("surrogate is not UTF-8") << QByteArray("\xED\xA0\x80") << QByteArray("í\xC2\xA0\xC2\x80");
         QTest::newRow("sequence cut at the end") << QByteArray("a\xCF") << QByteArray("aÏ");
         QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QByteArray("ô\xC2\x90\xC2\x80\xC2\x80");
+        // The mark is dropped before the rest is taken as Latin-1, so the first name stays one.
+        QTest::newRow("byte-order mark, then Latin-1") << QByteArray("\xEF\xBB\xBFs3;\xB0") << QByteArray("s3;°");
     }
     void textFromBytes()
     {
@@ -73,14 +96,33 @@ private slots:
         QTest::newRow("blanks before a quote") << QByteArray("a, \"b,c\"") << Rows{{"a", "b,c"}};
         QTest::newRow("quote inside a field is a character") << QByteArray("12\",3") << Rows{{"12\"", "3"}};
         QTest::newRow("text after a closing quote stays") << QByteArray("\"a\"b,c") << Rows{{"ab", "c"}};
-        QTest::newRow("open quote runs to the end") << QByteArray("x,\"a\nb") << Rows{{"x", "a\nb"}};
+        QTest::newRow("quote never closed is a character") << QByteArray("x,\"a\nb") << Rows{{"x", "\"a"}, {"b"}};
     }
     void splitting()
     {
         QFETCH(QByteArray, text);
         QFETCH(Rows, rows);
-        QCOMPARE(SplitTable(text.toStdString(), ','), rows);
-        QCOMPARE(SplitTable(text.toStdString(), ',', 1), Rows(rows.begin(), rows.begin() + 1));
+        QCOMPARE(FieldsOf(SplitTable(text.toStdString(), ',')), rows);
+        QCOMPARE(FieldsOf(SplitTable(text.toStdString(), ',', 1)), Rows(rows.begin(), rows.begin() + 1));
+    }
+
+    // Each row knows its first line; a quote never closed is read as a character from where it
+    // stands, its row ends with that line, and the next row is read as written.
+    void rowLinesAndQuotesNeverClosed()
+    {
+        const auto rows = SplitTable("a,\"b\r\nc\"\r\nd,e\n\r\n1,\"p\rq\",2,\"x\n3,4\n\"\"\"\"\n", ',');
+        const std::vector<TableRow> expected{
+            {{"a", "b\r\nc"}, 1, 0},
+            {{"d", "e"}, 3, 0},
+            {{}, 4, 0},
+            // The quoted field over two lines closes; the quote after it, on line 6, never does.
+            {{"1", "p\rq", "2", "\"x"}, 5, 6},
+            // A quote never closed leaves only doubled quotes after it, and those still read as
+            // RFC 4180 writes them.
+            {{"3", "4"}, 7, 0},
+            {{"\""}, 8, 0},
+        };
+        QCOMPARE(rows, expected);
     }
 
     // Each case is a table's first line, or lines; the layout guessed from it.
@@ -140,6 +182,127 @@ private slots:
         QCOMPARE(GuessTableLayout(text.toStdString()), Layout(separator, decimalMark, header, columns));
     }
 
+    // Rows above the table: titles, passed over; the header below them.
+    void titlesAndHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("titles");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<Columns>("columns");
+        QTest::newRow("title above the names") << QByteArray("Triaxial tests, sample B12\nSample,Sigma3 (MPa),Sigma1 (MPa),Type\nB1,0,100,i")
+                                               << 1 << true << Columns{Ig, S3, S1, Ty};
+        QTest::newRow("two titles, an empty line") << QByteArray("Triaxial tests\nGranite, quarry north\n\nsigma1;sigma3\n1;2")
+                                                   << 2 << true << Columns{S1, S3};
+        QTest::newRow("a number beside a title") << QByteArray("Depth,120\nsigma3,sigma1\n5,100") << 1 << true << Columns{S3, S1};
+        QTest::newRow("title with fewer fields, no header") << QByteArray("Sample B12\n10,0,i\n20,5,b") << 1 << false
+                                                            << Columns{S1, S3, Ty};
+        QTest::newRow("title above names of another language")
+            << QByteArray("Versuchsreihe 3\nAxialspannung,Zelldruck\n100,0") << 1 << true << Columns{S1, S3};
+        QTest::newRow("a header as wide as its data") << QByteArray("A,B\n1,2\n3,4,5") << 0 << true << Columns{S1, S3, Ty};
+        QTest::newRow("no data in sight: the first row heads") << QByteArray("Title\nA,B") << 0 << true << Columns{S1, S3};
+        // Names of loads, counts and identifiers, or a unit that is no stress, are never stresses,
+        // not even by position.
+        QTest::newRow("load, count and identifier") << QByteArray("Load (kN),ID,Remarks\n100,1,x") << 0 << true << Columns{Ig, Ig, S1};
+        QTest::newRow("a unit that is no stress") << QByteArray("s1 (kN),s3 (kN)\n1,2") << 0 << true << Columns{Ig, Ig};
+        QTest::newRow("stress beside load and count")
+            << QByteArray("Sample ID,Axial load (kN),Cell No.,Axial stress (MPa),Confining pressure (MPa)\nB1,785.4,3,100,0") << 0
+            << true << Columns{Ig, Ig, Ig, S1, S3};
+        QTest::newRow("number and nr") << QByteArray("Test number,Nr.,σ1,σ3\n1,2,100,0") << 0 << true << Columns{Ig, Ig, S1, S3};
+        QTest::newRow("stress on an area") << QByteArray("σ1 (N/mm²),σ3 (kN/m2)\n1,2") << 0 << true << Columns{S1, S3};
+        QTest::newRow("a type named first") << QByteArray("Type,A,B\ni,1,2") << 0 << true << Columns{Ty, S1, S3};
+        QTest::newRow("a quote never closed heads nothing") << QByteArray("\"sigma1,sigma3\n1,2\n") << 0 << false << Columns{S1, S3};
+    }
+    void titlesAndHeaders()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, titles);
+        QFETCH(bool, header);
+        QFETCH(Columns, columns);
+        const TableLayout layout = GuessTableLayout(text.toStdString());
+        QCOMPARE(layout.columns, columns);
+        QCOMPARE(layout.header, header);
+        QCOMPARE(layout.titleRows, std::size_t(titles));
+    }
+
+    // Columns chosen by hand decide the header by the fields where they put the stresses.
+    void columnsChosenDecideTheHeader_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Columns>("columns");
+        QTest::addColumn<int>("titles");
+        QTest::addColumn<bool>("header");
+        QTest::newRow("no header: numbers where the stresses are") << "headerless_columns.csv" << Columns{Ig, Ty, S1, S3} << 0 << false;
+        QTest::newRow("words where the stresses are") << "headerless_columns.csv" << Columns{S1, S3, Ig, Ig} << 0 << true;
+        QTest::newRow("the names' row, whatever is chosen") << "sigma3_first.csv" << Columns{Ig, S1, S3, Ig} << 0 << true;
+        QTest::newRow("a title above the names") << "title.csv" << Columns{Ty, Ig, S3, S1} << 1 << true;
+    }
+    void columnsChosenDecideTheHeader()
+    {
+        QFETCH(QString, file);
+        QFETCH(Columns, columns);
+        QFETCH(int, titles);
+        QFETCH(bool, header);
+        const std::string text = FixtureText(qPrintable(file));
+        const TableLayout guessed = GuessTableLayout(text);
+        QCOMPARE(LayoutWithColumns(text, guessed, columns),
+                 Layout(guessed.separator, guessed.decimalMark, header, columns, std::size_t(titles)));
+    }
+
+    // The tables that lost or moved rows before: each imported as guessed, or with the columns
+    // given, to its exact lines, with every row counted.
+    void tablesReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Columns>("columns"); // empty: as guessed
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<Lines>("titleLines");
+        QTest::addColumn<Lines>("quoteLines");
+        QTest::newRow("a title above the header") << "title.csv" << Columns{}
+                                                  << QByteArray("102.5\t0\ti\r\n131.25\t5\ti\r\n158\t10\tb\r\n") << 0 << Lines{1}
+                                                  << Lines{};
+        QTest::newRow("load, count and id beside the stresses")
+            << "no_stress_names.csv" << Columns{} << QByteArray("100\t0\ti\r\n131.25\t5\tb\r\n158\t10\tb\r\n") << 0 << Lines{}
+            << Lines{};
+        QTest::newRow("byte-order mark and a Latin-1 byte") << "bom_latin1.csv" << Columns{}
+                                                            << QByteArray("102.5\t0\tb 80°C\r\n131.25\t5\ti\r\n") << 0 << Lines{}
+                                                            << Lines{};
+        QTest::newRow("columns given, no header") << "headerless_columns.csv" << Columns{Ig, Ty, S1, S3}
+                                                  << QByteArray("102.5\t0\ti\r\n131.25\t5\ti\r\n158\t10\tb\r\n") << 0 << Lines{}
+                                                  << Lines{};
+        QTest::newRow("one stray quote in 1,001 rows") << "stray_quote.csv" << Columns{} << StrayQuoteLines() << 1 << Lines{}
+                                                       << Lines{501};
+        QTest::newRow("control characters in types") << "control_type.csv" << Columns{}
+                                                     << QByteArray("100\t0\ti\r\n150\t10\tb\r\n170\t15\tf\r\n") << 0 << Lines{}
+                                                     << Lines{};
+    }
+    void tablesReadAsWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(Columns, columns);
+        QFETCH(QByteArray, lines);
+        QFETCH(int, skipped);
+        QFETCH(Lines, titleLines);
+        QFETCH(Lines, quoteLines);
+        const std::string text = FixtureText(qPrintable(file));
+        TableLayout layout = GuessTableLayout(text);
+        if (!columns.empty())
+            layout = LayoutWithColumns(text, layout, columns);
+        const ImportedPoints points = ImportTable(text, layout, std::nullopt);
+        QCOMPARE(Bytes(points.lines), lines);
+        QCOMPARE(points.imported, std::size_t(lines.count('\n')));
+        QCOMPARE(points.skipped, std::size_t(skipped));
+        QCOMPARE(points.titleLines, titleLines);
+        QCOMPARE(points.unclosedQuoteLines, quoteLines);
+    }
+
+    void notPartOfTheTable()
+    {
+        QCOMPARE(NotPartOfTableText({}), std::string());
+        QCOMPARE(NotPartOfTableText({1}), std::string("Line 1 is not part of the table"));
+        QCOMPARE(NotPartOfTableText({1, 2, 4}), std::string("Lines 1 to 4 are not part of the table"));
+    }
+
     void guessForAChosenSeparator()
     {
         // Split at its commas the first row names both stresses; at its semicolons it does not.
@@ -196,6 +359,8 @@ private slots:
         QTest::newRow("each its own") << QByteArray("σ3 (kPa);σ1 (MPa)\n1;2") << "σ1 MPa, σ3 kPa";
         QTest::newRow("only in an ignored column") << QByteArray("s1,s3,strain (kPa)\n1,2,3") << "";
         QTest::newRow("not within a word") << QByteArray("s1 kpascal,s3 impa\n1,2") << "";
+        QTest::newRow("force on an area") << QByteArray("σ1 (N/mm²),σ3 (kN/m^2)\n1,2") << "σ1 MPa, σ3 kPa";
+        QTest::newRow("below a title") << QByteArray("Series 3\nSigma1 (psi),Sigma3 (psi)\n1,2") << "psi";
         QTest::newRow("no header") << QByteArray("1,2\n3,4") << "";
     }
     void headerUnits()

@@ -127,14 +127,16 @@ const std::vector<OptionSpec>& Options()
                                                "input"},
         {Action::Columns, "columns", "", "LIST", "what each column of the tables that --import reads holds, in order:\n"
                                                  "s1, s3, type or ignore, e.g. ignore,s3,s1 (start: guessed from the\n"
-                                                 "header)"},
+                                                 "header); the fields under s1 and s3 then say whether a header and\n"
+                                                 "title lines stand above the data"},
         {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa, kPa or psi,\n"
                                           "converted to MPa (start: the unit in the header's σ1 and σ3 names,\n"
                                           "\"(kPa)\", \"[psi]\", \"MPa\", or else MPa)"},
         {Action::Import, "import", "", "FILE", "read a lab table (CSV, TSV or semicolon-separated) and append its rows\n"
-                                               "to the points, then Plot Points; prints Rows imported N, Rows\n"
-                                               "skipped N, Points plotted N of M and Points left out N; - reads\n"
-                                               "standard input"},
+                                               "to the points, then Plot Points; prints Columns sigma1=N sigma3=N\n"
+                                               "type=N (from 1, or none), the lines that are not part of the table,\n"
+                                               "Rows imported N, Rows skipped N, Points plotted N of M and Points\n"
+                                               "left out N; - reads standard input"},
         {Action::FitTypes, "fit-types", "", "TYPES", "the point types the fits that follow take: letters i, b, f and o\n"
                                                      "(other); all of them at the start"},
         {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
@@ -841,6 +843,24 @@ QString ColumnsText(const std::vector<TableColumn>& columns)
     return words.join(',');
 }
 
+// Where the stresses and the type were found, 1-based: "Columns sigma1=3 sigma3=2 type=none";
+// in JSON the numbers, null for none.
+void AddColumnsFound(StepResult& result, const std::vector<TableColumn>& columns)
+{
+    QStringList words;
+    QJsonObject numbers;
+    for (const auto& [column, name] : {std::pair{TableColumn::Sig1, "sigma1"}, std::pair{TableColumn::Sig3, "sigma3"},
+                                       std::pair{TableColumn::Type, "type"}}) {
+        const auto found = std::find(columns.begin(), columns.end(), column);
+        const bool has = found != columns.end();
+        const qint64 number = has ? qint64(found - columns.begin()) + 1 : 0;
+        words << QString("%1=%2").arg(name, has ? QString::number(number) : QString("none"));
+        numbers[name] = has ? QJsonValue(number) : QJsonValue(QJsonValue::Null);
+    }
+    result.line("Columns " + words.join(' '));
+    result.json("columns", numbers);
+}
+
 // A lab table appended to the points, then Plot Points.
 void RunImport(Run& run, const QString& file, const TableSettings& settings)
 {
@@ -865,11 +885,20 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
             run.report.add(result);
             return;
         }
-        layout.columns = *settings.columns;
+        layout = LayoutWithColumns(text, layout, *settings.columns);
     }
     result.input("columns", ColumnsText(layout.columns));
+    AddColumnsFound(result, layout.columns);
     const ImportedPoints imported = ImportTable(text, layout, settings.unit);
+    for (const std::size_t line : imported.unclosedQuoteLines)
+        run.report.show({UnclosedQuoteText(name.toStdString(), line), kTitle});
     result.json("units", QString::fromStdString(StressUnitsText(imported.units)));
+    QJsonArray titleLines;
+    for (const std::size_t line : imported.titleLines)
+        titleLines.append(qint64(line));
+    result.json("title_lines", titleLines);
+    if (!imported.titleLines.empty())
+        result.line(QString::fromStdString(NotPartOfTableText(imported.titleLines)));
     run.document.importPoints(imported.lines, LabelOf(file), ChartDocument::ImportMode::Append);
     AddCount(result, "Rows imported", imported.imported);
     AddCount(result, "Rows skipped", imported.skipped);

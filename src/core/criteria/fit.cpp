@@ -21,6 +21,8 @@ Message Refusal(std::string text)
 const char* const kTooLarge = "the numbers of the points are too large to fit";
 const char* const kNoRealUcs = "no real σci: the points do not follow a Hoek-Brown curve";
 const char* const kMNotPositive = "m comes out at 0 or below: the points do not follow a Hoek-Brown curve";
+// A UCS above 0 that its box's 4 decimals show as 0 would draw sigma1 = sigma3.
+const char* const kUcsRoundsToZero = "UCS comes out at 0 in 4 decimals: the curve would be σ1 = σ3";
 
 // Refusals that do not depend on the criterion: too few points, or no spread of sigma3 to fit
 // against.
@@ -294,6 +296,11 @@ FitOutcome<HoekBrownFit> FitHoekBrown(const SelectedPoints& points, const HoekBr
     } else {
         fit.linearR2 = regression.r2;
     }
+    // The boxes receive the values rounded to 4 decimals, so that is what must draw a curve.
+    if (!AllFinite({parameters.ucs, parameters.m, parameters.s}))
+        return Refusal(kTooLarge);
+    if (RoundTo(parameters.ucs, 4) <= 0)
+        return Refusal(kUcsRoundsToZero);
     if (RoundTo(parameters.m, 4) <= 0)
         return Refusal(kMNotPositive);
     if (parameters.s < 0)

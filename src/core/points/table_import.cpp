@@ -98,21 +98,49 @@ class RowReader {
 public:
     RowReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
 
-    // The next row's fields; false at the end of the text. An empty line gives no fields.
-    bool next(std::vector<std::string>& fields)
+    // The next row; false at the end of the text. An empty line gives no fields.
+    bool next(TableRow& row)
     {
-        fields.clear();
+        row.fields.clear();
+        row.unclosedQuoteLine = 0;
         if (position_ >= text_.size())
             return false;
+        const std::size_t start = position_;
+        const std::size_t startLine = line_;
+        row.line = line_;
+        // A quote left open would take every later line into one field: that quote is read as
+        // an ordinary character instead, and the row again.
+        while (const std::optional<OpenQuote> open = readRow(row.fields)) {
+            textQuotes_.push_back(open->position);
+            row.unclosedQuoteLine = open->line;
+            position_ = start;
+            line_ = startLine;
+        }
+        return true;
+    }
+
+private:
+    struct OpenQuote {
+        std::size_t position;
+        std::size_t line;
+    };
+
+    // Reads the row from the current position into `fields`; the quote left open at the end of
+    // the text, if one was.
+    std::optional<OpenQuote> readRow(std::vector<std::string>& fields)
+    {
+        fields.clear();
         std::string field;
         bool rowStarted = false;  // something stood on the line, so the row has at least one field
         bool fieldQuoted = false; // the field opened with a quote; blanks before it are dropped
         bool inQuotes = false;
+        OpenQuote opened{0, 0};
         while (position_ < text_.size()) {
             const char c = text_[position_++];
             if (inQuotes) {
                 if (c != '"') {
                     field += c;
+                    countLineBreak(c);
                 } else if (position_ < text_.size() && text_[position_] == '"') {
                     field += '"';
                     ++position_;
@@ -124,6 +152,7 @@ public:
             if (c == '\r' || c == '\n') {
                 if (c == '\r' && position_ < text_.size() && text_[position_] == '\n')
                     ++position_;
+                ++line_;
                 break;
             }
             rowStarted = true;
@@ -131,44 +160,53 @@ public:
                 fields.push_back(std::move(field));
                 field.clear();
                 fieldQuoted = false;
-            } else if (c == '"' && !fieldQuoted && Trimmed(field, IsBlank).empty()) {
+            } else if (c == '"' && !fieldQuoted && Trimmed(field, IsBlank).empty() && !isTextQuote(position_ - 1)) {
                 // A quote opens a quoted field only at its start (after blanks, which hand-typed
                 // tables put after a comma); anywhere else it is an ordinary character.
                 field.clear();
                 fieldQuoted = true;
                 inQuotes = true;
+                opened = OpenQuote{position_ - 1, line_};
             } else {
                 field += c;
             }
         }
-        // A quote left open runs to the end of the text: the field keeps what it holds.
+        if (inQuotes)
+            return opened;
         if (rowStarted)
             fields.push_back(std::move(field));
-        return true;
+        return std::nullopt;
     }
 
-private:
+    // A line break inside a quoted field: CR LF, CR and LF each end one line.
+    void countLineBreak(char c)
+    {
+        if (c == '\n' || (c == '\r' && (position_ >= text_.size() || text_[position_] != '\n')))
+            ++line_;
+    }
+
+    bool isTextQuote(std::size_t position) const
+    {
+        return std::binary_search(textQuotes_.begin(), textQuotes_.end(), position);
+    }
+
     std::string_view text_;
     char separator_;
     std::size_t position_ = 0;
+    std::size_t line_ = 1;
+    std::vector<std::size_t> textQuotes_; // quotes never closed, read as characters; ascending
 };
 
-// A line of nothing but blanks and separators (as spreadsheets write below their tables) counts
-// as empty: the import neither takes it nor counts it as skipped, and it is never the header.
-bool IsEmptyRow(const std::vector<std::string>& fields)
+// The first rows that hold something and whose quotes all close, at most `count`: the rows the
+// layout is guessed from.
+std::vector<TableRow> FirstRows(std::string_view text, char separator, std::size_t count)
 {
-    return std::all_of(fields.begin(), fields.end(), [](const std::string& field) { return Trimmed(field, IsSpace).empty(); });
-}
-
-// The first rows that are not empty, at most `count`.
-std::vector<std::vector<std::string>> FirstRows(std::string_view text, char separator, std::size_t count)
-{
-    std::vector<std::vector<std::string>> rows;
+    std::vector<TableRow> rows;
     RowReader reader(text, separator);
-    std::vector<std::string> fields;
-    while (rows.size() < count && reader.next(fields))
-        if (!IsEmptyRow(fields))
-            rows.push_back(fields);
+    TableRow row;
+    while (rows.size() < count && reader.next(row))
+        if (!IsBlankRow(row) && row.unclosedQuoteLine == 0)
+            rows.push_back(row);
     return rows;
 }
 
@@ -217,6 +255,25 @@ std::optional<double> FieldNumber(std::string_view field, char decimalMark)
     return value;
 }
 
+// A type cell as the points text can hold it: its separators (TAB, CR, LF) become blanks, the
+// other control characters (NUL and the like, C0, DEL and C1), which no points file keeps, are
+// dropped, and blanks around it are trimmed.
+std::string TypeText(std::string_view field)
+{
+    std::string type;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(field[i]);
+        if (byte == '\t' || byte == '\r' || byte == '\n')
+            type += ' ';
+        else if (byte == 0xC2 && i + 1 < field.size() && static_cast<unsigned char>(field[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(field[i + 1]) <= 0x9F)
+            ++i; // U+0080 to U+009F
+        else if (byte >= 0x20 && byte != 0x7F)
+            type += field[i];
+    }
+    return std::string(Trimmed(type, IsSpace));
+}
+
 // ---- Column names ---------------------------------------------------------------------------
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -230,6 +287,68 @@ std::string_view WordAt(std::string_view name, std::size_t at)
     while (end < name.size() && IsAsciiLetter(name[end]))
         ++end;
     return name.substr(at, end - at);
+}
+
+struct UnitWritten {
+    StressUnit unit;
+    std::size_t length;
+};
+
+// The stress unit written at `at`, in any letter case: MPa, kPa or psi as a word of its own, or a
+// force on an area, N/mm² and MN/m² (MPa) or kN/m² (kPa), squared by "²", "2" or "^2".
+std::optional<UnitWritten> StressUnitAt(std::string_view name, std::size_t at)
+{
+    const std::string_view force = WordAt(name, at);
+    if (force.empty())
+        return std::nullopt;
+    if (const auto unit = StressUnitNamed(force))
+        return UnitWritten{*unit, force.size()};
+    std::size_t end = at + force.size();
+    if (end + 1 >= name.size() || name[end] != '/')
+        return std::nullopt;
+    const std::string_view area = WordAt(name, end + 1);
+    end += 1 + area.size();
+    const std::string_view rest = name.substr(end);
+    const std::size_t squared = rest.starts_with("\xC2\xB2") || rest.starts_with("^2") ? 2 : rest.starts_with("2") ? 1 : 0;
+    if (area.empty() || squared == 0)
+        return std::nullopt;
+    struct ForceOnArea {
+        std::string_view force;
+        std::string_view area;
+        StressUnit unit;
+    };
+    constexpr ForceOnArea kForcesOnAreas[] = {
+        {"n", "mm", StressUnit::MPa}, {"mn", "m", StressUnit::MPa}, {"kn", "m", StressUnit::KPa}};
+    const std::string forceLower = AsciiLower(force);
+    const std::string areaLower = AsciiLower(area);
+    for (const ForceOnArea& unit : kForcesOnAreas)
+        if (forceLower == unit.force && areaLower == unit.area)
+            return UnitWritten{unit.unit, end + squared - at};
+    return std::nullopt;
+}
+
+// Whether a name says something a stress column never is: a load or force ("Axial load (kN)"),
+// a strain or length, a count or an identifier ("Cell No.", "Sample ID").
+bool SaysNoStress(std::string_view name)
+{
+    constexpr std::string_view kWords[] = {"load",   "force",  "kn",     "n",           "lbf",         "kgf", "kip",
+                                           "kips",   "strain", "mm",     "cm",          "displacement", "deformation",
+                                           "no",     "nr",     "number", "id",          "sample",      "specimen"};
+    if (name.find_first_of("#%") != std::string_view::npos)
+        return true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (const auto unit = StressUnitAt(name, i)) {
+            i += unit->length - 1;
+            continue;
+        }
+        const std::string_view word = WordAt(name, i);
+        if (word.empty())
+            continue;
+        if (std::find(std::begin(kWords), std::end(kWords), AsciiLower(word)) != std::end(kWords))
+            return true;
+        i += word.size() - 1;
+    }
+    return false;
 }
 
 // A header's name reduced to what tells the columns apart: lower case, units (in brackets or
@@ -252,8 +371,8 @@ std::string NormalisedName(std::string_view name)
         if (depth > 0)
             continue;
         // A unit outside brackets ("Sigma1 MPa", "s3_kPa") names no column either.
-        if (const std::string_view word = WordAt(name, i); StressUnitNamed(word)) {
-            i += word.size() - 1;
+        if (const auto unit = StressUnitAt(name, i)) {
+            i += unit->length - 1;
             continue;
         }
         const std::string_view rest = name.substr(i);
@@ -272,54 +391,81 @@ std::string NormalisedName(std::string_view name)
     return AsciiLower(reduced);
 }
 
-TableColumn ColumnOfName(std::string_view name)
+enum class NameSays { Sig1, Sig3, Type, NoStress, Nothing };
+
+NameSays WhatNameSays(std::string_view name)
 {
     const std::string reduced = NormalisedName(name);
     const auto isOneOf = [&](std::initializer_list<std::string_view> names) {
         return std::find(names.begin(), names.end(), reduced) != names.end();
     };
     const auto holds = [&](std::string_view word) { return reduced.find(word) != std::string::npos; };
-    // Triaxial tables often give the axial strain beside the axial stress.
-    if (holds("strain"))
-        return TableColumn::Ignore;
-    if (isOneOf({"\xCF\x83" "1", "sigma1", "s1", "sig1"}))
-        return TableColumn::Sig1;
-    if (isOneOf({"\xCF\x83" "3", "sigma3", "s3", "sig3"}))
-        return TableColumn::Sig3;
+    const bool noStress = SaysNoStress(name);
+    if (!noStress && isOneOf({"\xCF\x83" "1", "sigma1", "s1", "sig1"}))
+        return NameSays::Sig1;
+    if (!noStress && isOneOf({"\xCF\x83" "3", "sigma3", "s3", "sig3"}))
+        return NameSays::Sig3;
     // "Type", "Test type", "Type of test", "Sample type", "Failure mode", "Class"; before the
     // words that name a stress in passing ("Cell type").
     if (holds("type") || holds("failuremode") || reduced == "class")
-        return TableColumn::Type;
+        return NameSays::Type;
+    if (noStress)
+        return NameSays::NoStress;
     if (holds("axial"))
-        return TableColumn::Sig1;
+        return NameSays::Sig1;
     if (holds("confining") || holds("cell"))
-        return TableColumn::Sig3;
-    return TableColumn::Ignore;
+        return NameSays::Sig3;
+    return NameSays::Nothing;
 }
 
-// The unit a column's name gives: "σ3 (kPa)", "Sigma1 [psi]", "s1 MPa", in any letter case.
+// The unit a column's name gives: "σ3 (kPa)", "Sigma1 [psi]", "s1 MPa", "σ1 (N/mm²)", in any
+// letter case.
 std::optional<StressUnit> UnitInName(std::string_view name)
 {
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (const auto unit = StressUnitNamed(WordAt(name, i)))
-            return unit;
+        if (const auto unit = StressUnitAt(name, i))
+            return unit->unit;
     return std::nullopt;
 }
 
-// The columns a header names; each of sigma-1, sigma-3 and type is taken from its first column,
-// later namesakes are ignored. Nothing when the header does not name both stresses.
-std::optional<std::vector<TableColumn>> ColumnsNamed(const std::vector<std::string>& header, std::size_t count)
+// The columns a header row names; each of sigma-1, sigma-3 and type is taken from its first
+// column, later namesakes are ignored. With `byPosition`, a stress or type the names leave out
+// goes to the first column left whose name says nothing else.
+std::vector<TableColumn> ColumnsOfNames(const std::vector<std::string>& header, std::size_t count, bool byPosition)
 {
     std::vector<TableColumn> columns(count, TableColumn::Ignore);
+    std::vector<bool> free(count, false);
     bool seen[3] = {false, false, false};
-    for (std::size_t i = 0; i < header.size() && i < count; ++i) {
-        const TableColumn column = ColumnOfName(header[i]);
-        if (column == TableColumn::Ignore || seen[static_cast<int>(column)])
-            continue;
-        seen[static_cast<int>(column)] = true;
-        columns[i] = column;
+    for (std::size_t i = 0; i < count; ++i) {
+        const NameSays says = i < header.size() ? WhatNameSays(header[i]) : NameSays::Nothing;
+        const std::optional<TableColumn> column = says == NameSays::Sig1   ? std::optional(TableColumn::Sig1)
+                                                  : says == NameSays::Sig3 ? std::optional(TableColumn::Sig3)
+                                                  : says == NameSays::Type ? std::optional(TableColumn::Type)
+                                                                           : std::nullopt;
+        if (column && !seen[static_cast<int>(*column)]) {
+            seen[static_cast<int>(*column)] = true;
+            columns[i] = *column;
+        }
+        free[i] = says == NameSays::Nothing;
     }
-    if (!seen[static_cast<int>(TableColumn::Sig1)] || !seen[static_cast<int>(TableColumn::Sig3)])
+    if (byPosition) {
+        for (const TableColumn wanted : {TableColumn::Sig1, TableColumn::Sig3, TableColumn::Type}) {
+            const auto open = std::find(free.begin(), free.end(), true);
+            if (seen[static_cast<int>(wanted)] || open == free.end())
+                continue;
+            *open = false;
+            columns[static_cast<std::size_t>(open - free.begin())] = wanted;
+        }
+    }
+    return columns;
+}
+
+// The columns of a header row that names both stresses.
+std::optional<std::vector<TableColumn>> ColumnsNamed(const std::vector<std::string>& header, std::size_t count)
+{
+    std::vector<TableColumn> columns = ColumnsOfNames(header, count, false);
+    const auto has = [&](TableColumn column) { return std::find(columns.begin(), columns.end(), column) != columns.end(); };
+    if (!has(TableColumn::Sig1) || !has(TableColumn::Sig3))
         return std::nullopt;
     return columns;
 }
@@ -350,6 +496,57 @@ std::optional<double> NumberInColumn(const std::vector<std::string>& fields, std
     return FieldNumber(fields[*column], decimalMark);
 }
 
+// ---- Where the table begins -----------------------------------------------------------------
+
+// A row of data where `columns` put the stresses: a number in either (a row with one number is
+// data whose other field is faulty, and the import counts it as skipped).
+bool IsDataRow(const TableRow& row, const std::vector<TableColumn>& columns, char decimalMark)
+{
+    return NumberInColumn(row.fields, ColumnIndex(columns, TableColumn::Sig1), decimalMark) ||
+           NumberInColumn(row.fields, ColumnIndex(columns, TableColumn::Sig3), decimalMark);
+}
+
+// The first of `rows` that names both stresses, looked for above the first row that is plainly
+// data (two numbers or more): a title may stand above it, but no data.
+std::optional<std::size_t> NamedHeaderRow(const std::vector<TableRow>& rows, std::size_t count, char decimalMark)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (ColumnsNamed(rows[i].fields, count))
+            return i;
+        const auto numbers = std::count_if(rows[i].fields.begin(), rows[i].fields.end(),
+                                           [&](const std::string& field) { return FieldNumber(field, decimalMark).has_value(); });
+        if (numbers >= 2)
+            break;
+    }
+    return std::nullopt;
+}
+
+struct TableStart {
+    std::size_t titleRows = 0;
+    bool header = false;
+};
+
+// The titles and header among the first `rows`, with the stresses where `columns` put them;
+// `namedRow` is the row that names both stresses, when one does.
+TableStart StartOf(const std::vector<TableRow>& rows, std::optional<std::size_t> namedRow,
+                   const std::vector<TableColumn>& columns, char decimalMark)
+{
+    if (namedRow)
+        return {*namedRow, !IsDataRow(rows[*namedRow], columns, decimalMark)};
+    std::size_t before = 0; // the rows before the first row of data
+    while (before < rows.size() && !IsDataRow(rows[before], columns, decimalMark))
+        ++before;
+    if (before == 0)
+        return {};
+    // Without data in sight nothing shows where the table begins: its first row is the header.
+    if (before == rows.size())
+        return {0, true};
+    // The row above the data is its header, unless it has fewer fields than the data: a title.
+    if (rows[before - 1].fields.size() < rows[before].fields.size())
+        return {before, false};
+    return {before - 1, true};
+}
+
 // ---- Separator ------------------------------------------------------------------------------
 
 struct SeparatorScore {
@@ -359,13 +556,14 @@ struct SeparatorScore {
 
 SeparatorScore ScoreOf(std::string_view text, char separator)
 {
-    const std::vector<std::vector<std::string>> rows = FirstRows(text, separator, kGuessRows);
+    const std::vector<TableRow> rows = FirstRows(text, separator, kGuessRows);
     SeparatorScore score;
-    for (const auto& row : rows)
-        if (row.size() >= 2)
+    for (const TableRow& row : rows)
+        if (row.fields.size() >= 2)
             ++score.rowsSplit;
     score.consistent = !rows.empty() && score.rowsSplit == rows.size() &&
-                       std::all_of(rows.begin(), rows.end(), [&](const auto& row) { return row.size() == rows.front().size(); });
+                       std::all_of(rows.begin(), rows.end(),
+                                   [&](const TableRow& row) { return row.fields.size() == rows.front().fields.size(); });
     return score;
 }
 
@@ -392,11 +590,12 @@ char GuessSeparator(std::string_view text)
 
 std::string TableTextFromBytes(std::string_view bytes)
 {
-    if (IsUtf8(bytes)) {
-        if (bytes.starts_with("\xEF\xBB\xBF"))
-            bytes.remove_prefix(3);
+    // The mark says UTF-8; a table that is not UTF-8 all the same is Latin-1 from its first byte
+    // on, so that its first name stays a name.
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    if (IsUtf8(bytes))
         return std::string(bytes);
-    }
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 8);
     for (const char c : bytes) {
@@ -411,14 +610,20 @@ std::string TableTextFromBytes(std::string_view bytes)
     return text;
 }
 
-std::vector<std::vector<std::string>> SplitTable(std::string_view text, char separator, std::size_t maxRows)
+std::vector<TableRow> SplitTable(std::string_view text, char separator, std::size_t maxRows)
 {
-    std::vector<std::vector<std::string>> rows;
+    std::vector<TableRow> rows;
     RowReader reader(text, separator);
-    std::vector<std::string> fields;
-    while (rows.size() < maxRows && reader.next(fields))
-        rows.push_back(fields);
+    TableRow row;
+    while (rows.size() < maxRows && reader.next(row))
+        rows.push_back(row);
     return rows;
+}
+
+bool IsBlankRow(const TableRow& row)
+{
+    return std::all_of(row.fields.begin(), row.fields.end(),
+                       [](const std::string& field) { return Trimmed(field, IsSpace).empty(); });
 }
 
 TableLayout GuessTableLayout(std::string_view text) { return GuessTableLayout(text, GuessSeparator(text)); }
@@ -428,24 +633,43 @@ TableLayout GuessTableLayout(std::string_view text, char separator)
     TableLayout layout;
     layout.separator = separator;
     layout.decimalMark = separator == ';' ? ',' : '.';
-    const std::vector<std::vector<std::string>> rows = FirstRows(text, separator, kGuessRows);
+    const std::vector<TableRow> rows = FirstRows(text, separator, kGuessRows);
     if (rows.empty())
         return layout;
     std::size_t count = 0;
-    for (const auto& row : rows)
-        count = std::max(count, row.size());
+    for (const TableRow& row : rows)
+        count = std::max(count, row.fields.size());
 
-    if (auto named = ColumnsNamed(rows.front(), count)) {
-        layout.header = true;
-        layout.columns = std::move(*named);
-        return layout;
+    TableStart start;
+    if (const std::optional<std::size_t> named = NamedHeaderRow(rows, count, layout.decimalMark)) {
+        layout.columns = *ColumnsNamed(rows[*named].fields, count);
+        start = StartOf(rows, named, layout.columns, layout.decimalMark);
+    } else {
+        // Where the data begins shows in the first two columns, where a table without a header
+        // has its stresses. A header that names other things (a language of its own) gives the
+        // columns by position, passing over those that say they hold no stress.
+        start = StartOf(rows, std::nullopt, ColumnsByPosition(count), layout.decimalMark);
+        layout.columns = start.header ? ColumnsOfNames(rows[start.titleRows].fields, count, true) : ColumnsByPosition(count);
     }
-    // A first row that names no stresses is still a header when neither of its stress fields
-    // is a number (a title, or names in another language); a row with one number is data whose
-    // other field is faulty, and the import counts it as skipped.
-    layout.columns = ColumnsByPosition(count);
-    const std::vector<std::string>& first = rows.front();
-    layout.header = !NumberInColumn(first, 0, layout.decimalMark) && !NumberInColumn(first, 1, layout.decimalMark);
+    layout.titleRows = start.titleRows;
+    layout.header = start.header;
+    return layout;
+}
+
+TableLayout LayoutWithColumns(std::string_view text, TableLayout layout, std::vector<TableColumn> columns)
+{
+    layout.columns = std::move(columns);
+    layout.titleRows = 0;
+    layout.header = false;
+    const std::vector<TableRow> rows = FirstRows(text, layout.separator, kGuessRows);
+    if (rows.empty())
+        return layout;
+    std::size_t count = 0;
+    for (const TableRow& row : rows)
+        count = std::max(count, row.fields.size());
+    const TableStart start = StartOf(rows, NamedHeaderRow(rows, count, layout.decimalMark), layout.columns, layout.decimalMark);
+    layout.titleRows = start.titleRows;
+    layout.header = start.header;
     return layout;
 }
 
@@ -453,14 +677,15 @@ std::optional<StressUnits> HeaderUnits(std::string_view text, const TableLayout&
 {
     if (!layout.header)
         return std::nullopt;
-    const std::vector<std::vector<std::string>> header = FirstRows(text, layout.separator, 1);
-    if (header.empty())
+    const std::vector<TableRow> rows = FirstRows(text, layout.separator, layout.titleRows + 1);
+    if (rows.size() != layout.titleRows + 1)
         return std::nullopt;
+    const std::vector<std::string>& header = rows.back().fields;
     const auto unitOf = [&](TableColumn column) -> std::optional<StressUnit> {
         const std::optional<std::size_t> index = ColumnIndex(layout.columns, column);
-        if (!index || *index >= header.front().size())
+        if (!index || *index >= header.size())
             return std::nullopt;
-        return UnitInName(header.front()[*index]);
+        return UnitInName(header[*index]);
     };
     const std::optional<StressUnit> sig1 = unitOf(TableColumn::Sig1);
     const std::optional<StressUnit> sig3 = unitOf(TableColumn::Sig3);
@@ -487,18 +712,28 @@ ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std
     };
 
     RowReader reader(text, layout.separator);
-    std::vector<std::string> fields;
+    TableRow row;
     bool headerPassed = !layout.header;
-    while (reader.next(fields)) {
-        // Empty lines are no rows at all: neither imported nor skipped, and never the header.
-        if (IsEmptyRow(fields))
+    while (reader.next(row)) {
+        // A row whose quote never closes was cut short by it: no point can be trusted from it.
+        if (row.unclosedQuoteLine != 0) {
+            result.unclosedQuoteLines.push_back(row.unclosedQuoteLine);
+            ++result.skipped;
             continue;
+        }
+        // Empty lines are no rows at all: neither imported nor skipped, and never the header.
+        if (IsBlankRow(row))
+            continue;
+        if (result.titleLines.size() < layout.titleRows) {
+            result.titleLines.push_back(row.line);
+            continue;
+        }
         if (!headerPassed) {
             headerPassed = true;
             continue;
         }
-        const std::optional<double> sig1 = NumberInColumn(fields, sig1Column, layout.decimalMark);
-        const std::optional<double> sig3 = NumberInColumn(fields, sig3Column, layout.decimalMark);
+        const std::optional<double> sig1 = NumberInColumn(row.fields, sig1Column, layout.decimalMark);
+        const std::optional<double> sig3 = NumberInColumn(row.fields, sig3Column, layout.decimalMark);
         if (!sig1 || !sig3) {
             ++result.skipped;
             continue;
@@ -506,17 +741,23 @@ ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std
         // Finite: the numbers read are, and the conversions only make them smaller.
         const double sig1Mpa = RoundTo(inMegapascals(*sig1, units.sig1), 4);
         const double sig3Mpa = RoundTo(inMegapascals(*sig3, units.sig3), 4);
-        std::string type;
-        if (typeColumn && *typeColumn < fields.size())
-            type = Trimmed(fields[*typeColumn], IsSpace);
-        // The points text's own separators cannot stand inside a field.
-        std::replace_if(type.begin(), type.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+        std::string type = typeColumn && *typeColumn < row.fields.size() ? TypeText(row.fields[*typeColumn]) : std::string();
         if (type.empty())
             type = "o";
         result.lines.append(NumberText(sig1Mpa)).append("\t").append(NumberText(sig3Mpa)).append("\t").append(type).append("\r\n");
         ++result.imported;
     }
     return result;
+}
+
+std::string NotPartOfTableText(const std::vector<std::size_t>& titleLines)
+{
+    if (titleLines.empty())
+        return {};
+    if (titleLines.size() == 1)
+        return "Line " + std::to_string(titleLines.front()) + " is not part of the table";
+    return "Lines " + std::to_string(titleLines.front()) + " to " + std::to_string(titleLines.back()) +
+           " are not part of the table";
 }
 
 std::optional<TableColumn> TableColumnNamed(std::string_view word)

@@ -16,33 +16,59 @@ enum class TableColumn { Sig1, Sig3, Type, Ignore };
 enum class StressUnit { MPa, KPa, Psi };
 
 // How a table is read: what separates its fields, its decimal mark, whether its first row is a
-// header, and what each column holds (one entry per column, left to right).
+// header, what each column holds (one entry per column, left to right), and how many rows above
+// it are no part of it (a title such as "Triaxial tests, sample B12").
 struct TableLayout {
     char separator = ',';
     char decimalMark = '.';
     bool header = false;
     std::vector<TableColumn> columns;
+    // The first rows that are not empty, before the header or the first row of data, passed over.
+    std::size_t titleRows = 0;
     friend bool operator==(const TableLayout&, const TableLayout&) = default;
 };
 
-// The table's text in UTF-8: UTF-8 is kept (a byte-order mark dropped), anything else is taken
-// as Latin-1.
+// The table's text in UTF-8: a byte-order mark is dropped, and the rest is kept when it is UTF-8
+// and otherwise taken as Latin-1 as a whole.
 std::string TableTextFromBytes(std::string_view bytes);
+
+// One row of a table: its fields, the line it starts on, and, when a quote opened in it is never
+// closed, that quote's line (0: none). Such a row is read again with that quote as an ordinary
+// character, so it ends at the end of the quote's line and the rows after it are read as written.
+struct TableRow {
+    std::vector<std::string> fields;
+    std::size_t line = 0; // from 1
+    std::size_t unclosedQuoteLine = 0;
+    friend bool operator==(const TableRow&, const TableRow&) = default;
+};
 
 // The rows of the text and their fields, split at `separator` with RFC 4180 quoting (a field in
 // double quotes may hold the separator, line breaks and doubled quotes). Empty lines are rows
 // without fields. At most `maxRows` rows, for a preview of a large table.
-std::vector<std::vector<std::string>> SplitTable(std::string_view text, char separator,
-                                                 std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+std::vector<TableRow> SplitTable(std::string_view text, char separator,
+                                 std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+
+// A row of nothing but blanks and separators (as spreadsheets write below their tables): no row
+// of the table at all, neither imported nor skipped, and never its header.
+bool IsBlankRow(const TableRow& row);
 
 // The layout guessed from the text: the separator (TAB, semicolon or comma), the decimal mark
-// (a comma when the separator is a semicolon), a header row (one whose sigma fields are not
-// numbers), and the columns, from the header's names in any letter case (σ1, sigma1, s1,
-// axial, ...; σ3, sigma3, s3, confining, cell pressure, ...; type, test type, failure mode,
-// class) or, without a header, sigma-1, sigma-3 and type from the left.
+// (a comma when the separator is a semicolon), the columns and the rows before the data.
+// The columns come from the first row whose names say sigma-1 and sigma-3 in any letter case
+// (σ1, sigma1, s1, axial, ...; σ3, sigma3, s3, confining, cell pressure, ...; type, test type,
+// failure mode, class): the rows above it are titles. A name that says load, force, strain, a
+// count or an identifier ("Axial load (kN)", "Cell No.", "Sample ID"), or whose unit is no
+// stress, is never a stress. Without such a row, the rows that hold no number where sigma-1 and
+// sigma-3 stand are a header (the last of them) and titles (those above it, and a last one with
+// fewer fields than the data); the stresses and the type are then the header's columns from
+// the left whose names say nothing else, or the first three columns of a table without header.
 TableLayout GuessTableLayout(std::string_view text);
-// The same for a separator already chosen: the decimal mark, header and columns that go with it.
+// The same for a separator already chosen: the decimal mark, columns and rows that go with it.
 TableLayout GuessTableLayout(std::string_view text, char separator);
+// `layout` with the columns chosen by hand (--columns, the window's lists): the header and the
+// titles as those columns' sigma-1 and sigma-3 fields show them, read with the layout's
+// separator and decimal mark.
+TableLayout LayoutWithColumns(std::string_view text, TableLayout layout, std::vector<TableColumn> columns);
 
 
 // The units of the sigma-1 and sigma-3 columns.
@@ -60,16 +86,31 @@ std::optional<StressUnits> HeaderUnits(std::string_view text, const TableLayout&
 struct ImportedPoints {
     std::string lines;         // the points text's lines, each ending in CR LF
     std::size_t imported = 0;
-    std::size_t skipped = 0;   // rows without two numbers; the header row is not counted
+    // Rows without two numbers, and rows with a quote never closed; the header and the titles
+    // are not counted.
+    std::size_t skipped = 0;
     StressUnits units;         // what the stresses were converted from
+    std::vector<std::size_t> titleLines;         // the lines passed over as titles
+    std::vector<std::size_t> unclosedQuoteLines; // the lines of quotes never closed
 };
 
 // Reads the table by `layout`, converts both stresses to MPa and writes each row as NumberText of
-// the value rounded to 4 decimals; the type is "o" where the table gives none. The stresses are in
-// `unit`, or where that is nothing, in the units the header gives, MPa where it gives none.
+// the value rounded to 4 decimals; the type is "o" where the table gives none, and loses the
+// control characters a points file cannot keep. The stresses are in `unit`, or where that is
+// nothing, in the units the header gives, MPa where it gives none.
 ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std::optional<StressUnit> unit);
 
 inline constexpr const char* kImportTableTitle = "Import table";
+
+// "Line 1 is not part of the table", "Lines 1 to 3 are not part of the table"; empty for none.
+std::string NotPartOfTableText(const std::vector<std::size_t>& titleLines);
+
+// The message for a quote never closed, titled kImportTableTitle.
+inline std::string UnclosedQuoteText(std::string_view name, std::size_t line)
+{
+    return "The table " + std::string(name) + " has a quote opened at line " + std::to_string(line) +
+           " that is never closed";
+}
 
 // The message for a table that could not be read, in the window and on the command line.
 inline std::string TableReadFailureText(std::string_view name, std::string_view reason)

@@ -140,6 +140,11 @@ void ImportTableWindow::buildControls()
     readingLayout->addStretch(1);
     outer->addWidget(reading);
 
+    guess_ = new QLabel(this);
+    guess_->setAccessibleName("Columns guessed");
+    guess_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    outer->addWidget(guess_);
+
     preview_ = new QTableWidget(this);
     preview_->setAccessibleName("Preview of the table");
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -158,6 +163,8 @@ void ImportTableWindow::buildControls()
     result_ = new QLabel(this);
     result_->setAccessibleName("Rows imported and skipped");
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A long result wraps rather than widen the window under the user's hand.
+    result_->setWordWrap(true);
     import_ = new QPushButton("Import", this);
     import_->setAccessibleName("Import");
     import_->setEnabled(false); // nothing to import before a table was read
@@ -207,7 +214,9 @@ bool ImportTableWindow::loadFile(const QString& path)
     path_->setText(path);
     result_->clear();
     import_->setEnabled(true);
-    showLayout(GuessTableLayout(text_));
+    const TableLayout guessed = GuessTableLayout(text_);
+    showLayout(guessed);
+    showGuess(guessed);
     return true;
 }
 
@@ -220,6 +229,7 @@ void ImportTableWindow::showLayout(const TableLayout& layout)
         decimalMark_->setCurrentIndex(IndexOf(kDecimalMarks, std::size(kDecimalMarks), layout.decimalMark));
         header_->setChecked(layout.header);
     }
+    titleRows_ = layout.titleRows;
     fillPreview(layout);
 }
 
@@ -227,15 +237,45 @@ void ImportTableWindow::separatorChosen()
 {
     // Split another way, the first row gives other names: the columns, the header and the
     // decimal mark are guessed again for the separator chosen. The unit stays as it was.
-    showLayout(GuessTableLayout(text_, kSeparators[separator_->currentIndex()]));
+    const TableLayout guessed = GuessTableLayout(text_, kSeparators[separator_->currentIndex()]);
+    showLayout(guessed);
+    showGuess(guessed);
+}
+
+void ImportTableWindow::columnChosen()
+{
+    const TableLayout current = layout();
+    const TableLayout chosen = LayoutWithColumns(text_, current, current.columns);
+    {
+        const QSignalBlocker blockHeader(header_);
+        header_->setChecked(chosen.header);
+    }
+    titleRows_ = chosen.titleRows;
+    markHeaderRow();
+    showHeaderUnits();
+}
+
+void ImportTableWindow::showGuess(const TableLayout& layout)
+{
+    const auto where = [&layout](TableColumn column, const char* name) {
+        const auto found = std::find(layout.columns.begin(), layout.columns.end(), column);
+        if (found == layout.columns.end())
+            return QString::fromUtf8("no %1 column").arg(QString::fromUtf8(name));
+        return QString::fromUtf8("%1 in column %2").arg(QString::fromUtf8(name)).arg(found - layout.columns.begin() + 1);
+    };
+    guess_->setText("Guessed: " + where(TableColumn::Sig1, "σ1") + ", " + where(TableColumn::Sig3, "σ3") + ", " +
+                    where(TableColumn::Type, "type"));
 }
 
 void ImportTableWindow::fillPreview(const TableLayout& layout)
 {
-    const std::vector<std::vector<std::string>> rows = SplitTable(text_, layout.separator, kPreviewRows);
+    const std::vector<TableRow> rows = SplitTable(text_, layout.separator, kPreviewRows);
+    tableRows_.clear();
     std::size_t columns = layout.columns.size();
-    for (const auto& row : rows)
-        columns = std::max(columns, row.size());
+    for (const TableRow& row : rows) {
+        columns = std::max(columns, row.fields.size());
+        tableRows_.push_back(!IsBlankRow(row) && row.unclosedQuoteLine == 0);
+    }
     // A table split at the wrong mark can have thousands of fields in a row; a list for each
     // would stall the window, and the columns beyond are ignored.
     columns = std::min(columns, kPreviewColumns);
@@ -244,11 +284,12 @@ void ImportTableWindow::fillPreview(const TableLayout& layout)
     preview_->setColumnCount(0);
     columnLists_.clear();
     preview_->setColumnCount(static_cast<int>(columns));
-    // Row 0 holds the lists that say what each column is; the table's rows follow.
+    // Row 0 holds the lists that say what each column is; the table's rows follow, each named by
+    // the line it starts on.
     preview_->setRowCount(static_cast<int>(rows.size()) + 1);
     QStringList rowNames{"holds"};
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        rowNames << QString::number(r + 1);
+    for (const TableRow& row : rows)
+        rowNames << QString::number(qulonglong(row.line));
     preview_->setVerticalHeaderLabels(rowNames);
     for (std::size_t c = 0; c < columns; ++c) {
         QComboBox* list =
@@ -258,11 +299,11 @@ void ImportTableWindow::fillPreview(const TableLayout& layout)
         list->setCurrentIndex(static_cast<int>(guessed));
         preview_->setCellWidget(0, static_cast<int>(c), list);
         columnLists_.push_back(list);
-        connect(list, &QComboBox::currentIndexChanged, this, &ImportTableWindow::showHeaderUnits);
+        connect(list, &QComboBox::currentIndexChanged, this, &ImportTableWindow::columnChosen);
     }
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size() && c < columns; ++c)
-            preview_->setItem(static_cast<int>(r) + 1, static_cast<int>(c), new QTableWidgetItem(ShownField(rows[r][c])));
+        for (std::size_t c = 0; c < rows[r].fields.size() && c < columns; ++c)
+            preview_->setItem(static_cast<int>(r) + 1, static_cast<int>(c), new QTableWidgetItem(ShownField(rows[r].fields[c])));
     markHeaderRow();
     showHeaderUnits();
 }
@@ -286,20 +327,24 @@ std::optional<StressUnit> ImportTableWindow::chosenUnit() const
 
 void ImportTableWindow::markHeaderRow()
 {
-    // The header is the first row that is not empty, as the import takes it.
-    bool marked = false;
+    // The titles are the first rows of the table and the header the row after them, as the
+    // import counts them: empty rows and rows with a quote never closed are passed by.
+    std::size_t counted = 0;
     for (int row = 1; row < preview_->rowCount(); ++row) {
-        bool filled = false;
-        for (int column = 0; column < preview_->columnCount(); ++column)
-            if (const QTableWidgetItem* item = preview_->item(row, column); item && !item->text().trimmed().isEmpty())
-                filled = true;
-        const bool isHeader = header_->isChecked() && filled && !marked;
-        marked = marked || filled;
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        const bool tableRow = index < tableRows_.size() && tableRows_[index];
+        const bool isTitle = tableRow && counted < titleRows_;
+        const bool isHeader = tableRow && counted == titleRows_ && header_->isChecked();
+        if (tableRow)
+            ++counted;
         for (int column = 0; column < preview_->columnCount(); ++column) {
             if (QTableWidgetItem* item = preview_->item(row, column)) {
                 QFont font = item->font();
                 font.setBold(isHeader);
+                font.setItalic(isTitle);
                 item->setFont(font);
+                item->setData(Qt::ForegroundRole, isTitle ? QVariant(QColor(Qt::gray)) : QVariant());
+                item->setToolTip(isTitle ? QString("Not part of the table") : QString());
             }
         }
     }
@@ -313,6 +358,7 @@ TableLayout ImportTableWindow::layout() const
     layout.header = header_->isChecked();
     for (const QComboBox* list : columnLists_)
         layout.columns.push_back(static_cast<TableColumn>(list->currentIndex()));
+    layout.titleRows = titleRows_;
     return layout;
 }
 
@@ -321,7 +367,12 @@ void ImportTableWindow::importRows()
     const ImportedPoints imported = ImportTable(text_, layout(), chosenUnit());
     document_.importPoints(imported.lines, file_,
                            append_->isChecked() ? ChartDocument::ImportMode::Append : ChartDocument::ImportMode::Replace);
-    result_->setText(QString("Imported %1 rows, skipped %2").arg(imported.imported).arg(imported.skipped));
+    QString result = QString("Imported %1 rows, skipped %2").arg(imported.imported).arg(imported.skipped);
+    if (!imported.titleLines.empty())
+        result += ". " + QString::fromStdString(NotPartOfTableText(imported.titleLines));
+    result_->setText(result);
+    for (const std::size_t line : imported.unclosedQuoteLines)
+        messages_.show(Message{UnclosedQuoteText(path_->text().toStdString(), line), kTitle});
 }
 
 void AddImportTableItem(QMenu& menu, ChartDocument& document, MessageSink& messages, QWidget* owner)

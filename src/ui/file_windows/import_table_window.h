@@ -61,8 +61,12 @@ public:
     QRadioButton* appendButton() const { return append_; }
     QPushButton* importButton() const { return import_; }
     QPushButton* closeButton() const { return close_; }
-    // "Imported N rows, skipped M" after an import; empty before.
+    // "Imported N rows, skipped M" after an import, and the lines passed over as titles
+    // ("Line 1 is not part of the table"); empty before.
     QLabel* resultText() const { return result_; }
+    // Where the guess put the stresses and the type: "Guessed: σ1 in column 3, σ3 in column 2,
+    // no type column"; empty before a table was read.
+    QLabel* guessText() const { return guess_; }
 
     // The layout as the controls set it.
     TableLayout layout() const;
@@ -75,7 +79,10 @@ private:
     // Puts `layout` into the controls and splits the preview by it.
     void showLayout(const TableLayout& layout);
     void separatorChosen();
+    // A column's list changed: the header and titles follow where the stresses now stand.
+    void columnChosen();
     void fillPreview(const TableLayout& layout);
+    void showGuess(const TableLayout& layout);
     void markHeaderRow();
     void showHeaderUnits();
     void importRows();
@@ -84,6 +91,10 @@ private:
     MessageSink& messages_;
     std::string text_;           // the table's text in UTF-8
     std::filesystem::path file_; // the table's file, empty until one was read
+    std::size_t titleRows_ = 0;  // the layout's titles, which no control shows
+    // For each row of the preview, whether it counts as a row of the table (it holds something
+    // and its quotes close), as the import counts them.
+    std::vector<bool> tableRows_;
 
     QLineEdit* path_ = nullptr;
     QPushButton* browse_ = nullptr;
@@ -98,6 +109,7 @@ private:
     QPushButton* import_ = nullptr;
     QPushButton* close_ = nullptr;
     QLabel* result_ = nullptr;
+    QLabel* guess_ = nullptr;
 };
 
 // Puts "Import table…" (Ctrl+I) into `menu`; it opens the window of `owner`.
