@@ -56,6 +56,7 @@ private slots:
     void projectOpensFirstAndTheOptionsActOnIt();
     void refusedProjectIsAMessage();
     void projectGivenTwiceIsAUsageError();
+    void projectSavedOverItselfButNeverOverwrittenByTheChart();
 };
 
 void CommandLineProjectTest::projectSavedByTheWindowRendersAsTheWindowExports()
@@ -143,6 +144,32 @@ void CommandLineProjectTest::projectGivenTwiceIsAUsageError()
     const CommandLineOutcome outcome = RunInProcess({"render", "--project", "a.tqchart", "--project", "b.tqchart", "-o", "x.png"});
     QCOMPARE(outcome.exitCode, std::optional<int>(kExitUsageError));
     QVERIFY(outcome.err.startsWith("tolvane-quarnel: --project can be given once\n"));
+}
+
+// The project is read whole before any step, so saving over it is the project's own Save; the
+// chart or the data written over it would lose it, and is refused before anything is written.
+void CommandLineProjectTest::projectSavedOverItselfButNeverOverwrittenByTheChart()
+{
+    QTemporaryDir dir;
+    QStringList events;
+    RecordingSink sink(events);
+    AtomicFileWriter writer;
+    ChartDocument window(sink, writer);
+    DrawWindowChart(window);
+    const QString project = dir.filePath("chart.tqchart");
+    QVERIFY(window.saveProject(project.toStdString()));
+    const std::string saved = ReadAll(project);
+
+    const CommandLineOutcome overChart = RunInProcess({"render", "--project", project, "--data", project});
+    QCOMPARE(overChart.exitCode, std::optional<int>(kExitMessageShown));
+    QCOMPARE(overChart.err, "Export error: The file " + project + " is also read by this run\n");
+    QCOMPARE(ReadAll(project), saved);
+
+    const CommandLineOutcome resaved =
+        RunInProcess({"render", "--project", project, "--mc", "50,2", "--save-project", project});
+    QCOMPARE(resaved.exitCode, std::optional<int>(kExitSuccess));
+    const DocumentState state = std::get<DocumentState>(ReadProject(ReadAll(project)));
+    QCOMPARE(state.plots->size(), window.plots().size() + 1);
 }
 
 QTEST_MAIN(CommandLineProjectTest)
