@@ -259,6 +259,7 @@ void ProjectFileTest::refusalsLeaveTheChart_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("truncated") << good.substr(0, good.size() / 2) << "it is not valid JSON (at byte " + QString::number(good.size() / 2 + 1) + ")";
     QTest::newRow("empty") << std::string() << "it is not valid JSON (at byte 1)";
+    QTest::newRow("number beyond a double") << replaced("\"heading\": \"\"", "\"heading\": 1e999999") << "it holds a number too large to read";
     QTest::newRow("not UTF-8") << replaced("\"heading\": \"\"", "\"heading\": \"\xE9\"") << QString();
     QTest::newRow("wrong format name") << replaced("tolvane-quarnel-chart", "tolvane-quarnel-sheet") << "it is not a chart project";
     QTest::newRow("a list") << std::string("[1, 2]") << "it is not a chart project";

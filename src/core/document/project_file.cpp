@@ -447,6 +447,9 @@ std::variant<DocumentState, std::string> ReadProject(std::string_view bytes)
         json = Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error& error) {
         return "it is not valid JSON (at byte " + std::to_string(error.byte) + ")";
+    } catch (const Json::out_of_range&) {
+        // A number beyond a double's range is valid JSON but no value a project can hold.
+        return std::string("it holds a number too large to read");
     }
     try {
         return ReadState(json);
