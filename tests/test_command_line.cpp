@@ -207,6 +207,33 @@ private slots:
         QCOMPARE(svg.circles.size(), dots);
     }
 
+    // --fit-scale types maxima that show every point, redraws them, and says what it typed.
+    void fitScaleShowsEveryPoint()
+    {
+        QTemporaryDir dir;
+        QFile points(dir.filePath("granite.txt"));
+        QVERIFY(points.open(QIODevice::WriteOnly));
+        points.write("140\t0\ti\r\n250\t10\ti\r\n509\t40\tb\r\n");
+        points.close();
+        const QStringList run{"render", "--points", dir.filePath("granite.txt"), "--fit-scale"};
+        const Outcome outcome = RunInProcess(run + QStringList{"-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QCOMPARE(outcome.out, QString("Points plotted 1 of 3\nSigma1 maximum 600\nSigma3 maximum 40\n"));
+        const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
+        QCOMPARE(svg.circles.size(), 3);
+        // 509 at 40: just under the top, at the right end.
+        QVERIFY(SamePlace(svg.circles[2], QPointF(3400, -6800 * 509.0 / 600)));
+
+        const Outcome json = RunInProcess(run + QStringList{"--json"});
+        const QJsonArray results = QJsonDocument::fromJson(json.outBytes).object()["results"].toArray();
+        QCOMPARE(results.size(), 2);
+        const QJsonObject fit = results[1].toObject();
+        QCOMPARE(fit["kind"].toString(), QString("fit-scale"));
+        QCOMPARE(fit["outputs"].toObject(),
+                 (QJsonObject{{"fitted", true}, {"sigma1_maximum", 600}, {"sigma3_maximum", 40}, {"axis_shift", 0}}));
+    }
+
     // The legend is drawn wherever --legend stands, and only when it is asked for.
     void legendNamesEachPlot_data()
     {

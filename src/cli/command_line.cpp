@@ -60,6 +60,7 @@ enum class Action {
     PointSize,
     Clear,
     Redraw,
+    FitScale,
     Points,
     Columns,
     Units,
@@ -118,6 +119,9 @@ const std::vector<OptionSpec>& Options()
         {Action::Clear, "clear", "", "", "CLEAR ALL: erase the chart and draw the empty frame"},
         {Action::Redraw, "redraw", "", "", "draw every plot since the last clear again at the current maxima and\n"
                                            "axis position, as View, Redraw at current scale does"},
+        {Action::FitScale, "fit-scale", "", "", "set both maxima to the smallest round values that show the points and\n"
+                                                "the plots so far, as View, Fit scale to data does, and redraw; prints\n"
+                                                "Sigma1 maximum N and Sigma3 maximum N"},
         {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points; prints\n"
                                                "Points plotted N of M (M: the lines with three fields); - reads\n"
                                                "standard input"},
@@ -859,6 +863,21 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     run.report.add(result);
 }
 
+// The maxima as their boxes hold them after the fit, and the axis position it left.
+void RunFitScale(Run& run)
+{
+    StepResult result("fit-scale");
+    ChartDocument& document = run.document;
+    const bool fitted = document.fitScaleToData().has_value();
+    result.json("fitted", fitted);
+    if (fitted) {
+        result.value("Sigma1 maximum", QString::fromStdString(document.maximumText(ChartMaximum::Sig1)));
+        result.value("Sigma3 maximum", QString::fromStdString(document.maximumText(ChartMaximum::Sig3)));
+        result.json("axis_shift", document.yAxisShift());
+    }
+    run.report.add(result);
+}
+
 // Only the lists' own entries can be chosen, as with a click.
 bool IsPenSizeEntry(const QString& value)
 {
@@ -938,6 +957,9 @@ bool RunStep(Run& run, const Step& step)
         break;
     case Action::Redraw:
         document.redrawAtCurrentScale();
+        break;
+    case Action::FitScale:
+        RunFitScale(run);
         break;
     case Action::Points:
         RunPoints(run, step.value);

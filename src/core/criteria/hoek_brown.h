@@ -11,6 +11,9 @@
 
 namespace tq {
 
+// sigma1 on the curve at sigma3, where the term under the root is not negative; NaN elsewhere.
+double HoekBrownSigma1(double ucs, double m, double s, double sig3);
+
 // Draws the cutoff segment and the curve in whole-MPa steps of sigma3 up to `sig3MaxLabel`, the
 // sigma3 maximum as the axis labelling last read it (AxisLabels::sig3Max), and shows the command's
 // message, if any, through `messages`: an empty box is reported before the three boxes are

@@ -3,6 +3,7 @@
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/input_rules.h"
+#include "core/document/scale_fit_input.h"
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
 
@@ -256,6 +257,23 @@ void ChartDocument::redrawAtCurrentScale()
         for (RememberedPlot& plot : plots_)
             replay(plot, *scale);
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
+}
+
+std::optional<FittedScale> ChartDocument::fitScaleToData()
+{
+    const std::optional<FittedScale> fitted = FitScale(ScaleFitInputOf(*this));
+    if (!fitted) {
+        show({"There are no points and no plots to fit the scale to", "Fit scale to data"});
+        return std::nullopt;
+    }
+    // The maxima first: the axis move then pulls no cutoff up, as the fit left room for both.
+    setMaximumText(ChartMaximum::Sig1, NumberText(fitted->sig1Max));
+    setMaximumText(ChartMaximum::Sig3, NumberText(fitted->sig3Max));
+    while (yAxisShift_ < fitted->shift)
+        moveAxis(+1);
+    if (scaleStale_)
+        redrawAtCurrentScale();
+    return fitted;
 }
 
 // A plot about to be drawn with the current pen at `scale`.

@@ -8,6 +8,7 @@
 #include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
 #include "core/chart/pen_settings.h"
+#include "core/chart/scale_fit.h"
 #include "core/criteria/fit.h"
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/parameter_boxes.h"
@@ -104,6 +105,12 @@ public:
     // Clears the chart and draws every remembered plot again, in order, at the current maxima and
     // axis position. A plot that fails now shows its message and stays remembered.
     void redrawAtCurrentScale();
+    // "Fit scale to data": types the smallest maxima with round tick steps that show every point
+    // of the points text and what is of interest of every plot (an envelope from its tensile end
+    // up to the points' largest sigma-3) into the maximum boxes, through their checks, moves the
+    // sigma-1 axis right where the tensile side needs the room, and redraws the plots at that
+    // scale. Nothing, after a message, when there is nothing to fit to.
+    std::optional<FittedScale> fitScaleToData();
 
     // Since the last clear, oldest first.
     const std::vector<RememberedPlot>& plots() const { return plots_; }

@@ -60,6 +60,22 @@ SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types
     return selected;
 }
 
+std::vector<StressPoint> NumberPoints(std::string_view pointsText)
+{
+    std::vector<StressPoint> points;
+    LineReader lines(pointsText);
+    while (const auto line = lines.next()) {
+        const auto fields = PointFields(*line);
+        if (!fields)
+            continue;
+        const auto sig1 = WholeNumber((*fields)[0]);
+        const auto sig3 = WholeNumber((*fields)[1]);
+        if (sig1 && sig3)
+            points.push_back({*sig3, *sig1});
+    }
+    return points;
+}
+
 std::string LeftOutText(const LeftOut& leftOut)
 {
     return "left out: " + std::to_string(leftOut.notNumbers) + " not numbers, " + std::to_string(leftOut.sig1BelowSig3) +

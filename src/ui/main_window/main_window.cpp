@@ -391,6 +391,10 @@ void MainWindow::buildMenus()
     // Only a change of scale under the plots gives a redraw anything to put right.
     redraw_->setEnabled(document_.scaleStale());
     connect(redraw_, &QAction::triggered, this, [this] { document_.redrawAtCurrentScale(); });
+    QAction* fitScale = view->addAction("Fit scale to data");
+    fitScale->setObjectName("mnuFitScale");
+    fitScale->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(fitScale, &QAction::triggered, this, [this] { document_.fitScaleToData(); });
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
