@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -259,6 +260,29 @@ private slots:
             QCOMPARE(texts.contains(QString(entry).remove(' ')), legend);
     }
 
+    // The figure's dress: a title above it, a grid under it, the legend in the corner asked for.
+    void titleGridAndLegendCorner()
+    {
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess({"render", "--title", "Granite, quarry 3", "--grid", "--legend",
+                                              "--legend-position", "lower-right", "--mc", "100,4", "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        ChartLook look;
+        look.title = "Granite, quarry 3";
+        QFile file(dir.filePath("c.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const SvgChart svg = ReadSvgChart(file.readAll(), look);
+        QCOMPARE(svg.viewBox, QSizeF(337, 561));
+        QVERIFY(svg.texts.contains(look.title));
+        QCOMPARE(svg.strokes.count("#dcdcdc"), 18);
+        // The legend's first row stands low, above the σ3 axis.
+        const qsizetype entry = svg.texts.indexOf(QRegularExpression("^Mohr-Coulomb"));
+        QVERIFY2(entry >= 0, qPrintable(svg.texts.join('|')));
+        QVERIFY2(svg.textPlaces[entry].y() > -700 && svg.textPlaces[entry].y() < 0,
+                 qPrintable(QString::number(svg.textPlaces[entry].y())));
+    }
+
     // Each fit prints its results, types them into the boxes and plots as --mc and --hb do; the
     // heading of the file is left out only where "other" points are taken.
     void fitsPrintTheirResultsThenPlot()
@@ -407,6 +431,8 @@ private slots:
         QTest::newRow("HB with two parts") << QStringList{"render", "--hb", "100,10", "-o", out}
                                            << "--hb needs three values U,m,s, not '100,10'";
         QTest::newRow("dpi zero") << QStringList{"render", "--dpi", "0", "-o", out} << "--dpi needs a whole number from 1 to 2400, not '0'";
+        QTest::newRow("legend position unknown") << QStringList{"render", "--legend-position", "top", "-o", out}
+                                                 << "--legend-position needs auto, upper-left, upper-right or lower-right, not 'top'";
         QTest::newRow("dpi not a number") << QStringList{"render", "--dpi", "high", "-o", out}
                                           << "--dpi needs a whole number from 1 to 2400, not 'high'";
         QTest::newRow("no output") << QStringList{"render", "--mc", "100,4"}
@@ -500,7 +526,8 @@ private slots:
                                    "--hb-cutoff T", "--colour NAME", "--line-width N", "--point-size N", "--clear", "--dpi N",
                                    "-o, --output FILE", "-h, --help", "--version"})
             QVERIFY2(outcome.out.contains(option), option);
-        for (const char* option : {"--fit-types TYPES", "--fit-mc", "--fit-hb-method M", "--fit-hb-s S", "--fit-hb"})
+        for (const char* option : {"--fit-types TYPES", "--fit-mc", "--fit-hb-method M", "--fit-hb-s S", "--fit-hb",
+                                   "--fit-scale", "--legend-position P", "--grid", "--title TEXT"})
             QVERIFY2(outcome.out.contains(option), option);
         QCOMPARE(RunInProcess({"render", "-h"}).out, outcome.out);
         const Outcome version = RunInProcess({"--version"});

@@ -71,6 +71,9 @@ enum class Action {
     FitHoekBrownS,
     FitHoekBrown,
     Legend,
+    LegendPosition,
+    Grid,
+    Title,
     Dpi,
     Output,
     Format,
@@ -143,8 +146,11 @@ const std::vector<OptionSpec>& Options()
         {Action::FitHoekBrownS, "fit-hb-s", "", "S", "free, or the fixed s of the Hoek-Brown fits that follow (start: 1)"},
         {Action::FitHoekBrown, "fit-hb", "", "", "fit Hoek-Brown to the points loaded so far; prints Points, UCS, m,\n"
                                                  "s, r2 and Left out, types them, then plots as --hb"},
-        {Action::Legend, "legend", "", "", "draw the legend over the chart's upper left corner, wherever the\n"
-                                           "option stands"},
+        {Action::Legend, "legend", "", "", "draw the legend of the plots, wherever the option stands"},
+        {Action::LegendPosition, "legend-position", "", "P", "where the legend stands: auto (the corner where it covers least, the\n"
+                                                             "start), upper-left, upper-right or lower-right"},
+        {Action::Grid, "grid", "", "", "draw light grey lines at every tick, under the chart"},
+        {Action::Title, "title", "", "TEXT", "draw TEXT as the chart's title above it, as the heading box does"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf; - writes standard output\n"
                                                 "(then --format is needed)"},
@@ -228,7 +234,7 @@ struct Request {
     QString data;
     bool json = false;
     int pngDpi = kDefaultPngDpi;
-    bool legend = false;
+    ChartLook look;
 };
 
 struct UsageError {
@@ -292,6 +298,18 @@ std::optional<std::optional<double>> FitSOf(const QString& value)
             return std::optional<double>(s);
     } catch (const NumericError&) {
     }
+    return std::nullopt;
+}
+
+std::optional<LegendPosition> LegendPositionNamed(const QString& name)
+{
+    const std::pair<const char*, LegendPosition> names[] = {{"auto", LegendPosition::Auto},
+                                                            {"upper-left", LegendPosition::UpperLeft},
+                                                            {"upper-right", LegendPosition::UpperRight},
+                                                            {"lower-right", LegendPosition::LowerRight}};
+    for (const auto& [named, position] : names)
+        if (name == QLatin1String(named))
+            return position;
     return std::nullopt;
 }
 
@@ -422,7 +440,20 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             step.table = tableSettings;
             break;
         case Action::Legend:
-            request.legend = true;
+            request.look.legend = true;
+            continue;
+        case Action::LegendPosition:
+            if (const auto position = LegendPositionNamed(value))
+                request.look.legendPosition = *position;
+            else
+                return UsageError{QString("--legend-position needs auto, upper-left, upper-right or lower-right, not '%1'")
+                                      .arg(value)};
+            continue;
+        case Action::Grid:
+            request.look.grid = true;
+            continue;
+        case Action::Title:
+            request.look.title = value;
             continue;
         case Action::Dpi:
             if (const auto dpi = WholeNumber(value, 1, kMaxPngDpi))
@@ -968,6 +999,9 @@ bool RunStep(Run& run, const Step& step)
         RunImport(run, step.value, step.table);
         break;
     case Action::Legend:
+    case Action::LegendPosition:
+    case Action::Grid:
+    case Action::Title:
     case Action::Dpi:
     case Action::Output:
     case Action::Format:
@@ -1071,11 +1105,11 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
         // Whole before it goes out, so that a chart that cannot be made leaves standard output empty.
         QBuffer chart;
         chart.open(QIODevice::WriteOnly);
-        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, request.legend);
+        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, request.look);
         if (!failure)
             WriteBytes(out, chart.data());
     } else {
-        failure = ExportChart(document, request.output, request.pngDpi, request.legend);
+        failure = ExportChart(document, request.output, request.pngDpi, request.look);
     }
     if (failure)
         report.show({failure->toStdString(), "Export error"});

@@ -34,13 +34,18 @@ QFont LabelFont()
     return font;
 }
 
+// An auto-sized label's box: the text's own size.
+QRectF LabelBox(const QFontMetricsF& metrics, ChartPoint topLeft, const QString& label)
+{
+    return QRectF(topLeft.x, topLeft.y, metrics.horizontalAdvance(label), metrics.height());
+}
+
 // A tick label as an auto-sized label shows it: a box of the text's own size with the text
 // centred upright in it, on white where the label hides what is drawn beneath it.
 void PaintLabel(QPainter& painter, ChartPoint topLeft, const std::string& text, bool whiteGround)
 {
     const QString label = QString::fromStdString(text);
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    const QRectF box(topLeft.x, topLeft.y, metrics.horizontalAdvance(label), metrics.height());
+    const QRectF box = LabelBox(QFontMetricsF(painter.font(), painter.device()), topLeft, label);
     if (whiteGround)
         painter.fillRect(box, Qt::white);
     // The box is exactly the text's size; were the text clipped to it, rounding could shave a
@@ -249,8 +254,25 @@ ChartDecorations FileDecorations(const ChartDocument& document)
     decorations.places = ScreenPlaces(document.yAxisShift());
     decorations.sig1MaxLabel = document.maximumText(ChartMaximum::Sig1);
     decorations.sig3MaxLabel = document.maximumText(ChartMaximum::Sig3);
+    decorations.shift = document.yAxisShift();
     return decorations;
 }
+
+namespace {
+
+// The maxima take the places of their boxes: one tick above the top sigma-1 label, and at the
+// right end of the sigma-3 axis in the row of the other sigma-3 labels.
+ChartPoint Sig1MaxLabelPlace(const ChartControlPlaces& places)
+{
+    return {places.sig1MaxBox.x, chart::kSig1AxisTop - kSig1LabelRise};
+}
+
+ChartPoint Sig3MaxLabelPlace(const ChartControlPlaces& places)
+{
+    return {chart::kSig3AxisRight - kSig3LabelLead, places.sig3Labels[0].y};
+}
+
+} // namespace
 
 void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
 {
@@ -265,16 +287,10 @@ void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
     // The sigma-3 labels hide the envelopes that run beneath them, as the labels on screen do.
     for (std::size_t i = 0; i < decorations.labels.sig3.size(); ++i)
         PaintLabel(painter, places.sig3Labels[i], decorations.labels.sig3[i], true);
-    // The maxima take the places of their boxes: one tick above the top sigma-1 label, and at the
-    // right end of the sigma-3 axis in the row of the other sigma-3 labels.
-    if (decorations.sig1MaxLabel) {
-        const ChartPoint place{places.sig1MaxBox.x, chart::kSig1AxisTop - kSig1LabelRise};
-        PaintLabel(painter, place, *decorations.sig1MaxLabel, false);
-    }
-    if (decorations.sig3MaxLabel) {
-        const ChartPoint place{chart::kSig3AxisRight - kSig3LabelLead, places.sig3Labels[0].y};
-        PaintLabel(painter, place, *decorations.sig3MaxLabel, true);
-    }
+    if (decorations.sig1MaxLabel)
+        PaintLabel(painter, Sig1MaxLabelPlace(places), *decorations.sig1MaxLabel, false);
+    if (decorations.sig3MaxLabel)
+        PaintLabel(painter, Sig3MaxLabelPlace(places), *decorations.sig3MaxLabel, true);
     PaintTitle(painter, asset::kSigma1Title, places.sig1Title, chart::kSig1TitleWidth, chart::kSig1TitleHeight);
     PaintTitle(painter, asset::kSigma3Title, places.sig3Title, chart::kSig3TitleWidth, chart::kSig3TitleHeight);
     painter.restore();
@@ -309,25 +325,80 @@ void PaintLegendSample(QPainter& painter, const LegendEntry& entry, const QRectF
 
 } // namespace
 
-void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries)
+namespace {
+
+QFont LegendFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(int(kLegendFontUnits));
+    return font;
+}
+
+qreal LegendRow(const QFontMetricsF& metrics)
+{
+    return metrics.height() * 1.25;
+}
+
+qreal LegendTextWidth(const QFontMetricsF& metrics, const std::vector<LegendEntry>& entries)
+{
+    qreal width = 0;
+    for (const LegendEntry& entry : entries)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(entry.text)));
+    return width;
+}
+
+ChartBox BoxOf(const QRectF& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+// The tick labels and the maxima, boxes and labels alike, in chart units.
+std::vector<ChartBox> LabelBoxes(const ChartDecorations& decorations)
+{
+    const QFontMetricsF metrics(LabelFont());
+    const ChartControlPlaces& places = decorations.places;
+    std::vector<ChartBox> boxes;
+    auto add = [&](ChartPoint place, const std::string& text) {
+        boxes.push_back(BoxOf(LabelBox(metrics, place, QString::fromStdString(text))));
+    };
+    for (std::size_t k = 0; k < decorations.labels.sig1.size(); ++k)
+        add(places.sig1Labels[k], decorations.labels.sig1[k]);
+    for (std::size_t i = 0; i < decorations.labels.sig3.size(); ++i)
+        add(places.sig3Labels[i], decorations.labels.sig3[i]);
+    if (decorations.sig1MaxLabel)
+        add(Sig1MaxLabelPlace(places), *decorations.sig1MaxLabel);
+    if (decorations.sig3MaxLabel)
+        add(Sig3MaxLabelPlace(places), *decorations.sig3MaxLabel);
+    for (const ChartPoint box : {places.sig1MaxBox, places.sig3MaxBox})
+        boxes.push_back({double(box.x), double(box.y), chart::kMaxBoxWidth, chart::kMaxBoxHeight});
+    return boxes;
+}
+
+} // namespace
+
+ChartBox LegendBox(const std::vector<LegendEntry>& entries, const ChartDecorations& decorations,
+                   const std::vector<Primitive>& primitives, LegendPosition position)
+{
+    const QFontMetricsF metrics(LegendFont());
+    const qreal width = kLegendSampleWidth + LegendTextWidth(metrics, entries) + 3 * kLegendMargin;
+    const qreal height = LegendRow(metrics) * qreal(entries.size()) + 2 * kLegendMargin;
+    // The sigma-1 axis with its ticks: better beside the legend than under it.
+    const double axis = chart::AxisX(decorations.shift);
+    const ChartBox sig1Axis{axis - 20, double(chart::kSig1AxisTop), 40, double(-chart::kSig1AxisTop)};
+    return PlaceLegend(position, width, height, {LabelBoxes(decorations), {sig1Axis}}, primitives);
+}
+
+void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const ChartBox& box)
 {
     if (entries.empty())
         return;
     painter.save();
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(int(kLegendFontUnits));
+    const QFont font = LegendFont();
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    const qreal row = metrics.height() * 1.25;
-    qreal textWidth = 0;
-    std::vector<QString> texts;
-    for (const LegendEntry& entry : entries) {
-        texts.push_back(QString::fromStdString(entry.text));
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(texts.back()));
-    }
-    const QPointF corner(chart::kOriginX + kLegendMargin, chart::kOriginY + kLegendMargin);
-    const QRectF frame(corner, QSizeF(kLegendSampleWidth + textWidth + 3 * kLegendMargin,
-                                      row * qreal(entries.size()) + 2 * kLegendMargin));
+    const qreal row = LegendRow(metrics);
+    const qreal textWidth = LegendTextWidth(metrics, entries);
+    const QRectF frame(box.left, box.top, box.width, box.height);
     painter.setPen(QPen(Qt::black, chart::kUnitsPerPixel));
     painter.setBrush(Qt::white);
     painter.drawRect(frame);
@@ -336,8 +407,23 @@ void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries)
         PaintLegendSample(painter, entries[i], QRectF(frame.left() + kLegendMargin, top, kLegendSampleWidth, row));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(frame.left() + 2 * kLegendMargin + kLegendSampleWidth, top, textWidth + kLegendMargin, row),
-                         Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(entries[i].text));
     }
+    painter.restore();
+}
+
+void PaintGrid(QPainter& painter)
+{
+    painter.save();
+    QPen pen(QColor(220, 220, 220), chart::kUnitsPerPixel);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    // Level and upright: sharp without smoothing, as the axes are.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int x = chart::kSig3AxisLeft; x <= chart::kSig3AxisRight; x += chart::kTick)
+        painter.drawLine(QPointF(x, 0), QPointF(x, chart::kSig1AxisTop));
+    for (int y = 0; y >= chart::kSig1AxisTop; y -= chart::kTick)
+        painter.drawLine(QPointF(chart::kSig3AxisLeft, y), QPointF(chart::kSig3AxisRight, y));
     painter.restore();
 }
 
@@ -360,7 +446,37 @@ void PaintScaleNote(QPainter& painter, const QRectF& area)
     painter.restore();
 }
 
-void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, bool legend)
+namespace {
+
+// The title's band above the chart, and its font: the heading box's Arial 12 pt bold (240 units).
+constexpr double kTitleBandUnits = 480;
+constexpr int kTitleFontUnits = 240;
+
+void PaintHeading(QPainter& painter, const QString& title)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(kTitleFontUnits);
+    font.setBold(true);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF band(chart::kOriginX, chart::kOriginY - kTitleBandUnits, chart::kDrawableWidth, kTitleBandUnits);
+    // A heading wider than the chart gives way at its end rather than running off the paper.
+    const QString shown = QFontMetricsF(font).elidedText(title, Qt::ElideRight, band.width() - 2 * kLegendMargin);
+    painter.drawText(band, Qt::AlignCenter, shown);
+    painter.restore();
+}
+
+} // namespace
+
+double FigureHeight(double chartHeight, const ChartLook& look)
+{
+    if (look.title.isEmpty())
+        return chartHeight;
+    return chartHeight * (1 + kTitleBandUnits / chart::kDrawableHeight);
+}
+
+void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, const ChartLook& look)
 {
     painter.save();
     painter.fillRect(target, Qt::white);
@@ -368,11 +484,22 @@ void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& do
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(ChartToDevice(target), true);
-    PaintPrimitives(painter, document.surface().primitives());
-    PaintDecorations(painter, FileDecorations(document));
-    if (legend)
-        PaintLegend(painter, LegendEntries(document.plots()));
+    QRectF chartArea = target;
+    chartArea.setTop(target.bottom() - target.height() / FigureHeight(1, look));
+    painter.setTransform(ChartToDevice(chartArea), true);
+    if (!look.title.isEmpty())
+        PaintHeading(painter, look.title);
+    if (look.grid)
+        PaintGrid(painter);
+    const std::vector<Primitive>& primitives = document.surface().primitives();
+    PaintPrimitives(painter, primitives);
+    const ChartDecorations decorations = FileDecorations(document);
+    PaintDecorations(painter, decorations);
+    if (look.legend) {
+        const std::vector<LegendEntry> entries = LegendEntries(document.plots());
+        if (!entries.empty())
+            PaintLegend(painter, entries, LegendBox(entries, decorations, primitives, look.legendPosition));
+    }
     painter.restore();
 }
 

@@ -222,7 +222,7 @@ QString ChartView::tickName(int tick) const
 
 int ChartView::legendEntryCount() const
 {
-    return legendShown_ ? int(LegendEntries(document_.plots()).size()) : 0;
+    return look_.legend ? int(LegendEntries(document_.plots()).size()) : 0;
 }
 
 QString ChartView::legendEntryText(int entry) const
@@ -269,6 +269,11 @@ void ChartView::bringCacheUpToDate()
         cache_.fill(Qt::white);
         cachedCount_ = 0;
         cachedClearCount_ = surface.clearCount();
+        if (look_.grid) {
+            QPainter grid(&cache_);
+            grid.setTransform(ChartToDevice(QRectF(QPointF(0, 0), drawableRect().size())));
+            PaintGrid(grid);
+        }
     }
     if (cachedCount_ == primitives.size())
         return;
@@ -288,6 +293,8 @@ void ChartView::paintEvent(QPaintEvent* event)
         painter.setClipRect(area);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(ChartToDevice(area), true);
+        if (look_.grid)
+            PaintGrid(painter);
         PaintPrimitives(painter, document_.surface().primitives());
     } else {
         bringCacheUpToDate();
@@ -297,16 +304,35 @@ void ChartView::paintEvent(QPaintEvent* event)
         painter.setTransform(ChartToDevice(area), true);
     }
     // The maximum boxes stand where a file shows the maxima as labels.
-    PaintDecorations(painter, ChartDecorations{document_.axisLabels(), places_, std::nullopt, std::nullopt});
-    if (legendShown_)
-        PaintLegend(painter, LegendEntries(document_.plots()));
+    const ChartDecorations decorations{document_.axisLabels(), places_, std::nullopt, std::nullopt, document_.yAxisShift()};
+    PaintDecorations(painter, decorations);
+    if (look_.legend) {
+        const std::vector<LegendEntry> entries = LegendEntries(document_.plots());
+        if (!entries.empty())
+            PaintLegend(painter, entries,
+                        LegendBox(entries, decorations, document_.surface().primitives(), look_.legendPosition));
+    }
     if (document_.scaleStale() && !paperLook_)
         PaintScaleNote(painter, area);
 }
 
 void ChartView::setLegendShown(bool shown)
 {
-    legendShown_ = shown;
+    look_.legend = shown;
+    update();
+}
+
+void ChartView::setLegendPosition(LegendPosition position)
+{
+    look_.legendPosition = position;
+    update();
+}
+
+void ChartView::setGridShown(bool shown)
+{
+    look_.grid = shown;
+    // The grid lies under the primitives, so the cached picture starts afresh.
+    cache_ = QImage();
     update();
 }
 

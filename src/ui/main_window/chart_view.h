@@ -4,6 +4,7 @@
 // controls, the two maximum boxes and the arrow buttons, placed in chart units.
 
 #include "core/chart/chart.h"
+#include "render/chart_painter.h"
 
 #include <QFrame>
 #include <QImage>
@@ -30,9 +31,14 @@ public:
     // On paper the chart has no border and no arrow buttons, and it is painted from its
     // primitives at the device's resolution rather than from the screen's pixels.
     void setPaperLook(bool paper);
-    // The legend of the plots over the upper left corner, on screen and on paper alike.
+    // The legend of the plots, on screen and on paper alike, in its corner.
     void setLegendShown(bool shown);
-    bool legendShown() const { return legendShown_; }
+    bool legendShown() const { return look_.legend; }
+    void setLegendPosition(LegendPosition position);
+    // Light grey lines at every tick, under everything drawn.
+    void setGridShown(bool shown);
+    // The legend and grid as shown; no title, which the heading box above the chart carries.
+    const ChartLook& look() const { return look_; }
 
     QLineEdit* sig1MaxBox() const { return sig1MaxBox_; }
     QLineEdit* sig3MaxBox() const { return sig3MaxBox_; }
@@ -64,7 +70,7 @@ private:
     std::uint64_t cachedClearCount_ = 0;
     ChartControlPlaces places_;
     bool paperLook_ = false;
-    bool legendShown_ = false;
+    ChartLook look_;
 
     QLineEdit* sig1MaxBox_;
     QLineEdit* sig3MaxBox_;

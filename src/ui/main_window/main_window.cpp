@@ -11,11 +11,13 @@
 #include "ui/common/window_layout.h"
 #include "ui/file_windows/import_table_window.h"
 #include "ui/file_windows/points_text_box.h"
+#include "ui/main_window/chart_clipboard.h"
 #include "ui/main_window/window_printing.h"
 #include "ui/splash/about_window.h"
 #include "ui/splash/slideshow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -369,6 +371,12 @@ void MainWindow::buildMenus()
     exit->setObjectName("mnuExit");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &MainWindow::endProgram);
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("mnuEdit");
+    QAction* copyChart = edit->addAction("Copy chart");
+    copyChart->setObjectName("mnuCopyChart");
+    copyChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyChart, &QAction::triggered, this, [this] { CopyChart(document_, figureLook()); });
     analysisMenu_ = menuBar()->addMenu("&Analysis");
     QAction* fitMohrCoulomb = analysisMenu_->addAction(QString::fromUtf8("Fit Mohr-Coulomb to points…"));
     fitMohrCoulomb->setObjectName("mnuFitMC");
@@ -385,6 +393,25 @@ void MainWindow::buildMenus()
     // Off at the start, so that the chart looks as it always has until the legend is asked for.
     legend->setCheckable(true);
     connect(legend, &QAction::toggled, chart_, &ChartView::setLegendShown);
+    QMenu* legendPosition = view->addMenu("Legend position");
+    legendPosition->setObjectName("mnuLegendPosition");
+    auto* positions = new QActionGroup(legendPosition);
+    const std::pair<const char*, LegendPosition> corners[] = {{"Automatic", LegendPosition::Auto},
+                                                              {"Upper left", LegendPosition::UpperLeft},
+                                                              {"Upper right", LegendPosition::UpperRight},
+                                                              {"Lower right", LegendPosition::LowerRight}};
+    for (const auto& [name, position] : corners) {
+        QAction* corner = legendPosition->addAction(name);
+        corner->setCheckable(true);
+        corner->setChecked(position == chart_->look().legendPosition);
+        positions->addAction(corner);
+        connect(corner, &QAction::triggered, chart_, [this, position = position] { chart_->setLegendPosition(position); });
+    }
+    QAction* grid = view->addAction("Grid");
+    grid->setObjectName("mnuGrid");
+    grid->setCheckable(true);
+    connect(grid, &QAction::toggled, chart_, &ChartView::setGridShown);
+    view->addSeparator();
     redraw_ = view->addAction("Redraw at current scale");
     redraw_->setObjectName("mnuRedraw");
     redraw_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -586,7 +613,7 @@ void MainWindow::exportChart()
         this, "Export chart", "chart.png", "Charts (*.png *.svg *.pdf);;PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
     if (path.isEmpty())
         return;
-    if (const auto error = ExportChart(document_, path, kDefaultPngDpi, chart_->legendShown()))
+    if (const auto error = ExportChart(document_, path, kDefaultPngDpi, figureLook()))
         messages_.show(*error, "Export error");
 }
 
@@ -595,6 +622,15 @@ void MainWindow::exportChartData()
     const QString path = QFileDialog::getSaveFileName(this, "Export chart data", "chart-data.csv", "CSV tables (*.csv)");
     if (!path.isEmpty())
         saveChartData(path);
+}
+
+ChartLook MainWindow::figureLook() const
+{
+    ChartLook look = chart_->look();
+    // A heading of blanks is no heading: the figure keeps the size of one without a title.
+    if (!header_->text().trimmed().isEmpty())
+        look.title = header_->text();
+    return look;
 }
 
 bool MainWindow::saveChartData(const QString& path)

@@ -78,6 +78,8 @@ public:
     PaperTargets paperTargets() const;
     // The menu of the analyses (fits, rock masses); each adds its own items.
     QMenu* analysisMenu() const { return analysisMenu_; }
+    // The chart as a figure shows it: the legend and grid of the View menu, the heading as its title.
+    ChartLook figureLook() const;
     // Writes every plot as numbers, a CSV; false, with a message, when the file could not be written.
     bool saveChartData(const QString& path);
 
