@@ -24,6 +24,11 @@ public:
     // Widget pixel position of a point in chart units.
     QPoint toWidget(ChartPoint point) const;
 
+    // The window's scale: 1 at 100 %. The chart's own controls, its border's place and the chart
+    // painted from its primitives follow it.
+    void setScale(double factor);
+    double scale() const { return scale_; }
+
     void placeControls(const ChartControlPlaces& places);
     const ChartControlPlaces& places() const { return places_; }
     // Repaints the tick labels and tells a screen reader what they read.
@@ -62,6 +67,8 @@ protected:
 
 private:
     QRectF drawableRect() const;
+    void sizeControls();
+    void place(QWidget* control, ChartPoint topLeft, int width, int height) const;
     void bringCacheUpToDate();
 
     const ChartDocument& document_;
@@ -71,6 +78,7 @@ private:
     ChartControlPlaces places_;
     bool paperLook_ = false;
     ChartLook look_;
+    double scale_ = 1;
 
     QLineEdit* sig1MaxBox_;
     QLineEdit* sig3MaxBox_;

@@ -13,6 +13,7 @@
 #include "ui/file_windows/points_text_box.h"
 #include "ui/main_window/chart_clipboard.h"
 #include "ui/main_window/window_printing.h"
+#include "ui/main_window/window_scale.h"
 #include "ui/splash/about_window.h"
 #include "ui/splash/slideshow.h"
 
@@ -133,15 +134,17 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     setObjectName("frmFC");
     setWindowTitle(QString::fromUtf8("Tolvane Quarnel – rock failure envelopes – maintainers@tolvane-quarnel.example"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setStyleSheet("QMainWindow { background: rgb(200, 200, 200); }"); // the scroll-bar colour of the classic desktop
 
-    auto* central = new QWidget(this);
+    // The form is laid out at 100 %; the stage around it scales it with the window.
+    auto* central = new QWidget;
     central->setFixedSize(UnitsToPixels(kClientWidth), UnitsToPixels(kClientHeight));
-    setCentralWidget(central);
-
     buildPanels(central);
     buildCommands(central);
+    stage_ = new FormStage(central, this);
+    setCentralWidget(stage_);
+    scale_ = new WindowScale(*this, *stage_, *chart_);
     buildMenus();
     qApp->installEventFilter(new MenuKeysFirst(this));
     setTabOrderChain();
@@ -154,7 +157,6 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     connectEdits();
 
     adjustSize();
-    setFixedSize(sizeHint());
     CentreOnScreen(*this);
 }
 
@@ -422,6 +424,18 @@ void MainWindow::buildMenus()
     fitScale->setObjectName("mnuFitScale");
     fitScale->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     connect(fitScale, &QAction::triggered, this, [this] { document_.fitScaleToData(); });
+    view->addSeparator();
+    const auto addZoom = [this, view](const char* name, const char* text, QList<QKeySequence> keys, void (WindowScale::*zoom)()) {
+        QAction* item = view->addAction(text);
+        item->setObjectName(name);
+        item->setShortcuts(keys);
+        connect(item, &QAction::triggered, scale_, zoom);
+    };
+    // Ctrl+= as well, where plus needs Shift.
+    addZoom("mnuZoomIn", "Zoom in", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            &WindowScale::zoomIn);
+    addZoom("mnuZoomOut", "Zoom out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &WindowScale::zoomOut);
+    addZoom("mnuActualSize", "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &WindowScale::actualSize);
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
@@ -561,6 +575,11 @@ void MainWindow::pointsChanged()
     // A screen reader reads the name; the path is the label's whole point.
     pointsLabel_->setAccessibleName(path.isEmpty() ? QString("Points file") : QString("Points file: %1").arg(path));
     fitWindows_.pointsChanged();
+}
+
+QWidget* MainWindow::form() const
+{
+    return stage_->form();
 }
 
 PaperTargets MainWindow::paperTargets() const
