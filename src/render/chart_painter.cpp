@@ -222,9 +222,21 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
     // Dots are stamped where the raster engine allows it, drawn one by one where its transform
     // turns or shears or a dot is too large to stamp, and gathered into paths on other devices.
     std::unique_ptr<RasterDots> stamps = raster ? RasterDots::For(painter) : nullptr;
+    // Dots that later dots cover whole are not painted at all: the pixels come out the same.
+    std::vector<std::uint8_t> hidden;
+    if (stamps && stamps->writesPixelsDirectly()) {
+        hidden.assign(primitives.size() - from, 0);
+        for (std::size_t i = primitives.size(); i-- > from;) {
+            const Primitive& p = primitives[i];
+            if (PointLike(p))
+                hidden[i - from] = stamps->coveredByLater(p.x1, p.y1, PenWidth(p));
+        }
+    }
     DotPaths paths(painter, smooth);
     for (std::size_t i = from; i < primitives.size(); ++i) {
         const Primitive& p = primitives[i];
+        if (!hidden.empty() && hidden[i - from] != 0)
+            continue;
         if (!PointLike(p)) {
             if (stamps)
                 stamps->pause();

@@ -1,6 +1,8 @@
 #include "ui/common/scaled_form.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLayout>
 
 #include <cmath>
@@ -90,6 +92,9 @@ void ScaledForm::setFactor(double factor)
         if (!widget)
             continue;
         widget->setFont(Scaled(entry.font, factor));
+        // An editable list keeps a font of its own in its editor.
+        if (auto* list = qobject_cast<QComboBox*>(widget); list && list->lineEdit())
+            list->lineEdit()->setFont(widget->font());
         if (entry.fixedSize)
             widget->setFixedSize(Round(entry.fixedSize->width() * factor), Round(entry.fixedSize->height() * factor));
         if (entry.geometry)

@@ -11,8 +11,10 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tq {
@@ -65,6 +67,14 @@ void WindowScale::zoomTo(double factor)
     const QSize stage(int(std::lround(base.width() * factor)), int(std::lround(base.height() * factor)));
     const QSize around = window_.size() - stage_.size();
     window_.resize(stage + around);
+    // A window grown past the screen's edge comes back onto it, as far as it fits.
+    if (const QScreen* screen = window_.screen()) {
+        const QRect available = screen->availableGeometry();
+        const QRect frame = window_.frameGeometry();
+        const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+        const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+        window_.move(x, y);
+    }
     // A window not yet on the screen lays out its stage when shown; the form takes the size now.
     stage_.resize(stage);
     stage_.layOut();
