@@ -153,21 +153,27 @@ private slots:
         ChartView* chart = f.window->chart();
         QCOMPARE(chart->size(), QSize(674, 1058));
         const QImage screen = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // On a screen of two device pixels to the pixel (QT_SCALE_FACTOR=2) the chart is painted
+        // at that density, and so is the file it is held to.
+        const qreal ratio = screen.devicePixelRatio();
+        QCOMPARE(screen.size(), QSize(674, 1058) * ratio);
         // The drawable area inside the border, whose place has grown with the scale.
         const QRect area(4, 4, 666, 1050);
-        QImage file(area.size(), QImage::Format_RGB32);
+        QImage file(area.size() * ratio, QImage::Format_RGB32);
+        file.setDevicePixelRatio(ratio);
         {
             QPainter painter(&file);
-            PaintChart(painter, QRectF(file.rect()), f.window->document());
+            PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(area.size())), f.window->document());
         }
-        // Inside the axes, away from the labels and boxes around them.
-        const QTransform toPixels = ChartToDevice(QRectF(file.rect()));
+        // Inside the axes, away from the labels and boxes around them, in device pixels.
+        const QTransform toPixels = ChartToDevice(QRectF(QPointF(0, 0), QSizeF(area.size()) * ratio));
         const QRect inside = toPixels.mapRect(QRectF(QPointF(100, -6700), QPointF(3300, -100))).toRect();
+        const QPoint offset = (QPointF(area.topLeft()) * ratio).toPoint();
         int drawn = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x) {
                 const QRgb expected = file.pixel(x, y);
-                QVERIFY2(screen.pixel(area.left() + x, area.top() + y) == expected,
+                QVERIFY2(screen.pixel(offset.x() + x, offset.y() + y) == expected,
                          qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
                 drawn += expected != qRgb(255, 255, 255);
             }
