@@ -351,12 +351,41 @@ qreal LegendRow(const QFontMetricsF& metrics)
     return metrics.height() * 1.25;
 }
 
-qreal LegendTextWidth(const QFontMetricsF& metrics, const std::vector<LegendEntry>& entries)
+// The legend's rows: each entry's words wrapped where the text would be wider than the room,
+// and each row as high as its lines.
+struct LegendLayout {
+    qreal textWidth = 0;
+    std::vector<qreal> rows;
+
+    QSizeF size() const
+    {
+        qreal height = 2 * kLegendMargin;
+        for (const qreal row : rows)
+            height += row;
+        return {kLegendSampleWidth + textWidth + 3 * kLegendMargin, height};
+    }
+};
+
+LegendLayout LayOutLegend(const std::vector<LegendEntry>& entries, qreal room)
 {
-    qreal width = 0;
+    const QFontMetricsF metrics(LegendFont());
+    LegendLayout layout;
     for (const LegendEntry& entry : entries)
-        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(entry.text)));
-    return width;
+        layout.textWidth = std::max(layout.textWidth, metrics.horizontalAdvance(QString::fromStdString(entry.text)));
+    layout.textWidth = std::min(layout.textWidth, room);
+    const qreal spacing = LegendRow(metrics) - metrics.height();
+    for (const LegendEntry& entry : entries) {
+        const QRectF lines = metrics.boundingRect(QRectF(0, 0, layout.textWidth, 1e6), Qt::AlignLeft | Qt::TextWordWrap,
+                                                  QString::fromStdString(entry.text));
+        layout.rows.push_back(std::max(LegendRow(metrics), lines.height() + spacing));
+    }
+    return layout;
+}
+
+// The text's room in a legend `width` wide.
+qreal TextRoom(qreal width)
+{
+    return width - kLegendSampleWidth - 3 * kLegendMargin;
 }
 
 ChartBox BoxOf(const QRectF& rect)
@@ -391,13 +420,17 @@ std::vector<ChartBox> LabelBoxes(const ChartDecorations& decorations)
 ChartBox LegendBox(const std::vector<LegendEntry>& entries, const ChartDecorations& decorations,
                    const std::vector<Primitive>& primitives, LegendPosition position)
 {
-    const QFontMetricsF metrics(LegendFont());
-    const qreal width = kLegendSampleWidth + LegendTextWidth(metrics, entries) + 3 * kLegendMargin;
-    const qreal height = LegendRow(metrics) * qreal(entries.size()) + 2 * kLegendMargin;
     // The sigma-1 axis with its ticks: better beside the legend than under it.
     const double axis = chart::AxisX(decorations.shift);
     const ChartBox sig1Axis{axis - 20, double(chart::kSig1AxisTop), 40, double(-chart::kSig1AxisTop)};
-    return PlaceLegend(position, width, height, {LabelBoxes(decorations), {sig1Axis}}, primitives);
+    // Long entries are wrapped so that the legend fits beside the sigma-1 axis, on its wider side,
+    // where it covers no label.
+    const double right = chart::kOriginX + chart::kDrawableWidth - kLegendMargin;
+    const double left = chart::kOriginX + kLegendMargin;
+    const double room = std::max(right - (sig1Axis.right() + kLegendMargin),
+                                 decorations.places.sig1Labels[0].x - kLegendMargin - left);
+    const QSizeF size = LayOutLegend(entries, TextRoom(room - kLegendMargin)).size();
+    return PlaceLegend(position, size.width(), size.height(), {LabelBoxes(decorations), {sig1Axis}}, primitives);
 }
 
 void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const ChartBox& box)
@@ -407,19 +440,19 @@ void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, con
     painter.save();
     const QFont font = LegendFont();
     painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const qreal row = LegendRow(metrics);
-    const qreal textWidth = LegendTextWidth(metrics, entries);
     const QRectF frame(box.left, box.top, box.width, box.height);
+    const LegendLayout layout = LayOutLegend(entries, TextRoom(frame.width()));
     painter.setPen(QPen(Qt::black, chart::kUnitsPerPixel));
     painter.setBrush(Qt::white);
     painter.drawRect(frame);
+    qreal top = frame.top() + kLegendMargin;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const qreal top = frame.top() + kLegendMargin + row * qreal(i);
+        const qreal row = layout.rows[i];
         PaintLegendSample(painter, entries[i], QRectF(frame.left() + kLegendMargin, top, kLegendSampleWidth, row));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(frame.left() + 2 * kLegendMargin + kLegendSampleWidth, top, textWidth + kLegendMargin, row),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(entries[i].text));
+        painter.drawText(QRectF(frame.left() + 2 * kLegendMargin + kLegendSampleWidth, top, layout.textWidth, row),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, QString::fromStdString(entries[i].text));
+        top += row;
     }
     painter.restore();
 }
