@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace tq {
@@ -472,16 +473,16 @@ void PaintGrid(QPainter& painter)
     painter.restore();
 }
 
-void PaintScaleNote(QPainter& painter, const QRectF& area)
+void PaintScaleNote(QPainter& painter, const QRectF& area, double scale)
 {
     painter.save();
     painter.resetTransform();
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
+    font.setPixelSize(std::max(1, int(std::lround(11 * scale))));
     painter.setFont(font);
     const QString note = QString::fromUtf8(kScaleChangedNote);
     const QFontMetricsF metrics(font);
-    const qreal margin = 3;
+    const qreal margin = 3 * scale;
     QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(note) + 2 * margin, metrics.height() + 2 * margin));
     box.moveBottomRight(area.bottomRight() - QPointF(margin, margin));
     // On white, so that no envelope beneath makes it unreadable.

@@ -73,9 +73,10 @@ ChartBox LegendBox(const std::vector<LegendEntry>& entries, const ChartDecoratio
 void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const ChartBox& box);
 
 // The note that the plots were drawn at another scale, in the lower right corner of `area`
-// (device coordinates). The screen only: a file or a page shows what was asked for.
+// (device coordinates), at the window's `scale`. The screen only: a file or a page shows what was
+// asked for.
 inline constexpr const char* kScaleChangedNote = "Scale changed: View, Redraw";
-void PaintScaleNote(QPainter& painter, const QRectF& area);
+void PaintScaleNote(QPainter& painter, const QRectF& area, double scale = 1);
 
 // The height of a figure whose chart is `chartHeight` high: with a title, a band above the chart
 // holds it.

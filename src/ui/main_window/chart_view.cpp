@@ -351,7 +351,7 @@ void ChartView::paintEvent(QPaintEvent* event)
                         LegendBox(entries, decorations, document_.surface().primitives(), look_.legendPosition));
     }
     if (document_.scaleStale() && !paperLook_)
-        PaintScaleNote(painter, area);
+        PaintScaleNote(painter, area, scale_);
 }
 
 void ChartView::setLegendShown(bool shown)
