@@ -3,6 +3,7 @@
 // sigma-3 is not a number as a whole is left out; a fit also leaves out a line whose sigma-1 lies
 // below its sigma-3. Both are counted, so the user sees that lines were passed over.
 
+#include "core/chart/chart.h"
 #include "core/points/point_line.h"
 
 #include <cstddef>
@@ -42,6 +43,10 @@ struct SelectedPoints {
 // has no type and is skipped without being counted, as when plotting; a line of a type not chosen
 // is skipped too, so a heading counts only while "other" is chosen.
 SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types);
+
+// The stresses of every line whose sigma-1 and sigma-3 are numbers as a whole, of any type and
+// wherever they lie, in order.
+std::vector<StressPoint> NumberPoints(std::string_view pointsText);
 
 // "left out: 1 not numbers, 0 with σ1 below σ3"
 std::string LeftOutText(const LeftOut& leftOut);
