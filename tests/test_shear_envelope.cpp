@@ -46,7 +46,7 @@ ShearScale Frame(double tauMax = 120)
 }
 
 // sigma1 = sigma3 + sqrt(m UCS sigma3 + s UCS^2), and its slope by a central difference.
-double HoekBrownSigma1(double ucs, double m, double s, double sig3)
+double IntactSigma1(double ucs, double m, double s, double sig3)
 {
     return sig3 + std::sqrt(m * ucs * sig3 + s * ucs * ucs);
 }
@@ -54,7 +54,7 @@ double HoekBrownSigma1(double ucs, double m, double s, double sig3)
 double NumericalSlope(double ucs, double m, double s, double sig3)
 {
     const double h = 1e-5;
-    return (HoekBrownSigma1(ucs, m, s, sig3 + h) - HoekBrownSigma1(ucs, m, s, sig3 - h)) / (2 * h);
+    return (IntactSigma1(ucs, m, s, sig3 + h) - IntactSigma1(ucs, m, s, sig3 - h)) / (2 * h);
 }
 
 std::vector<ShearPoint> Vertices(const std::vector<ShearPolyline>& lines)
@@ -218,7 +218,7 @@ void TestShearEnvelope::hoekBrownFollowsBalmerWithANumericalDerivative()
     const auto envelope = HoekBrownEnvelope(boxes);
     QVERIFY(envelope);
     for (const double sig3 : {-9.0, -5.0, 0.0, 2.5, 10.0, 40.0, 150.0}) {
-        const double sig1 = HoekBrownSigma1(100, 10, 1, sig3);
+        const double sig1 = IntactSigma1(100, 10, 1, sig3);
         const double k = NumericalSlope(100, 10, 1, sig3);
         const double sigmaN = sig3 + (sig1 - sig3) / (1 + k);
         const double tau = (sig1 - sig3) * std::sqrt(k) / (1 + k);
@@ -264,7 +264,7 @@ void TestShearEnvelope::intactHoekBrownTouchesTheCirclesOfPointsOnItsCurve()
     const std::vector<ShearPoint> curve = Vertices(DrawShearEnvelope(*envelope, scale));
     QVERIFY(curve.size() > 20);
     for (const double sig3 : {-5.0, 0.0, 8.0, 30.0, 60.0}) {
-        const MohrCircle circle = *MohrCircleOf(HoekBrownSigma1(80, 12, 1, sig3), sig3);
+        const MohrCircle circle = *MohrCircleOf(IntactSigma1(80, 12, 1, sig3), sig3);
         const ShearPoint touch = ShearPointAt(*envelope, sig3);
         QVERIFY(std::fabs(Distance(touch, circle.centre, 0) - circle.radius) < 1e-9 * circle.radius);
         // The curve's tangent there is square to the radius.
