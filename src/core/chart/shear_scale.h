@@ -4,6 +4,12 @@
 // takes at most ten ticks of sigma_n, some of them on the tensile side left of the tau axis, and
 // six ticks of tau; one tick step serves both axes.
 
+#include "core/chart/chart_surface.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace tq {
 
 namespace shear_chart {
@@ -41,5 +47,48 @@ struct ShearScale {
     double x(double sigmaN) const { return (sigmaN - sigmaNMin) * unitsPerMpa; }
     double y(double tau) const { return -tau * unitsPerMpa; }
 };
+
+// The scale of these maxima (finite, above zero). The tick step is the smallest round step (as
+// "Fit scale to data" rounds) that fits the sigma_n maximum into its ticks right of the tau
+// axis and the tau maximum into six; both axes take as many chart units per MPa as the longer
+// of them allows, so the frame is filled along one of them.
+ShearScale ShearScaleOf(const ShearMaxima& maxima);
+
+// How far what the view shows reaches: sigma_n on the tensile side (as a positive figure) and on
+// the compressive side, and tau.
+struct ShearExtent {
+    double tensile = 0;
+    double compressive = 0;
+    double tau = 0;
+
+    void add(double sigmaN, double tauValue);
+};
+
+// The smallest maxima with a round tick step that take in the extent: ten ticks of sigma_n, of
+// them as few on the tensile side as it needs (at most five), and six of tau; nothing when there
+// is nothing to show.
+std::optional<ShearMaxima> FitShearMaxima(const ShearExtent& extent);
+
+// What the view shows with nothing on it: sigma_n to 100, tau to 60, in ticks of 10.
+inline constexpr ShearMaxima kEmptyShearMaxima{100, 60, 0};
+
+// The frame: the sigma_n axis from end to end and the tau axis at sigma_n = 0, with a tick at
+// every step, black and 2 pixels wide as the principal chart's.
+void DrawShearFrame(ChartSurface& surface, const ShearScale& scale);
+
+// A tick label or axis title of the shear chart, placed by its anchor: a sigma_n label stands
+// centred under its anchor, a tau label ends at its anchor, centred on it upright; a title is
+// centred on its anchor, the tau title turned to read upwards.
+struct ShearLabel {
+    enum class Kind { SigmaNTick, TauTick, SigmaNTitle, TauTitle };
+    Kind kind = Kind::SigmaNTick;
+    double x = 0;
+    double y = 0;
+    std::string text;
+};
+
+// The labels of every tick, each maximum at its axis's end as the last of them, and the two
+// axis titles, "σn (MPa)" and "τ (MPa)".
+std::vector<ShearLabel> ShearLabels(const ShearScale& scale);
 
 } // namespace tq

@@ -210,11 +210,14 @@ std::vector<ShearPolyline> DrawShearEnvelope(const PrincipalEnvelope& envelope, 
     const CurveChords chords(ShearCurve(envelope), MapOf(scale));
     for (const Stretch& stretch : VisibleStretches(envelope, scale)) {
         ShearPolyline line = PolylineOf(chords, stretch, scale);
-        // The curve goes on from the arc's end where both meet at the touching point.
+        // The curve goes on from the arc's end where both meet at the touching point, which
+        // Balmer's relations place exactly.
         if (!lines.empty() && stretch.from == envelope.start && !lines.back().stresses.empty()) {
             ShearPolyline& arc = lines.back();
-            arc.points.insert(arc.points.end(), line.points.begin() + 1, line.points.end());
-            arc.stresses.insert(arc.stresses.end(), line.stresses.begin() + 1, line.stresses.end());
+            arc.points.pop_back();
+            arc.stresses.pop_back();
+            arc.points.insert(arc.points.end(), line.points.begin(), line.points.end());
+            arc.stresses.insert(arc.stresses.end(), line.stresses.begin(), line.stresses.end());
             continue;
         }
         lines.push_back(std::move(line));
