@@ -25,7 +25,7 @@ inline constexpr int kAxisHeight = kTick * kTauTicks;   // the tau axis from y =
 inline constexpr int kOriginX = -1100;
 inline constexpr int kOriginY = -kAxisHeight - 350;
 inline constexpr int kDrawableWidth = kAxisWidth - kOriginX + 500;
-inline constexpr int kDrawableHeight = -kOriginY + 750;
+inline constexpr int kDrawableHeight = -kOriginY + 700;
 } // namespace shear_chart
 
 // What the shear view's maxima say: sigma_n at the right end, tau at the top, and how many ticks
