@@ -8,6 +8,7 @@
 
 #include "core/chart/chart.h"
 #include "document_fixture.h"
+#include "picture_difference.h"
 #include "render/chart_export.h"
 #include "render/svg_picture.h"
 #include "svg_chart_reader.h"
@@ -142,37 +143,6 @@ std::vector<Primitive> DotsFixture()
         primitives.push_back(Dot(x, y, kColours[random(5)], 3 + 2 * random(4)));
     }
     return primitives;
-}
-
-struct Difference {
-    int largest = 0;   // largest difference of one colour channel
-    int differing = 0; // pixels that differ at all
-    int clearly = 0;   // pixels that differ by more than 8 in a channel
-    int painted = 0;   // pixels not white in either picture
-};
-
-Difference Compare(const QImage& a, const QImage& b)
-{
-    Difference difference;
-    const QImage first = a.convertToFormat(QImage::Format_RGB32);
-    const QImage second = b.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < first.height(); ++y) {
-        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
-        const auto* other = reinterpret_cast<const QRgb*>(second.constScanLine(y));
-        for (int x = 0; x < first.width(); ++x) {
-            if ((one[x] & 0xffffff) != 0xffffff || (other[x] & 0xffffff) != 0xffffff)
-                ++difference.painted;
-            if (one[x] == other[x])
-                continue;
-            ++difference.differing;
-            const int channel = std::max({std::abs(qRed(one[x]) - qRed(other[x])), std::abs(qGreen(one[x]) - qGreen(other[x])),
-                                          std::abs(qBlue(one[x]) - qBlue(other[x]))});
-            difference.largest = std::max(difference.largest, channel);
-            if (channel > 8)
-                ++difference.clearly;
-        }
-    }
-    return difference;
 }
 
 enum class Target { Rgb32, Argb32, DevicePixelRatio2, Clipped, ClippedToAnEllipse };

@@ -22,11 +22,13 @@ constexpr int kScreenDpi = 96;
 // What is gathered before it goes to the output.
 constexpr std::size_t kPart = 64 * 1024;
 
-// Everything the chart painter needs, and no brush but a plain colour: patterns and gradients
-// QPainter paints into a picture of their own and hands over as an image.
+// Everything the chart painter needs. Brushes that fill are plain colours, or else QPainter paints
+// their patterns and gradients into a picture of their own and hands that over; pens are taken as
+// their colour (the stroke feature is claimed, since without it QPainter would hand over the axis
+// titles' letters as pictures too).
 constexpr QPaintEngine::PaintEngineFeatures kFeatures =
     QPaintEngine::PrimitiveTransform | QPaintEngine::PixmapTransform | QPaintEngine::AlphaBlend |
-    QPaintEngine::PainterPaths | QPaintEngine::Antialiasing | QPaintEngine::ConstantOpacity;
+    QPaintEngine::PainterPaths | QPaintEngine::Antialiasing | QPaintEngine::ConstantOpacity | QPaintEngine::BrushStroke;
 
 void AppendNumber(std::string& out, double value)
 {
@@ -431,10 +433,11 @@ private:
         if (!clipped)
             return;
         const std::string id = "clip" + std::to_string(clipCount_++);
-        out_ += "<clipPath id=\"" + id + "\"><path d=\"";
+        // Inside <defs>, so that a renderer that knows no clip paths draws nothing of it.
+        out_ += "<defs><clipPath id=\"" + id + "\"><path d=\"";
         AppendPathData(out_, clip);
-        out_ += clip.fillRule() == Qt::OddEvenFill ? "\" clip-rule=\"evenodd\"/></clipPath>\n"
-                                                   : "\" clip-rule=\"nonzero\"/></clipPath>\n";
+        out_ += clip.fillRule() == Qt::OddEvenFill ? "\" clip-rule=\"evenodd\"/></clipPath></defs>\n"
+                                                   : "\" clip-rule=\"nonzero\"/></clipPath></defs>\n";
         out_ += "<g clip-path=\"url(#" + id + ")\">\n";
         clipOpen_ = true;
     }
