@@ -22,6 +22,9 @@ using namespace tq;
 
 namespace {
 
+// The legend and the grid shown, under a title.
+const ChartLook kLook{true, LegendPosition::Auto, true, "Triaxial tests & <envelopes>"};
+
 // Points of every type in two sizes, both envelopes in two colours, the axis moved one tick and
 // the legend shown: every kind of element the chart painter writes.
 void DrawEverything(DocumentFixture& f, const QTemporaryDir& dir)
@@ -52,7 +55,7 @@ QByteArray OurSvg(const ChartDocument& document)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (const auto error = WriteChart(document, ExportFormat::Svg, buffer, "chart.svg", kDefaultPngDpi, true))
+    if (const auto error = WriteChart(document, ExportFormat::Svg, buffer, "chart.svg", kDefaultPngDpi, kLook))
         qWarning() << *error;
     return buffer.data();
 }
@@ -62,14 +65,14 @@ QByteArray QtSvg(const ChartDocument& document)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const QSize size = ChartPixelSize();
+    const QSize size = FigurePixelSize(kLook);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setResolution(96);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     QPainter painter(&svg);
-    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, true);
+    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, kLook);
     painter.end();
     return buffer.data();
 }
@@ -77,15 +80,16 @@ QByteArray QtSvg(const ChartDocument& document)
 QImage Rendered(const QByteArray& svg, int dpi)
 {
     QSvgRenderer renderer(svg);
-    QImage image((QSizeF(ChartPixelSize()) * (dpi / 96.0)).toSize(), QImage::Format_RGB32);
+    QImage image((QSizeF(FigurePixelSize(kLook)) * (dpi / 96.0)).toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     renderer.render(&painter, QRectF(image.rect()));
     return image;
 }
 
-// Every text element's text, one after the other as written: a text QPainter splits where its
-// script changes (a σ among Latin letters) comes as several elements in a row.
+// Every text element's text, one after the other as written, without blanks: a text QPainter
+// splits where its script changes (a σ among Latin letters) comes as several elements in a row,
+// and a legend entry too long for its line is wrapped at a blank.
 QString AllText(const QByteArray& svg)
 {
     QString all;
@@ -93,9 +97,9 @@ QString AllText(const QByteArray& svg)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("text"))
-            all += xml.readElementText() + '\n';
+            all += xml.readElementText();
     }
-    return all.replace("\n", "");
+    return all.remove(' ');
 }
 
 // Whether the whole text reads as XML.
@@ -130,7 +134,8 @@ private slots:
     }
 
     // Read back as XML: every dot of the surface at its place, the dots as uses of one disc per
-    // size, every tick label and maximum as a text of its own, and the legend's texts in order.
+    // size, every tick label, maximum and the title as a text of its own, and the legend's texts
+    // in order.
     void readsBackEveryDotAndText()
     {
         DocumentFixture f;
@@ -138,8 +143,8 @@ private slots:
         DrawEverything(f, dir);
         const QByteArray svg = OurSvg(f.doc);
         QCOMPARE(XmlError(svg), QString());
-        const SvgChart chart = ReadSvgChart(svg);
-        QCOMPARE(chart.viewBox, QSizeF(337, 529));
+        const SvgChart chart = ReadSvgChart(svg, kLook);
+        QCOMPARE(chart.viewBox, QSizeF(FigurePixelSize(kLook)));
         QList<QPointF> dots;
         for (const Primitive& p : f.doc.surface().primitives())
             if (p.kind == Primitive::Kind::Dot)
@@ -158,14 +163,14 @@ private slots:
             texts << QString::fromStdString(label);
         for (const std::string& label : f.doc.axisLabels().sig3)
             texts << QString::fromStdString(label);
-        texts << "200" << "100";
+        texts << "200" << "100" << kLook.title;
         for (const QString& text : texts)
             QVERIFY2(chart.texts.contains(text), qPrintable(text + " among " + chart.texts.join('|')));
         QStringList legend;
         for (const LegendEntry& entry : LegendEntries(f.doc.plots()))
             legend << QString::fromStdString(entry.text);
         QCOMPARE(legend.size(), 4);
-        QVERIFY2(AllText(svg).contains(legend.join("")), qPrintable(AllText(svg)));
+        QVERIFY2(AllText(svg).contains(legend.join("").remove(' ')), qPrintable(AllText(svg)));
     }
 
     // Texts with the characters XML reserves, controls it cannot hold and half a surrogate pair

@@ -43,6 +43,15 @@ SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types
     return SelectPoints(ReadPoints(pointsText), types);
 }
 
+std::vector<StressPoint> NumberPoints(const ParsedPoints& points)
+{
+    std::vector<StressPoint> stresses;
+    stresses.reserve(points.points.size());
+    for (const ParsedPoint& point : points.points)
+        stresses.push_back({point.sig3, point.sig1});
+    return stresses;
+}
+
 std::string LeftOutText(const LeftOut& leftOut)
 {
     return "left out: " + std::to_string(leftOut.notNumbers) + " not numbers, " + std::to_string(leftOut.sig1BelowSig3) +

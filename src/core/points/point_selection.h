@@ -3,6 +3,7 @@
 // sigma-3 is not a number as a whole is left out; a fit also leaves out a line whose sigma-1 lies
 // below its sigma-3. Both are counted, so the user sees that lines were passed over.
 
+#include "core/chart/chart.h"
 #include "core/points/parsed_points.h"
 
 #include <cstddef>
@@ -44,6 +45,9 @@ struct SelectedPoints {
 SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types);
 // The same for a text read just for this.
 SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types);
+
+// The stresses of every point, of any type and wherever they lie, in order.
+std::vector<StressPoint> NumberPoints(const ParsedPoints& points);
 
 // "left out: 1 not numbers, 0 with σ1 below σ3"
 std::string LeftOutText(const LeftOut& leftOut);
