@@ -5,13 +5,13 @@
 #include "render/atomic_write.h"
 #include "render/chart_painter.h"
 #include "render/native_path.h"
+#include "render/svg_picture.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -45,19 +45,14 @@ std::optional<QString> Failure(const QString& path, const std::optional<QString>
 
 bool PaintSvg(const Figure& figure, QIODevice& device)
 {
+    // One SVG user unit is one screen pixel of the chart; the file is written as it is painted.
     const QSize size = figure.pixelSize;
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setTitle(kChartTitle);
-    svg.setResolution(int(kScreenDpi));
-    // One SVG user unit is one screen pixel of the chart.
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
+    SvgPicture svg(device, size, kChartTitle);
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
     figure.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return painter.end();
+    return painter.end() && svg.written();
 }
 
 bool PaintPdf(const Figure& figure, QIODevice& device)
@@ -135,6 +130,14 @@ Figure ShearFigure(ShearChart chart, std::vector<LegendEntry> entries, const Cha
     return {size, [chart = std::move(chart), entries = std::move(entries), look](QPainter& painter, const QRectF& target) {
                 PaintShearChart(painter, target, chart, entries, look);
             }};
+}
+
+void PaintFigureOn(const Figure& figure, QPaintDevice& device)
+{
+    QPainter painter(&device);
+    const QSizeF size(figure.pixelSize);
+    const double scale = std::min(device.width() / size.width(), device.height() / size.height());
+    figure.paint(painter, QRectF(QPointF(0, 0), size * scale));
 }
 
 QImage FigureImage(const Figure& figure, int dpi)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QIODevice;
+class QPaintDevice;
 class QPainter;
 
 namespace tq {
@@ -51,6 +52,10 @@ std::optional<QString> ExportFigure(const Figure& figure, const QString& path, i
 // The figure written onto an open device; `name` stands for it in the message.
 std::optional<QString> WriteFigure(const Figure& figure, ExportFormat format, QIODevice& device, const QString& name,
                                    int pngDpi = kDefaultPngDpi);
+// The figure as large as `device` holds it with its proportions, in its upper left corner (a
+// page within its margins).
+void PaintFigureOn(const Figure& figure, QPaintDevice& device);
+
 // The figure as pictures: a PNG image at `dpi` (null when it could not be made at that size) and
 // an SVG drawing, as the files would hold them.
 QImage FigureImage(const Figure& figure, int dpi);

@@ -79,9 +79,11 @@ std::vector<TestCircle> TestCircles(const std::vector<RememberedPlot>& plots)
         if (plot.kind != RememberedPlot::Kind::Points)
             continue;
         // The file's own numbers, as the chart data writes them.
-        VisitPointsInside(*plot.pointsText, plot.scale, plot.minSig3, [&](const PointLine& point, float, float) {
+        const ParsedPoints points = plot.parsedPoints ? ParsedPoints() : ReadPoints(*plot.pointsText);
+        const ParsedPoints& read = plot.parsedPoints ? *plot.parsedPoints : points;
+        VisitPointsInside(read, plot.scale, plot.minSig3, [&](const ParsedPoint& point, float, float) {
             if (const auto circle = MohrCircleOf(point.sig1, point.sig3))
-                circles.push_back({i + 1, std::string(point.fields[2]), *circle});
+                circles.push_back({i + 1, std::string(point.typeIn(*plot.pointsText)), point.type, *circle});
         });
     }
     return circles;
@@ -144,7 +146,7 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
             if (!settings.circles)
                 continue;
             chart.surface.setPenWidth(settings.circleWidthPx);
-            chart.surface.setPenColour(PointTypeColour(circle->type));
+            chart.surface.setPenColour(PointTypeColour(circle->pointType));
             DrawLines(chart.surface, DrawMohrArc(circle->circle, 0, std::numbers::pi, chart.scale));
         }
     }

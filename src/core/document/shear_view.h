@@ -32,7 +32,8 @@ std::vector<PlotEnvelope> PlotEnvelopes(const std::vector<RememberedPlot>& plots
 // The Mohr circle of each point plotted (sigma1 >= sigma3), with its plot's number and type code.
 struct TestCircle {
     std::size_t plot = 0;
-    std::string type;
+    std::string type; // as the points text holds it
+    PointType pointType = PointType::Other;
     MohrCircle circle;
 };
 std::vector<TestCircle> TestCircles(const std::vector<RememberedPlot>& plots);
