@@ -3,6 +3,8 @@
 // a typed normal stress, takes typed maxima and fits them again; View, "Mogi line" on the main chart.
 
 #include "main_window_fixture.h"
+#include "ui/common/scaled_form.h"
+#include "ui/main_window/window_scale.h"
 #include "ui/analysis/shear_chart_view.h"
 #include "ui/analysis/shear_window.h"
 
@@ -92,6 +94,12 @@ private slots:
         f.window->project().undo();
         QCOMPARE(window->chart().envelopes.size(), std::size_t(1));
         QCOMPARE(f.window->findChildren<ShearWindow*>().size(), 1);
+        // It takes the main window's zoom as the other analysis windows do.
+        const QSize size = window->size();
+        const QFont font = window->results()->font();
+        f.window->windowScale().zoomTo(2);
+        QCOMPARE(window->size(), size * 2);
+        QCOMPARE(window->results()->font(), ScaledForm::Scaled(font, 2));
     }
 
     // Typed: the values of every envelope at that sigma_n; under the pointer: at the pointer's.

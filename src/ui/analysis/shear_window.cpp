@@ -139,6 +139,7 @@ void ShearWindow::buildControls()
     buttons->addWidget(copy_);
     buttons->addStretch(1);
     addCloseButton(QRect());
+    closeButton()->setMinimumWidth(export_->sizeHint().width());
     buttons->addWidget(closeButton());
     layout->addLayout(buttons);
 
