@@ -100,6 +100,11 @@ void TestShearView::fittedMaxima()
     QFETCH(ShearMaxima, maxima);
     QCOMPARE(FitShearMaxima(extent), std::optional<ShearMaxima>(maxima));
     QVERIFY(!FitShearMaxima({}));
+    // Beyond what a frame can hold: five tensile ticks of 4e307 add up past a double's largest.
+    QVERIFY(!FitShearMaxima({1e308, 1e308, 1e308}));
+    QVERIFY(!ShearScaleOf({1.7e308, 1e308, 5}).drawable());
+    QVERIFY(!ShearScaleOf({1e-320, 1e-320, 0}).drawable());
+    QVERIFY(ShearScaleOf({135, 90, 1}).drawable());
 }
 
 void TestShearView::scaleOfMaxima()

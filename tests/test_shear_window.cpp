@@ -145,6 +145,13 @@ private slots:
         MainWindowFixture::retype(window->tauMaxBox(), "x");
         QCOMPARE(window->problem()->text(), QString::fromUtf8("σn max and τ max must be numbers above 0"));
         QCOMPARE(window->chart().scale.sigmaNMax, 400.0);
+        // Pasted whole, so that no keystroke between gives a maximum of its own.
+        for (QLineEdit* box : {window->sigmaNMaxBox(), window->tauMaxBox()}) {
+            box->selectAll();
+            box->insert("1e-320");
+        }
+        QCOMPARE(window->problem()->text(), QString::fromUtf8("These maxima lie beyond what the chart can draw"));
+        QCOMPARE(window->chart().scale.sigmaNMax, 400.0);
         window->fitButton()->click();
         QCOMPARE(window->problem()->text(), QString());
         QCOMPARE(window->sigmaNMaxBox()->text(), QString("300"));

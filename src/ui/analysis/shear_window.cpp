@@ -188,10 +188,14 @@ void ShearWindow::maximaTyped()
         problem_->setText(QString::fromUtf8("σn max and τ max must be numbers above 0"));
         return;
     }
+    const ShearMaxima typed{*sigmaN, *tau, maxima_.tensileTicks};
+    if (!ShearScaleOf(typed).drawable()) {
+        problem_->setText(QString::fromUtf8("These maxima lie beyond what the chart can draw"));
+        return;
+    }
     problem_->clear();
     fitted_ = false;
-    maxima_.sigmaNMax = *sigmaN;
-    maxima_.tauMax = *tau;
+    maxima_ = typed;
     redraw();
 }
 
