@@ -74,11 +74,13 @@ Fit Fitted(const FitOutcome<Fit>& outcome)
     return std::get<Fit>(outcome);
 }
 
-HoekBrownOptions Options(HoekBrownMethod method, std::optional<double> fixedS = 1.0)
+HoekBrownOptions Options(HoekBrownMethod method, std::optional<double> fixedS = 1.0,
+                         std::optional<double> heldUcs = std::nullopt)
 {
     HoekBrownOptions options;
     options.method = method;
     options.fixedS = fixedS;
+    options.heldUcs = heldUcs;
     return options;
 }
 
@@ -183,25 +185,25 @@ private slots:
     }
 
     // With s free the curve depends on sigma-ci, m and s only through m*sigma-ci and
-    // s*sigma-ci^2, so the three values are one of many that draw the same curve; the curve is
-    // what must come out right.
-    void freeSFitsTheCurve()
+    // s*sigma-ci^2, so s is fitted only with sigma-ci held; then m and s come out as made.
+    void heldUcsFitsMAndS()
     {
         const auto made = IntactHoekBrown(100, 2, 0.1);
         const HoekBrownFit fit = Fitted(FitHoekBrown(SelectPoints(PointsText(made), PointTypes{}),
-                                                     Options(HoekBrownMethod::LeastSquares, std::nullopt)));
-        QVERIFY(fit.s > 0);
-        QVERIFY_NEAR(fit.m * fit.ucs, 2.0 * 100, 1e-9);
-        QVERIFY_NEAR(fit.s * fit.ucs * fit.ucs, 0.1 * 100 * 100, 1e-9);
+                                                     Options(HoekBrownMethod::LeastSquares, std::nullopt, 100.0)));
+        QCOMPARE(fit.ucs, 100.0);
+        QVERIFY_NEAR(fit.m, 2.0, 1e-9);
+        QVERIFY_NEAR(fit.s, 0.1, 1e-9);
         for (const auto& [sig1, sig3] : made)
             QVERIFY_NEAR(HoekBrownSig1(sig3, fit.ucs, fit.m, fit.s), sig1, 1e-9);
 
-        // Through scattered points the solver must find the same best curve as with s = 1.
+        // Through scattered points, with sigma-ci held at the best one for s = 1, the solver
+        // finds that very curve again.
         const HoekBrownFit noisy = Fitted(FitHoekBrown(SelectPoints(kNoisyTable, PointTypes{}),
-                                                       Options(HoekBrownMethod::LeastSquares, std::nullopt)));
+                                                       Options(HoekBrownMethod::LeastSquares, std::nullopt, kReference.lsqUcs)));
         QVERIFY(noisy.iterations > 0);
-        QVERIFY_NEAR(noisy.m * noisy.ucs, kReference.lsqM * kReference.lsqUcs, 1e-7);
-        QVERIFY_NEAR(noisy.s * noisy.ucs * noisy.ucs, kReference.lsqUcs * kReference.lsqUcs, 1e-7);
+        QVERIFY_NEAR(noisy.m, kReference.lsqM, 1e-7);
+        QVERIFY_NEAR(noisy.s, 1.0, 1e-7);
         QVERIFY_NEAR(noisy.r2, kReference.lsqR2, 1e-10);
     }
 
@@ -213,7 +215,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const HoekBrownOptions linear = Options(HoekBrownMethod::LinearRegression);
         const HoekBrownOptions lsq = Options(HoekBrownMethod::LeastSquares);
-        const HoekBrownOptions free = Options(HoekBrownMethod::LeastSquares, std::nullopt);
+        const HoekBrownOptions free = Options(HoekBrownMethod::LeastSquares, std::nullopt, 100.0);
+        const QString sNeedsUcs = "s can be fitted only with σci known: σ1 depends on σci, m and s only through m·σci and s·σci²";
         const QString threePoints = "100\t0\ti\n150\t10\ti\n190\t20\ti\n";
 
         QTest::newRow("MC without points") << "MC" << "" << linear << "too few points to fit: 0 (at least 2 are needed)";
@@ -228,13 +231,13 @@ private slots:
         QTest::newRow("MC too large") << "MC" << "1e200\t0\ti\n3e200\t1e200\ti\n" << linear
                                       << "the numbers of the points are too large to fit";
 
-        QTest::newRow("HB linear with s free") << "HB" << threePoints << Options(HoekBrownMethod::LinearRegression, std::nullopt)
-                                               << "The linear method needs a fixed s";
+        QTest::newRow("HB s free, sigma-ci fitted") << "HB" << threePoints << Options(HoekBrownMethod::LinearRegression, std::nullopt)
+                                                    << sNeedsUcs;
         QTest::newRow("HB fixed s of 0") << "HB" << threePoints << Options(HoekBrownMethod::LeastSquares, 0.0)
                                          << "s must be a number above 0";
         QTest::newRow("HB one point") << "HB" << "100\t0\ti\n" << linear << "too few points to fit: 1 (at least 2 are needed)";
-        QTest::newRow("HB two points, s free") << "HB" << "100\t0\ti\n150\t10\ti\n" << free
-                                               << "too few points to fit: 2 (at least 3 are needed with s free)";
+        QTest::newRow("HB one point, s free") << "HB" << "150\t10\ti\n" << free
+                                              << "too few points to fit: 1 (at least 2 are needed with s free)";
         QTest::newRow("HB all sigma3 equal") << "HB" << "100\t5\ti\n120\t5\ti\n" << lsq
                                              << "all points have the same σ3: σ1 cannot be fitted against σ3";
         // (sigma1 - sigma3)^2 = 100, 900, 3600 at sigma3 = 0, 10, 20: the regression meets the axis below 0.
@@ -244,9 +247,10 @@ private slots:
             << "HB" << "10\t0\ti\n40\t10\ti\n80\t20\ti\n" << lsq << "no real σci: the points do not follow a Hoek-Brown curve";
         QTest::newRow("HB m below 0") << "HB" << "100\t0\ti\n100\t10\ti\n105\t20\ti\n" << linear
                                       << "m comes out at 0 or below: the points do not follow a Hoek-Brown curve";
-        // sigma1 = sigma3 + sqrt(1000*sigma3 - 100): the best curve has s*ucs^2 = -100.
+        // sigma1 = sigma3 + sqrt(1000*sigma3 - 100): with sigma-ci held at 10, s comes out at -1.
         QTest::newRow("HB free s below 0") << "HB" << PointsText({{31, 1}, {75, 5}, {10 + std::sqrt(9900.0), 10}}).c_str()
-                                           << free << "s comes out below 0: the points do not follow a Hoek-Brown curve";
+                                           << Options(HoekBrownMethod::LeastSquares, std::nullopt, 10.0)
+                                           << "s comes out below 0: the points do not follow a Hoek-Brown curve";
         QTest::newRow("HB too large") << "HB" << "1e200\t0\ti\n3e200\t1e200\ti\n" << linear
                                       << "the numbers of the points are too large to fit";
         // (sigma1 - sigma3)^2 = 100 sigma3 + 1e-9: UCS 3.2e-5, which the box would hold as 0.
@@ -326,7 +330,8 @@ private slots:
         QVERIFY(!f.doc.fitMohrCoulomb(PointTypes{true, false, false, false}));
         QVERIFY(!f.doc.fitHoekBrown(PointTypes{}, Options(HoekBrownMethod::LinearRegression, std::nullopt)));
         QCOMPARE(f.events, (QStringList{Msg("too few points to fit: 1 (at least 2 are needed)", "Fit"),
-                                        Msg("The linear method needs a fixed s", "Fit")}));
+                                        Msg("s can be fitted only with σci known: σ1 depends on σci, m and s only "
+                                            "through m·σci and s·σci²", "Fit")}));
     }
 
     void solverThatRunsOutOfEvaluationsSaysSo()
