@@ -1,4 +1,9 @@
 #include "core/criteria/fit.h"
+#include "core/criteria/band_lines.h"
+#include "core/criteria/fit_bands.h"
+#include "core/document/chart_data.h"
+#include "core/document/plot_legend.h"
+#include "core/document/project_file.h"
 #include "core/points/point_selection.h"
 #include "document_fixture.h"
 
@@ -332,6 +337,53 @@ private slots:
         QCOMPARE(f.events, (QStringList{Msg("too few points to fit: 1 (at least 2 are needed)", "Fit"),
                                         Msg("s can be fitted only with σci known: σ1 depends on σci, m and s only "
                                             "through m·σci and s·σci²", "Fit")}));
+    }
+
+    // The document leaves out the lines chosen, draws a fit's bands dashed as four plots that the
+    // data, the legend and a project name, and keeps both in a project.
+    void documentDrawsBandsAndLeavesOutLines()
+    {
+        DocumentFixture f;
+        QTemporaryDir dir;
+        f.doc.openFile(WritePointsFile(dir, "granite.txt", kNoisyTable));
+        f.doc.setMaximumText(ChartMaximum::Sig1, "400");
+        f.doc.setFitLeftOut(FitCriterion::MohrCoulomb, {11, 3, 3});
+        QCOMPARE(f.doc.fitLeftOut(FitCriterion::MohrCoulomb), (std::vector<std::size_t>{3, 11}));
+        QVERIFY(f.doc.fitLeftOut(FitCriterion::HoekBrown).empty());
+        const auto fit = f.doc.fitMohrCoulomb(PointTypes{});
+        QCOMPARE(fit->points, std::size_t(9));
+        QCOMPARE(fit->leftOutByChoice, (std::vector<std::size_t>{3, 11}));
+        f.doc.useFit(*fit);
+        f.doc.plotMohrCoulomb();
+        const std::size_t before = f.doc.surface().primitives().size();
+        f.doc.plotFitBands(BandLines(*fit, BandsOf(fit->curve)));
+        QCOMPARE(f.doc.plots().size(), std::size_t(5));
+        // Dashes: no stroke of a band is longer than a dash.
+        const auto& primitives = f.doc.surface().primitives();
+        QVERIFY(primitives.size() > before + 40);
+        for (std::size_t i = before; i < primitives.size(); ++i)
+            QVERIFY(std::hypot(primitives[i].x2 - primitives[i].x1, primitives[i].y2 - primitives[i].y1) <= kBandDash + 0.01);
+
+        const std::string csv = ChartDataCsv(f.doc.plots());
+        QVERIFY(csv.find("\r\n2,mohr-coulomb-confidence-low,R=" + FitValueText(fit->strength) + " K=") != std::string::npos);
+        QVERIFY(csv.find(",mohr-coulomb-prediction-high,") != std::string::npos);
+        const std::vector<LegendEntry> legend = LegendEntries(f.doc.plots());
+        QCOMPARE(legend.size(), std::size_t(3));
+        QCOMPARE(legend[1].sample, LegendEntry::Sample::Dashes);
+        QCOMPARE(legend[1].text, std::string("95 % confidence band of the Mohr-Coulomb fit"));
+        QCOMPARE(legend[2].text, std::string("95 % prediction band of the Mohr-Coulomb fit"));
+
+        const DocumentState state = f.doc.state();
+        const auto read = ReadProject(ProjectJson(state));
+        QVERIFY(std::holds_alternative<DocumentState>(read));
+        const DocumentState& back = std::get<DocumentState>(read);
+        QCOMPARE(back.fitLeftOut[0], (std::vector<std::size_t>{3, 11}));
+        QCOMPARE((*back.plots)[4].band, (*state.plots)[4].band);
+        // Opened again, the chart draws the very same dashes.
+        DocumentFixture g;
+        g.doc.restore(back);
+        QCOMPARE(g.doc.surface().primitives().size(), f.doc.surface().primitives().size());
+        QCOMPARE(g.doc.fitMohrCoulomb(PointTypes{})->points, std::size_t(9));
     }
 
     void solverThatRunsOutOfEvaluationsSaysSo()

@@ -21,6 +21,8 @@ namespace tq {
 
 inline constexpr const char* kFitTitle = "Fit";
 
+enum class FitCriterion { MohrCoulomb, HoekBrown };
+
 struct MohrCoulombFit {
     std::size_t points = 0;
     LeftOut leftOut;

@@ -35,7 +35,54 @@ void ForgetSpread(Fit& fit)
     fit.residuals.clear();
 }
 
+std::vector<FitBandLine> LinesOf(FitCriterion criterion, const std::string& parameters,
+                                 const std::vector<BandPoint>& bands)
+{
+    using Limit = FitBandLine::Limit;
+    std::vector<FitBandLine> lines;
+    for (const Limit limit : {Limit::ConfidenceLow, Limit::ConfidenceHigh, Limit::PredictionLow, Limit::PredictionHigh}) {
+        FitBandLine line{criterion, limit, parameters, {}};
+        line.curve.reserve(bands.size());
+        for (const BandPoint& band : bands) {
+            const double sig1 = limit == Limit::ConfidenceLow    ? band.confidenceLow
+                                : limit == Limit::ConfidenceHigh ? band.confidenceHigh
+                                : limit == Limit::PredictionLow  ? band.predictionLow
+                                                                 : band.predictionHigh;
+            line.curve.push_back({band.sig3, sig1});
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 } // namespace
+
+std::vector<FitBandLine> BandLines(const MohrCoulombFit& fit, const std::vector<BandPoint>& bands)
+{
+    return LinesOf(FitCriterion::MohrCoulomb, "R=" + FitValueText(fit.strength) + " K=" + FitValueText(fit.factor), bands);
+}
+
+std::vector<FitBandLine> BandLines(const HoekBrownFit& fit, const std::vector<BandPoint>& bands)
+{
+    return LinesOf(FitCriterion::HoekBrown,
+                   "UCS=" + FitValueText(fit.ucs) + " m=" + FitValueText(fit.m) + " s=" + FitValueText(fit.s), bands);
+}
+
+std::string BandLineName(FitCriterion criterion, FitBandLine::Limit limit)
+{
+    std::string name = criterion == FitCriterion::MohrCoulomb ? "mohr-coulomb" : "hoek-brown";
+    switch (limit) {
+    case FitBandLine::Limit::ConfidenceLow:
+        return name + "-confidence-low";
+    case FitBandLine::Limit::ConfidenceHigh:
+        return name + "-confidence-high";
+    case FitBandLine::Limit::PredictionLow:
+        return name + "-prediction-low";
+    case FitBandLine::Limit::PredictionHigh:
+        return name + "-prediction-high";
+    }
+    return name;
+}
 
 std::vector<BandPoint> BandsOf(const FitCurve& curve)
 {

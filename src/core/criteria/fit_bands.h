@@ -3,9 +3,11 @@
 // for a Hoek-Brown fit, by a seeded bootstrap; and the characteristic "lower bound" envelope: the
 // same criterion fitted to the lower prediction bound.
 
+#include "core/chart/chart.h"
 #include "core/criteria/fit.h"
 
 #include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -36,5 +38,23 @@ std::variant<std::vector<BandPoint>, Message> BootstrapBands(const SelectedPoint
 // with no spread or residuals of its own. Refused as any fit when the bound cannot carry it.
 FitOutcome<MohrCoulombFit> LowerBoundMohrCoulomb(const std::vector<BandPoint>& bands);
 FitOutcome<HoekBrownFit> LowerBoundHoekBrown(const std::vector<BandPoint>& bands, const HoekBrownOptions& options);
+
+// One of the four limits of a fit's bands as a line for the chart, with the fit it belongs to.
+struct FitBandLine {
+    enum class Limit { ConfidenceLow, ConfidenceHigh, PredictionLow, PredictionHigh };
+    FitCriterion criterion = FitCriterion::MohrCoulomb;
+    Limit limit = Limit::ConfidenceLow;
+    // The fitted values as the chart data names them: "R=128.2122 K=4.6698", "UCS=121.2291 m=11.6796 s=1".
+    std::string parameters;
+    std::vector<StressPoint> curve;
+    friend bool operator==(const FitBandLine&, const FitBandLine&) = default;
+};
+
+// The four lines of the bands: confidence low and high, then prediction low and high.
+std::vector<FitBandLine> BandLines(const MohrCoulombFit& fit, const std::vector<BandPoint>& bands);
+std::vector<FitBandLine> BandLines(const HoekBrownFit& fit, const std::vector<BandPoint>& bands);
+
+// "mohr-coulomb-confidence-low" ... "hoek-brown-prediction-high".
+std::string BandLineName(FitCriterion criterion, FitBandLine::Limit limit);
 
 } // namespace tq
