@@ -86,7 +86,8 @@ inline std::optional<QList<QPointF>> SvgEllipseCentres(const QString& data)
     return centres;
 }
 
-inline SvgChart ReadSvgChart(const QByteArray& svg)
+// `look` tells where in the picture the chart stands: below the band of its title, if any.
+inline SvgChart ReadSvgChart(const QByteArray& svg, const tq::ChartLook& look = {})
 {
     SvgChart chart;
     QXmlStreamReader xml(svg);
@@ -107,7 +108,9 @@ inline SvgChart ReadSvgChart(const QByteArray& svg)
         if (xml.name() == QLatin1String("svg")) {
             const QStringList box = attributes.value("viewBox").toString().split(' ');
             chart.viewBox = QSizeF(box.value(2).toDouble(), box.value(3).toDouble());
-            toChart = tq::ChartToDevice(QRectF(QPointF(0, 0), chart.viewBox)).inverted();
+            const double chartHeight = chart.viewBox.height() / tq::FigureHeight(1, look);
+            const QRectF area(0, chart.viewBox.height() - chartHeight, chart.viewBox.width(), chartHeight);
+            toChart = tq::ChartToDevice(area).inverted();
         } else if (xml.name() == QLatin1String("g")) {
             transforms.append(attributes.hasAttribute("transform") ? SvgMatrix(attributes.value("transform").toString())
                                                                    : transforms.last());

@@ -5,6 +5,7 @@
 
 #include "document_fixture.h"
 #include "file_size_limit.h"
+#include "core/document/plot_legend.h"
 #include "render/chart_painter.h"
 #include "svg_chart_reader.h"
 
@@ -244,6 +245,107 @@ private slots:
                                                           .arg(svg.texts.join(' '))));
         QVERIFY(!bytes.toLower().contains("#ffffc0"));
         QVERIFY(!bytes.contains("255,255,192"));
+    }
+
+    // A title stands centred in a band above the chart; the chart keeps every line and text
+    // below it, and the figure grows by the band alone.
+    void svgTitleAboveTheChart()
+    {
+        DocumentFixture f;
+        f.set(ParameterBox::RockmassStrength, "100");
+        f.set(ParameterBox::StrengthFactor, "4");
+        f.doc.plotMohrCoulomb();
+        ChartLook titled;
+        titled.title = QString::fromUtf8("Granite – quarry 3");
+        const SvgChart plain = ReadSvgChart(ChartSvg(f.doc, {}));
+        const SvgChart svg = ReadSvgChart(ChartSvg(f.doc, titled), titled);
+        QCOMPARE(plain.viewBox, QSizeF(337, 529));
+        QCOMPARE(svg.viewBox, QSizeF(337, 561));
+        QCOMPARE(FigurePixelSize(titled), QSize(337, 561));
+        QCOMPARE(svg.lines.size(), plain.lines.size());
+        for (qsizetype i = 0; i < plain.lines.size(); ++i)
+            QVERIFY(SameLine(svg.lines[i], plain.lines[i]));
+        const qsizetype title = svg.texts.indexOf(titled.title);
+        QVERIFY2(title >= 0, qPrintable(svg.texts.join('|')));
+        QStringList others = svg.texts;
+        others.removeAt(title);
+        QCOMPARE(others, plain.texts);
+        // In the band, 480 units above the drawable area's top, and about centred across it.
+        const QPointF start = svg.textPlaces[title];
+        QVERIFY2(start.y() > -7150 - 480 && start.y() < -7150, qPrintable(QString::number(start.y())));
+        QVERIFY2(start.x() > -1100 && start.x() < 1397, qPrintable(QString::number(start.x())));
+    }
+
+    // The grid: a grey-220 line at every tick, 1 pixel wide, before everything the chart holds.
+    void svgGridUnderEverything()
+    {
+        DocumentFixture f;
+        f.set(ParameterBox::RockmassStrength, "100");
+        f.set(ParameterBox::StrengthFactor, "4");
+        f.doc.plotMohrCoulomb();
+        ChartLook gridded;
+        gridded.grid = true;
+        const QByteArray bytes = ChartSvg(f.doc, gridded);
+        const SvgChart svg = ReadSvgChart(bytes);
+        QList<QLineF> grid;
+        for (qsizetype i = 0; i < svg.lines.size(); ++i)
+            if (svg.strokes[i] == "#dcdcdc")
+                grid << svg.lines[i];
+        QCOMPARE(grid.size(), 7 + 11);
+        for (int k = 0; k < 7; ++k)
+            QVERIFY(SameLine(grid[k], QLineF(-680 + 680 * k, 0, -680 + 680 * k, -6800)));
+        for (int k = 0; k < 11; ++k)
+            QVERIFY(SameLine(grid[7 + k], QLineF(-680, -680 * k, 3400, -680 * k)));
+        QCOMPARE(svg.strokes.mid(0, 18), QStringList(18, "#dcdcdc"));
+        QVERIFY(bytes.contains("stroke-width=\"15\"") || bytes.contains("stroke-width=\"15.0"));
+        VerifySurfaceInSvg(f.doc, svg);
+        QVERIFY(!ChartSvg(f.doc, {}).contains("#dcdcdc"));
+    }
+
+    // An envelope and strong points fill the upper part, across most of the width the legend
+    // takes: it goes to the lower right, clear of every tick label and maximum. Chosen, the upper
+    // left keeps right of the σ1 axis, past its labels.
+    void legendKeepsOutOfTheWay()
+    {
+        QTemporaryDir dir;
+        DocumentFixture f;
+        f.set(ParameterBox::RockmassStrength, "100");
+        f.set(ParameterBox::StrengthFactor, "4");
+        f.doc.plotMohrCoulomb();
+        const ChartBox upperLeft = LegendBox(LegendEntries(f.doc.plots()), FileDecorations(f.doc),
+                                             f.doc.surface().primitives(), LegendPosition::UpperLeft);
+        QCOMPARE(upperLeft.left, 80.0);
+        QCOMPARE(upperLeft.top, -7090.0);
+        std::string points;
+        for (int sig1 = 150; sig1 <= 200; sig1 += 5)
+            for (int sig3 = -20; sig3 <= 20; sig3 += 5)
+                points += std::to_string(sig1) + "\t" + std::to_string(sig3) + "\ti\r\n";
+        QVERIFY(f.doc.openFile(WritePointsFile(dir, "strong.txt", points)));
+        f.doc.plotPoints();
+        const auto entries = LegendEntries(f.doc.plots());
+        const auto& primitives = f.doc.surface().primitives();
+        const ChartDecorations decorations = FileDecorations(f.doc);
+        const ChartBox placed = LegendBox(entries, decorations, primitives, LegendPosition::Auto);
+        QCOMPARE(placed.right(), 3835.0);
+        QCOMPARE(placed.bottom(), -60.0);
+        // Up at the top it would cover the points.
+        const ChartBox atTheTop{placed.left, -7090, placed.width, placed.height};
+        QVERIFY(CoveredPrimitives(placed, primitives) + 10 < CoveredPrimitives(atTheTop, primitives));
+
+        ChartLook legend;
+        legend.legend = true;
+        const SvgChart svg = ReadSvgChart(ChartSvg(f.doc, legend));
+        const QStringList labels = f.sig1Labels() + f.sig3Labels() + QStringList{"200", "100"};
+        QStringList inLegend;
+        for (qsizetype i = 0; i < svg.texts.size(); ++i) {
+            const QPointF start = svg.textPlaces[i];
+            if (start.x() > placed.left && start.x() < placed.right() && start.y() > placed.top && start.y() < placed.bottom())
+                inLegend << svg.texts[i];
+        }
+        for (const QString& label : labels)
+            QVERIFY2(!inLegend.contains(label), qPrintable(label));
+        QVERIFY2(inLegend.join("").contains("Mohr-Coulomb") && inLegend.join("").contains("Points:"),
+                 qPrintable(inLegend.join('|')));
     }
 
     void pngAtItsResolution_data()

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -228,6 +229,72 @@ private slots:
         } else {
             QVERIFY2(double(difference.differing) / difference.painted <= 0.01, qPrintable(QString::number(difference.differing)));
         }
+    }
+
+    // A dot that later dots cover whole is not painted, and that changes no pixel: a crowd
+    // painted at once comes out as the same crowd painted a primitive at a time, where nothing
+    // is ever covered by a later dot of the same painting.
+    void coveredDotsAreLeftOutUnchanged_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<int>("target");
+        QTest::newRow("96 dpi smoothed") << 96 << true << int(Target::Rgb32);
+        QTest::newRow("96 dpi unsmoothed") << 96 << false << int(Target::Rgb32);
+        QTest::newRow("300 dpi smoothed") << 300 << true << int(Target::Rgb32);
+        QTest::newRow("clipped to a rectangle") << 96 << true << int(Target::Clipped);
+    }
+    void coveredDotsAreLeftOutUnchanged()
+    {
+        QFETCH(int, dpi);
+        QFETCH(bool, smooth);
+        QFETCH(int, target);
+        // The fixture's crowd, ten times over in the same place: most dots end up covered.
+        std::vector<Primitive> crowd = DotsFixture();
+        std::uint32_t seed = 777;
+        for (int i = 0; i < 4000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = -200 + float((seed >> 8) % 200000u) / 100;
+            seed = seed * 1664525u + 1013904223u;
+            const float y = -4600 + float((seed >> 8) % 120000u) / 100;
+            crowd.push_back(Dot(x, y, kColours[i % 5], 3 + 2 * int(seed % 4)));
+            if (i % 1000 == 500)
+                crowd.push_back(Line(-300, y, 1900, y - 700, colours::kBlack, 2));
+        }
+        const QImage atOnce = Painted(crowd, dpi, smooth, Target(target), false);
+
+        const double ratio = 1;
+        QImage oneByOne(atOnce.size(), QImage::Format_RGB32);
+        oneByOne.fill(Qt::white);
+        {
+            QPainter painter(&oneByOne);
+            const QRectF logical(QPointF(0, 0), QSizeF(oneByOne.size()) / ratio);
+            if (Target(target) == Target::Clipped)
+                painter.setClipRect(QRect(40, 50, int(logical.width()) - 90, int(logical.height()) - 120));
+            painter.setRenderHint(QPainter::Antialiasing, smooth);
+            painter.setTransform(ChartToDevice(logical));
+            std::vector<Primitive> painted;
+            for (const Primitive& p : crowd) {
+                painted.push_back(p);
+                PaintPrimitives(painter, painted, painted.size() - 1);
+            }
+        }
+        QCOMPARE(Compare(atOnce, oneByOne).differing, 0);
+    }
+
+    void laterDotsCoverEarlierOnes()
+    {
+        QImage image(337, 529, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(ChartToDevice(QRectF(image.rect())));
+        const std::unique_ptr<RasterDots> dots = RasterDots::For(painter);
+        QVERIFY(dots && dots->writesPixelsDirectly());
+        // Asked from the last dot painted back to the first.
+        QVERIFY(!dots->coveredByLater(1000, -3000, 9 * 15));
+        QVERIFY(dots->coveredByLater(1000, -3000, 5 * 15));
+        QVERIFY(!dots->coveredByLater(1000, -3000, 9 * 15)); // its smoothed edge is not covered
+        QVERIFY(!dots->coveredByLater(1040, -3000, 5 * 15));
     }
 
     // Every dot drawn together with others of its colour and size is one ellipse of that colour's

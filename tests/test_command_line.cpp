@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -213,6 +214,33 @@ private slots:
         QCOMPARE(svg.circles.size(), dots);
     }
 
+    // --fit-scale types maxima that show every point, redraws them, and says what it typed.
+    void fitScaleShowsEveryPoint()
+    {
+        QTemporaryDir dir;
+        QFile points(dir.filePath("granite.txt"));
+        QVERIFY(points.open(QIODevice::WriteOnly));
+        points.write("140\t0\ti\r\n250\t10\ti\r\n509\t40\tb\r\n");
+        points.close();
+        const QStringList run{"render", "--points", dir.filePath("granite.txt"), "--fit-scale"};
+        const Outcome outcome = RunInProcess(run + QStringList{"-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QCOMPARE(outcome.out, QString("Points plotted 1 of 3\nPoints left out 0\nSigma1 maximum 600\nSigma3 maximum 40\n"));
+        const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
+        QCOMPARE(svg.circles.size(), 3);
+        // 509 at 40: just under the top, at the right end.
+        QVERIFY(SamePlace(svg.circles[2], QPointF(3400, -6800 * 509.0 / 600)));
+
+        const Outcome json = RunInProcess(run + QStringList{"--json"});
+        const QJsonArray results = QJsonDocument::fromJson(json.outBytes).object()["results"].toArray();
+        QCOMPARE(results.size(), 2);
+        const QJsonObject fit = results[1].toObject();
+        QCOMPARE(fit["kind"].toString(), QString("fit-scale"));
+        QCOMPARE(fit["outputs"].toObject(),
+                 (QJsonObject{{"fitted", true}, {"sigma1_maximum", 600}, {"sigma3_maximum", 40}, {"axis_shift", 0}}));
+    }
+
     // The legend is drawn wherever --legend stands, and only when it is asked for.
     void legendNamesEachPlot_data()
     {
@@ -236,6 +264,29 @@ private slots:
                                   QString::fromUtf8("Hoek-Brown σc 100, m 10, s 1")};
         for (const QString& entry : entries)
             QCOMPARE(texts.contains(QString(entry).remove(' ')), legend);
+    }
+
+    // The figure's dress: a title above it, a grid under it, the legend in the corner asked for.
+    void titleGridAndLegendCorner()
+    {
+        QTemporaryDir dir;
+        const Outcome outcome = RunInProcess({"render", "--title", "Granite, quarry 3", "--grid", "--legend",
+                                              "--legend-position", "lower-right", "--mc", "100,4", "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        ChartLook look;
+        look.title = "Granite, quarry 3";
+        QFile file(dir.filePath("c.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const SvgChart svg = ReadSvgChart(file.readAll(), look);
+        QCOMPARE(svg.viewBox, QSizeF(337, 561));
+        QVERIFY(svg.texts.contains(look.title));
+        QCOMPARE(svg.strokes.count("#dcdcdc"), 18);
+        // The legend's first row stands low, above the σ3 axis.
+        const qsizetype entry = svg.texts.indexOf(QRegularExpression("^Mohr-Coulomb"));
+        QVERIFY2(entry >= 0, qPrintable(svg.texts.join('|')));
+        QVERIFY2(svg.textPlaces[entry].y() > -700 && svg.textPlaces[entry].y() < 0,
+                 qPrintable(QString::number(svg.textPlaces[entry].y())));
     }
 
     // Each fit prints its results, types them into the boxes and plots as --mc and --hb do; the
@@ -435,6 +486,8 @@ private slots:
         QTest::newRow("HB with two parts") << QStringList{"render", "--hb", "100,10", "-o", out}
                                            << "--hb needs three values U,m,s, not '100,10'";
         QTest::newRow("dpi zero") << QStringList{"render", "--dpi", "0", "-o", out} << "--dpi needs a whole number from 1 to 2400, not '0'";
+        QTest::newRow("legend position unknown") << QStringList{"render", "--legend-position", "top", "-o", out}
+                                                 << "--legend-position needs auto, upper-left, upper-right or lower-right, not 'top'";
         QTest::newRow("dpi not a number") << QStringList{"render", "--dpi", "high", "-o", out}
                                           << "--dpi needs a whole number from 1 to 2400, not 'high'";
         QTest::newRow("no output") << QStringList{"render", "--mc", "100,4"}
@@ -529,7 +582,8 @@ private slots:
                                    "-o, --output FILE", "-h, --help", "--version"})
             QVERIFY2(outcome.out.contains(option), option);
         for (const char* option : {"--fit-types TYPES", "--fit-mc", "--fit-hb-method M", "--fit-hb-s S", "--fit-hb",
-                                   "--fit-hb-sigci V", "--fit-exclude LINES", "--fit-bands", "--fit-bootstrap SEED"})
+                                   "--fit-hb-sigci V", "--fit-exclude LINES", "--fit-bands", "--fit-bootstrap SEED",
+                                   "--fit-scale", "--legend-position P", "--grid", "--title TEXT"})
             QVERIFY2(outcome.out.contains(option), option);
         QCOMPARE(RunInProcess({"render", "-h"}).out, outcome.out);
         const Outcome version = RunInProcess({"--version"});

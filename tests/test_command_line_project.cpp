@@ -70,7 +70,7 @@ void CommandLineProjectTest::projectSavedByTheWindowRendersAsTheWindowExports()
     const QString project = dir.filePath("chart.tqchart");
     QVERIFY(window.saveProject(project.toStdString()));
     const QString exported = dir.filePath("window.png");
-    QCOMPARE(ExportChart(window, exported, 120, window.legendShown()), std::nullopt);
+    QCOMPARE(ExportChart(window, exported, 120, DocumentLook(window)), std::nullopt);
 
     const QString rendered = dir.filePath("render.png");
     const CommandLineOutcome outcome = RunInProcess({"render", "--project", project, "--dpi", "120", "-o", rendered});

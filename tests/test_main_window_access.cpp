@@ -204,7 +204,7 @@ private slots:
         f.window->document().setParameterText(ParameterBox::Saai, "75.9638");
         f.window->document().setParameterText(ParameterBox::Cohesion, "25");
         f.window->document().setParameterText(ParameterBox::FrictionAngle, "36.8699");
-        QWidget* central = f.window->centralWidget();
+        QWidget* central = f.window->form();
         const QImage image = central->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const qreal ratio = image.devicePixelRatio();
         const auto pixels = [ratio](QRect rect) {

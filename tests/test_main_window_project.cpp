@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(undo->text(), QString("Undo Legend"));
         undo->trigger();
         QVERIFY(!f.window->findChild<QAction*>("mnuLegend")->isChecked());
-        QVERIFY(!f.window->chart()->legendShown());
+        QVERIFY(!f.window->document().legendShown());
         QCOMPARE(undo->text(), QString("Undo Typing"));
         undo->trigger();
         QCOMPARE(f.window->header()->text(), QString());
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(f.window->colourList()->currentText(), QString("Red"));
         QCOMPARE(f.window->lineWidthList()->currentText(), QString("3"));
         QCOMPARE(f.window->header()->text(), QString("Dolerite"));
-        QVERIFY(f.window->chart()->legendShown());
+        QVERIFY(f.window->document().legendShown());
         QCOMPARE(f.box(ParameterBox::RockmassStrength)->text(), QString("90"));
         QCOMPARE(f.window->document().plots().size(), std::size_t(2));
         QVERIFY(!redo->isEnabled());

@@ -1,6 +1,13 @@
 #include "main_window_fixture.h"
 
+#include "render/chart_export.h"
 #include "render/chart_painter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 
 #include <QAction>
 #include <QFile>
@@ -86,10 +93,77 @@ private slots:
         PlotMohrCoulomb(f);
         const QImage without = f.window->chart()->grab().toImage();
         legend->trigger();
-        QVERIFY(f.window->chart()->legendShown());
+        QVERIFY(f.window->document().legendShown());
         QVERIFY(f.window->chart()->grab().toImage() != without);
         legend->trigger();
         QCOMPARE(f.window->chart()->grab().toImage(), without);
+    }
+
+    // Edit, "Copy chart" puts the figure on the clipboard as the export writes it: a picture at
+    // 300 dpi and an SVG drawing, with the heading as its title and the grid the view shows.
+    void copyChartPutsBothFormsOnTheClipboard()
+    {
+        MainWindowFixture f;
+        QAction* copy = Item(f, "mnuCopyChart");
+        QVERIFY(copy);
+        QCOMPARE(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        // One Edit menu, the undo items and the copy together.
+        const QList<QMenu*> editMenus = f.window->menuBar()->findChildren<QMenu*>("mnuEdit");
+        QCOMPARE(editMenus.size(), 1);
+        QVERIFY(editMenus.front()->actions().contains(copy));
+        PlotMohrCoulomb(f);
+        copy->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        QCOMPARE(image.size(), QSize(1053, 1653));
+        const QByteArray svg = data->data("image/svg+xml");
+        QVERIFY(svg.contains("<svg"));
+        QCOMPARE(svg, ChartSvg(f.window->document(), {}));
+
+        // A heading of blanks is none; a heading is the title, over the chart's own picture.
+        QTest::keyClicks(f.window->header(), "   ");
+        QCOMPARE(DocumentLook(f.window->document()).title, QString());
+        MainWindowFixture::retype(f.window->header(), "Granite");
+        Item(f, "mnuGrid")->trigger();
+        copy->trigger();
+        const QMimeData* titled = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(qvariant_cast<QImage>(titled->imageData()).size(), QSize(1053, 1753));
+        QVERIFY(titled->data("image/svg+xml").contains(">Granite<"));
+        QVERIFY(titled->data("image/svg+xml").contains("#dcdcdc"));
+    }
+
+    // View, "Grid" lays the grid under what the screen shows; off, the chart is as before.
+    void theGridIsOffUntilChecked()
+    {
+        MainWindowFixture f;
+        QAction* grid = Item(f, "mnuGrid");
+        QVERIFY(grid && grid->isCheckable() && !grid->isChecked());
+        PlotMohrCoulomb(f);
+        const QImage without = f.window->chart()->grab().toImage();
+        grid->trigger();
+        const QImage with = f.window->chart()->grab().toImage();
+        QVERIFY(with != without);
+        // A grid line halfway up, away from every label: grey 220 where nothing else is drawn.
+        const QPoint onGrid = f.window->chart()->toWidget({2040, -3400});
+        QCOMPARE(with.pixelColor(onGrid + QPoint(5, 0)), QColor(220, 220, 220));
+        QCOMPARE(without.pixelColor(onGrid + QPoint(5, 0)), QColor(Qt::white));
+        grid->trigger();
+        QCOMPARE(f.window->chart()->grab().toImage(), without);
+    }
+
+    // View, "Legend position" puts the legend in the corner chosen, automatic at the start.
+    void theLegendGoesWhereItIsPut()
+    {
+        MainWindowFixture f;
+        QMenu* positions = f.window->findChild<QMenu*>("mnuLegendPosition");
+        QVERIFY(positions);
+        QCOMPARE(positions->actions().size(), 4);
+        QVERIFY(positions->actions()[0]->isChecked());
+        QCOMPARE(f.window->document().legendPosition(), LegendPosition::Auto);
+        positions->actions()[3]->trigger();
+        QCOMPARE(f.window->document().legendPosition(), LegendPosition::LowerRight);
+        QVERIFY(positions->actions()[3]->isChecked() && !positions->actions()[0]->isChecked());
     }
 
     // File, "Export chart data…" writes what the chart shows as numbers; a file that cannot be

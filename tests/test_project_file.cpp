@@ -69,6 +69,8 @@ const std::vector<NamedScenario>& Scenarios()
          [](DocumentFixture& f) {
              f.doc.setHeading("Granite, borehole 7 – σ1 at failure");
              f.doc.setLegendShown(true);
+             f.doc.setLegendPosition(LegendPosition::LowerRight);
+             f.doc.setGridShown(true);
          }},
         {"Mohr-Coulomb with cutoff, colour and width",
          [](DocumentFixture& f) {
@@ -146,7 +148,7 @@ QImage Painted(const ChartDocument& document)
     QImage image(ChartPixelSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), document, document.legendShown());
+    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), document, DocumentLook(document));
     return image;
 }
 
@@ -169,6 +171,8 @@ void CompareDocuments(const ChartDocument& opened, const ChartDocument& saved)
     QCOMPARE(opened.pen().lineColour, saved.pen().lineColour);
     QCOMPARE(opened.heading(), saved.heading());
     QCOMPARE(opened.legendShown(), saved.legendShown());
+    QCOMPARE(opened.legendPosition(), saved.legendPosition());
+    QCOMPARE(opened.gridShown(), saved.gridShown());
     QVERIFY(opened.pointsText() == saved.pointsText());
     QCOMPARE(opened.pointsLabel(), saved.pointsLabel());
     QCOMPARE(opened.scaleStale(), saved.scaleStale());

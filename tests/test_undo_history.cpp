@@ -49,7 +49,9 @@ struct Snapshot {
     std::array<std::string, 6> sig3Labels;
     std::int16_t lineWidth, pointWidth;
     std::string colour, heading, points, label;
-    bool legend, stale;
+    bool legend;
+    LegendPosition legendPosition;
+    bool grid, stale;
     std::vector<Primitive> primitives;
     std::size_t plots;
     std::vector<std::vector<StressPoint>> vertices;
@@ -58,7 +60,8 @@ struct Snapshot {
         : maxima{d.maximumText(ChartMaximum::Sig1), d.maximumText(ChartMaximum::Sig3)}, shift(d.yAxisShift()),
           sig3Labels(d.axisLabels().sig3), lineWidth(d.pen().lineWidth), pointWidth(d.pen().pointWidth),
           colour(d.pen().lineColour), heading(d.heading()), points(d.pointsText()), label(d.pointsLabel().string()),
-          legend(d.legendShown()), stale(d.scaleStale()), primitives(d.surface().primitives()), plots(d.plots().size())
+          legend(d.legendShown()), legendPosition(d.legendPosition()), grid(d.gridShown()), stale(d.scaleStale()),
+          primitives(d.surface().primitives()), plots(d.plots().size())
     {
         for (int box = 0; box < kParameterBoxCount; ++box)
             boxes[std::size_t(box)] = d.parameterText(ParameterBox(box));
@@ -94,6 +97,8 @@ const std::vector<NamedAction>& Actions()
         {"Point size", [](HistoryFixture& f) { f.doc.choosePointSize("4"); }},
         {"Line colour", [](HistoryFixture& f) { f.doc.setLineColourText("Purple"); }},
         {"Legend", [](HistoryFixture& f) { f.doc.setLegendShown(true); }},
+        {"Legend position", [](HistoryFixture& f) { f.doc.setLegendPosition(LegendPosition::UpperRight); }},
+        {"Grid", [](HistoryFixture& f) { f.doc.setGridShown(true); }},
         {"Plot MC", [](HistoryFixture& f) { f.doc.plotMohrCoulomb(); }},
         {"Plot HB",
          [](HistoryFixture& f) {

@@ -4,10 +4,12 @@
 #include "ui/common/guarded_application.h"
 #include "ui/common/message_seam.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/window_scale.h"
 #include "ui/splash/splash_window.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QTextStream>
 #include <QTimer>
 
@@ -22,6 +24,12 @@
 namespace {
 
 constexpr const char* kProgramName = "tolvane-quarnel";
+
+// Where the window's size and zoom are kept between runs.
+QSettings WindowSettings()
+{
+    return QSettings(QString::fromLatin1(kProgramName), QStringLiteral("window"));
+}
 
 // A run without a window keeps standard error for the window's messages and for usage errors;
 // only Qt's fatal errors still get through.
@@ -99,6 +107,12 @@ int main(int argc, char* argv[])
     auto* splash = new tq::SplashWindow(
         [&] {
             window = std::make_unique<tq::MainWindow>(messages);
+            QSettings settings = WindowSettings();
+            window->windowScale().restore(settings);
+            QObject::connect(window.get(), &tq::MainWindow::programEnding, window.get(), [&window] {
+                QSettings kept = WindowSettings();
+                window->windowScale().save(kept);
+            });
             window->show();
             // Once the window is on its way to the screen: the chart a crash left, then the file
             // named on the command line.

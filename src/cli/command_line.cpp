@@ -63,6 +63,7 @@ enum class Action {
     PointSize,
     Clear,
     Redraw,
+    FitScale,
     Points,
     Columns,
     Units,
@@ -79,6 +80,9 @@ enum class Action {
     Legend,
     Project,
     SaveProject,
+    LegendPosition,
+    Grid,
+    Title,
     Dpi,
     Output,
     Format,
@@ -127,6 +131,9 @@ const std::vector<OptionSpec>& Options()
         {Action::Clear, "clear", "", "", "CLEAR ALL: erase the chart and draw the empty frame"},
         {Action::Redraw, "redraw", "", "", "draw every plot since the last clear again at the current maxima and\n"
                                            "axis position, as View, Redraw at current scale does"},
+        {Action::FitScale, "fit-scale", "", "", "set both maxima to the smallest round values that show the points and\n"
+                                                "the plots so far, as View, Fit scale to data does, and redraw; prints\n"
+                                                "Sigma1 maximum N and Sigma3 maximum N"},
         {Action::Points, "points", "", "FILE", "load a points file as \"Open file\" does, then Plot Points; prints\n"
                                                "Points plotted N of M (M: the lines that are points) and Points\n"
                                                "left out N (the lines neither points nor blank); - reads standard\n"
@@ -171,6 +178,10 @@ const std::vector<OptionSpec>& Options()
                                                  "option stands; the other options then act on it, in order"},
         {Action::SaveProject, "save-project", "", "FILE", "write the chart as a project (.tqchart) as it stands after the\n"
                                                           "options before this one"},
+        {Action::LegendPosition, "legend-position", "", "P", "where the legend stands: auto (the corner where it covers least, the\n"
+                                                             "start), upper-left, upper-right or lower-right"},
+        {Action::Grid, "grid", "", "", "draw light grey lines at every tick, under the chart"},
+        {Action::Title, "title", "", "TEXT", "draw TEXT as the chart's title above it, as the heading box does"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf; - writes standard output\n"
                                                 "(then --format is needed)"},
@@ -259,6 +270,9 @@ struct Request {
     bool json = false;
     int pngDpi = kDefaultPngDpi;
     bool legend = false;
+    std::optional<LegendPosition> legendPosition;
+    bool grid = false;
+    std::optional<QString> title;
     QString project; // opened before the steps
 };
 
@@ -479,6 +493,19 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             break;
         case Action::Legend:
             request.legend = true;
+            continue;
+        case Action::LegendPosition:
+            if (const auto position = LegendPositionNamed(value.toStdString()))
+                request.legendPosition = *position;
+            else
+                return UsageError{QString("--legend-position needs auto, upper-left, upper-right or lower-right, not '%1'")
+                                      .arg(value)};
+            continue;
+        case Action::Grid:
+            request.grid = true;
+            continue;
+        case Action::Title:
+            request.title = value;
             continue;
         case Action::Project:
             if (!request.project.isEmpty())
@@ -1098,6 +1125,21 @@ void RunSaveProject(Run& run, const QString& file)
     run.report.add(result);
 }
 
+// The maxima as their boxes hold them after the fit, and the axis position it left.
+void RunFitScale(Run& run)
+{
+    StepResult result("fit-scale");
+    ChartDocument& document = run.document;
+    const bool fitted = document.fitScaleToData().has_value();
+    result.json("fitted", fitted);
+    if (fitted) {
+        result.value("Sigma1 maximum", QString::fromStdString(document.maximumText(ChartMaximum::Sig1)));
+        result.value("Sigma3 maximum", QString::fromStdString(document.maximumText(ChartMaximum::Sig3)));
+        result.json("axis_shift", document.yAxisShift());
+    }
+    run.report.add(result);
+}
+
 // Only the lists' own entries can be chosen, as with a click.
 bool IsPenSizeEntry(const QString& value)
 {
@@ -1182,6 +1224,9 @@ bool RunStep(Run& run, const Step& step)
     case Action::Redraw:
         document.redrawAtCurrentScale();
         break;
+    case Action::FitScale:
+        RunFitScale(run);
+        break;
     case Action::Points:
         RunPoints(run, step.value);
         break;
@@ -1193,6 +1238,9 @@ bool RunStep(Run& run, const Step& step)
         break;
     case Action::Legend:
     case Action::Project:
+    case Action::LegendPosition:
+    case Action::Grid:
+    case Action::Title:
     case Action::Dpi:
     case Action::Output:
     case Action::Format:
@@ -1311,11 +1359,11 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
         // Whole before it goes out, so that a chart that cannot be made leaves standard output empty.
         QBuffer chart;
         chart.open(QIODevice::WriteOnly);
-        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, document.legendShown());
+        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, DocumentLook(document));
         if (!failure)
             WriteBytes(out, chart.data());
     } else {
-        failure = ExportChart(document, request.output, request.pngDpi, document.legendShown());
+        failure = ExportChart(document, request.output, request.pngDpi, DocumentLook(document));
     }
     if (failure)
         report.show({failure->toStdString(), "Export error"});
@@ -1353,9 +1401,16 @@ int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextS
     try {
         if (!request.project.isEmpty())
             RunOpenProject(run, request.project);
-        // --legend holds for the whole run, a project saved on the way included.
+        // The legend, its position, the grid and the title hold for the whole run, a project saved
+        // on the way included.
         if (request.legend)
             document.setLegendShown(true);
+        if (request.legendPosition)
+            document.setLegendPosition(*request.legendPosition);
+        if (request.grid)
+            document.setGridShown(true);
+        if (request.title)
+            document.setHeading(request.title->toStdString());
         for (const Step& step : request.steps) {
             if (!RunStep(run, step))
                 return ReportUsageError(QString("%1: the list has no entry '%2'").arg(OptionNameOf(step.action), step.value),

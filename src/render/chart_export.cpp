@@ -43,9 +43,9 @@ std::optional<QString> Failure(const QString& path, const std::optional<QString>
     return FileWriteFailureText(path, *reason);
 }
 
-bool PaintSvg(const ChartDocument& document, QIODevice& device, bool legend)
+bool PaintSvg(const ChartDocument& document, QIODevice& device, const ChartLook& look)
 {
-    const QSize size = ChartPixelSize();
+    const QSize size = FigurePixelSize(look);
     QSvgGenerator svg;
     svg.setOutputDevice(&device);
     svg.setTitle(kChartTitle);
@@ -56,13 +56,13 @@ bool PaintSvg(const ChartDocument& document, QIODevice& device, bool legend)
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
-    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, legend);
+    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, look);
     return painter.end();
 }
 
-bool PaintPdf(const ChartDocument& document, QIODevice& device, bool legend)
+bool PaintPdf(const ChartDocument& document, QIODevice& device, const ChartLook& look)
 {
-    const QSize chartSize = ChartPixelSize();
+    const QSize chartSize = FigurePixelSize(look);
     QPdfWriter pdf(&device);
     pdf.setCreator(kProgramName);
     pdf.setTitle(kChartTitle);
@@ -74,29 +74,19 @@ bool PaintPdf(const ChartDocument& document, QIODevice& device, bool legend)
         return false;
     // The page is whole points; the chart keeps its proportions inside it.
     const double scale = std::min(double(pdf.width()) / chartSize.width(), double(pdf.height()) / chartSize.height());
-    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document, legend);
+    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document, look);
     return painter.end();
 }
 
 // The PNG file's bytes, or why there are none. The picture is painted and encoded before any
 // file is touched.
-std::variant<QByteArray, QString> EncodedPng(const ChartDocument& document, int dpi, bool legend)
+std::variant<QByteArray, QString> EncodedPng(const ChartDocument& document, int dpi, const ChartLook& look)
 {
     if (dpi <= 0)
         return QString("%1 dots per inch is no resolution").arg(dpi);
-    const double scale = dpi / kScreenDpi;
-    const QSizeF size = QSizeF(ChartPixelSize()) * scale;
-    QImage image(QSize(qRound(size.width()), qRound(size.height())), QImage::Format_RGB32);
+    const QImage image = ChartImage(document, dpi, look);
     if (image.isNull())
         return QString("a picture of %1 dots per inch is too large").arg(dpi);
-    const int dotsPerMetre = qRound(dpi / 0.0254);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        PaintChart(painter, QRectF(image.rect()), document, legend);
-    }
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     if (!image.save(&encoded, "PNG", kPngQuality))
@@ -126,7 +116,36 @@ QSize ChartPixelSize()
                  UnitsToPixels(chart::kDrawableHeight + kBorderUnits));
 }
 
-std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi, bool legend)
+QSize FigurePixelSize(const ChartLook& look)
+{
+    const QSize chart = ChartPixelSize();
+    return QSize(chart.width(), int(std::lround(FigureHeight(chart.height(), look))));
+}
+
+QImage ChartImage(const ChartDocument& document, int dpi, const ChartLook& look)
+{
+    const QSizeF size = QSizeF(FigurePixelSize(look)) * (dpi / kScreenDpi);
+    QImage image(QSize(qRound(size.width()), qRound(size.height())), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintChart(painter, QRectF(image.rect()), document, look);
+    return image;
+}
+
+QByteArray ChartSvg(const ChartDocument& document, const ChartLook& look)
+{
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    PaintSvg(document, svg, look);
+    return svg.data();
+}
+
+std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi, const ChartLook& look)
 {
     const auto format = ExportFormatFor(path);
     if (!format)
@@ -137,26 +156,26 @@ std::optional<QString> ExportChart(const ChartDocument& document, const QString&
     const std::filesystem::path& file = std::get<std::filesystem::path>(native);
     switch (*format) {
     case ExportFormat::Png: {
-        const auto png = EncodedPng(document, pngDpi, legend);
+        const auto png = EncodedPng(document, pngDpi, look);
         if (const QString* problem = std::get_if<QString>(&png))
             return FileWriteFailureText(path, *problem);
         return Failure(path, WriteFileAtomically(file, std::get<QByteArray>(png)));
     }
     case ExportFormat::Svg:
-        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintSvg(document, device, legend); }));
+        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintSvg(document, device, look); }));
     case ExportFormat::Pdf:
-        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintPdf(document, device, legend); }));
+        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintPdf(document, device, look); }));
     }
     return std::nullopt;
 }
 
 std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat format, QIODevice& device,
-                                  const QString& name, int pngDpi, bool legend)
+                                  const QString& name, int pngDpi, const ChartLook& look)
 {
     bool painted = false;
     switch (format) {
     case ExportFormat::Png: {
-        const auto png = EncodedPng(document, pngDpi, legend);
+        const auto png = EncodedPng(document, pngDpi, look);
         if (const QString* problem = std::get_if<QString>(&png))
             return FileWriteFailureText(name, *problem);
         const QByteArray& bytes = std::get<QByteArray>(png);
@@ -164,10 +183,10 @@ std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat fo
         break;
     }
     case ExportFormat::Svg:
-        painted = PaintSvg(document, device, legend);
+        painted = PaintSvg(document, device, look);
         break;
     case ExportFormat::Pdf:
-        painted = PaintPdf(document, device, legend);
+        painted = PaintPdf(document, device, look);
         break;
     }
     if (!painted)

@@ -3,6 +3,10 @@
 // painted from the document alone (no window is needed) by the chart painter. The maxima show as
 // plain tick labels, so a figure carries no parts of the interface.
 
+#include "render/chart_painter.h"
+
+#include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -23,14 +27,22 @@ inline constexpr int kDefaultPngDpi = 300;
 
 // The chart's size in pixels of a 96-dpi screen: the chart box of the main window, 337 x 529.
 QSize ChartPixelSize();
+// The figure's: the chart, and a band above it for a title.
+QSize FigurePixelSize(const ChartLook& look);
 
-// Writes the chart to `path` through the atomic writer. SVG and PDF are vectors with their texts
-// as text; PNG has `pngDpi` dots per inch. Returns the message text when it could not.
+// Writes the chart, dressed as `look` says, to `path` through the atomic writer. SVG and PDF are
+// vectors with their texts as text; PNG has `pngDpi` dots per inch. Returns the message text when
+// it could not.
 std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi = kDefaultPngDpi,
-                                   bool legend = false);
+                                   const ChartLook& look = {});
 
 // The same chart written onto an open device; `name` stands for it in the message.
 std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat format, QIODevice& device,
-                                  const QString& name, int pngDpi = kDefaultPngDpi, bool legend = false);
+                                  const QString& name, int pngDpi = kDefaultPngDpi, const ChartLook& look = {});
+
+// The figure as pictures: a PNG image at `dpi` and an SVG drawing, as the files would hold them.
+// The image is null when it could not be made at that size.
+QImage ChartImage(const ChartDocument& document, int dpi, const ChartLook& look);
+QByteArray ChartSvg(const ChartDocument& document, const ChartLook& look);
 
 } // namespace tq

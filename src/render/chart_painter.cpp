@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace tq {
@@ -204,6 +205,18 @@ QRectF LabelBox(ChartPoint topLeft, const std::string& text)
     return QRectF(topLeft.x, topLeft.y, metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height());
 }
 
+ChartLook DocumentLook(const ChartDocument& document)
+{
+    ChartLook look;
+    look.legend = document.legendShown();
+    look.legendPosition = document.legendPosition();
+    look.grid = document.gridShown();
+    const QString heading = QString::fromStdString(document.heading());
+    if (!heading.trimmed().isEmpty())
+        look.title = heading;
+    return look;
+}
+
 QTransform ChartToDevice(const QRectF& target)
 {
     const double sx = target.width() / chart::kDrawableWidth;
@@ -224,9 +237,21 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
     // Dots are stamped where the raster engine allows it, drawn one by one where its transform
     // turns or shears or a dot is too large to stamp, and gathered into paths on other devices.
     std::unique_ptr<RasterDots> stamps = raster ? RasterDots::For(painter) : nullptr;
+    // Dots that later dots cover whole are not painted at all: the pixels come out the same.
+    std::vector<std::uint8_t> hidden;
+    if (stamps && stamps->writesPixelsDirectly()) {
+        hidden.assign(primitives.size() - from, 0);
+        for (std::size_t i = primitives.size(); i-- > from;) {
+            const Primitive& p = primitives[i];
+            if (PointLike(p))
+                hidden[i - from] = stamps->coveredByLater(p.x1, p.y1, PenWidth(p));
+        }
+    }
     DotPaths paths(painter, smooth);
     for (std::size_t i = from; i < primitives.size(); ++i) {
         const Primitive& p = primitives[i];
+        if (!hidden.empty() && hidden[i - from] != 0)
+            continue;
         if (!PointLike(p)) {
             if (stamps)
                 stamps->pause();
@@ -256,8 +281,25 @@ ChartDecorations FileDecorations(const ChartDocument& document)
     decorations.places = ScreenPlaces(document.yAxisShift());
     decorations.sig1MaxLabel = document.maximumText(ChartMaximum::Sig1);
     decorations.sig3MaxLabel = document.maximumText(ChartMaximum::Sig3);
+    decorations.shift = document.yAxisShift();
     return decorations;
 }
+
+namespace {
+
+// The maxima take the places of their boxes: one tick above the top sigma-1 label, and at the
+// right end of the sigma-3 axis in the row of the other sigma-3 labels.
+ChartPoint Sig1MaxLabelPlace(const ChartControlPlaces& places)
+{
+    return {places.sig1MaxBox.x, chart::kSig1AxisTop - kSig1LabelRise};
+}
+
+ChartPoint Sig3MaxLabelPlace(const ChartControlPlaces& places)
+{
+    return {chart::kSig3AxisRight - kSig3LabelLead, places.sig3Labels[0].y};
+}
+
+} // namespace
 
 void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
 {
@@ -272,16 +314,10 @@ void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
     // The sigma-3 labels hide the envelopes that run beneath them, as the labels on screen do.
     for (std::size_t i = 0; i < decorations.labels.sig3.size(); ++i)
         PaintLabel(painter, places.sig3Labels[i], decorations.labels.sig3[i], true);
-    // The maxima take the places of their boxes: one tick above the top sigma-1 label, and at the
-    // right end of the sigma-3 axis in the row of the other sigma-3 labels.
-    if (decorations.sig1MaxLabel) {
-        const ChartPoint place{places.sig1MaxBox.x, chart::kSig1AxisTop - kSig1LabelRise};
-        PaintLabel(painter, place, *decorations.sig1MaxLabel, false);
-    }
-    if (decorations.sig3MaxLabel) {
-        const ChartPoint place{chart::kSig3AxisRight - kSig3LabelLead, places.sig3Labels[0].y};
-        PaintLabel(painter, place, *decorations.sig3MaxLabel, true);
-    }
+    if (decorations.sig1MaxLabel)
+        PaintLabel(painter, Sig1MaxLabelPlace(places), *decorations.sig1MaxLabel, false);
+    if (decorations.sig3MaxLabel)
+        PaintLabel(painter, Sig3MaxLabelPlace(places), *decorations.sig3MaxLabel, true);
     PaintTitle(painter, asset::kSigma1Title, places.sig1Title, chart::kSig1TitleWidth, chart::kSig1TitleHeight);
     PaintTitle(painter, asset::kSigma3Title, places.sig3Title, chart::kSig3TitleWidth, chart::kSig3TitleHeight);
     painter.restore();
@@ -319,48 +355,150 @@ void PaintLegendSample(QPainter& painter, const LegendEntry& entry, const QRectF
 
 } // namespace
 
-void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries)
+namespace {
+
+QFont LegendFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(int(kLegendFontUnits));
+    return font;
+}
+
+qreal LegendRow(const QFontMetricsF& metrics)
+{
+    return metrics.height() * 1.25;
+}
+
+// The legend's rows: each entry's words wrapped where the text would be wider than the room,
+// and each row as high as its lines.
+struct LegendLayout {
+    qreal textWidth = 0;
+    std::vector<qreal> rows;
+
+    QSizeF size() const
+    {
+        qreal height = 2 * kLegendMargin;
+        for (const qreal row : rows)
+            height += row;
+        return {kLegendSampleWidth + textWidth + 3 * kLegendMargin, height};
+    }
+};
+
+LegendLayout LayOutLegend(const std::vector<LegendEntry>& entries, qreal room)
+{
+    const QFontMetricsF metrics(LegendFont());
+    LegendLayout layout;
+    for (const LegendEntry& entry : entries)
+        layout.textWidth = std::max(layout.textWidth, metrics.horizontalAdvance(QString::fromStdString(entry.text)));
+    layout.textWidth = std::min(layout.textWidth, room);
+    const qreal spacing = LegendRow(metrics) - metrics.height();
+    for (const LegendEntry& entry : entries) {
+        const QRectF lines = metrics.boundingRect(QRectF(0, 0, layout.textWidth, 1e6), Qt::AlignLeft | Qt::TextWordWrap,
+                                                  QString::fromStdString(entry.text));
+        layout.rows.push_back(std::max(LegendRow(metrics), lines.height() + spacing));
+    }
+    return layout;
+}
+
+// The text's room in a legend `width` wide.
+qreal TextRoom(qreal width)
+{
+    return width - kLegendSampleWidth - 3 * kLegendMargin;
+}
+
+ChartBox BoxOf(const QRectF& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+// The tick labels and the maxima, boxes and labels alike, in chart units.
+std::vector<ChartBox> LabelBoxes(const ChartDecorations& decorations)
+{
+    const ChartControlPlaces& places = decorations.places;
+    std::vector<ChartBox> boxes;
+    auto add = [&](ChartPoint place, const std::string& text) {
+        boxes.push_back(BoxOf(LabelBox(place, text)));
+    };
+    for (std::size_t k = 0; k < decorations.labels.sig1.size(); ++k)
+        add(places.sig1Labels[k], decorations.labels.sig1[k]);
+    for (std::size_t i = 0; i < decorations.labels.sig3.size(); ++i)
+        add(places.sig3Labels[i], decorations.labels.sig3[i]);
+    if (decorations.sig1MaxLabel)
+        add(Sig1MaxLabelPlace(places), *decorations.sig1MaxLabel);
+    if (decorations.sig3MaxLabel)
+        add(Sig3MaxLabelPlace(places), *decorations.sig3MaxLabel);
+    for (const ChartPoint box : {places.sig1MaxBox, places.sig3MaxBox})
+        boxes.push_back({double(box.x), double(box.y), chart::kMaxBoxWidth, chart::kMaxBoxHeight});
+    return boxes;
+}
+
+} // namespace
+
+ChartBox LegendBox(const std::vector<LegendEntry>& entries, const ChartDecorations& decorations,
+                   const std::vector<Primitive>& primitives, LegendPosition position)
+{
+    // The sigma-1 axis with its ticks: better beside the legend than under it.
+    const double axis = chart::AxisX(decorations.shift);
+    const ChartBox sig1Axis{axis - 20, double(chart::kSig1AxisTop), 40, double(-chart::kSig1AxisTop)};
+    // Long entries are wrapped so that the legend fits beside the sigma-1 axis, on its wider side,
+    // where it covers no label.
+    const double right = chart::kOriginX + chart::kDrawableWidth - kLegendMargin;
+    const double left = chart::kOriginX + kLegendMargin;
+    const double room = std::max(right - (sig1Axis.right() + kLegendMargin),
+                                 decorations.places.sig1Labels[0].x - kLegendMargin - left);
+    const QSizeF size = LayOutLegend(entries, TextRoom(room - kLegendMargin)).size();
+    return PlaceLegend(position, size.width(), size.height(), {LabelBoxes(decorations), {sig1Axis}}, primitives);
+}
+
+void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const ChartBox& box)
 {
     if (entries.empty())
         return;
     painter.save();
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(int(kLegendFontUnits));
+    const QFont font = LegendFont();
     painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const qreal row = metrics.height() * 1.25;
-    qreal textWidth = 0;
-    std::vector<QString> texts;
-    for (const LegendEntry& entry : entries) {
-        texts.push_back(QString::fromStdString(entry.text));
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(texts.back()));
-    }
-    const QPointF corner(chart::kOriginX + kLegendMargin, chart::kOriginY + kLegendMargin);
-    const QRectF frame(corner, QSizeF(kLegendSampleWidth + textWidth + 3 * kLegendMargin,
-                                      row * qreal(entries.size()) + 2 * kLegendMargin));
+    const QRectF frame(box.left, box.top, box.width, box.height);
+    const LegendLayout layout = LayOutLegend(entries, TextRoom(frame.width()));
     painter.setPen(QPen(Qt::black, chart::kUnitsPerPixel));
     painter.setBrush(Qt::white);
     painter.drawRect(frame);
+    qreal top = frame.top() + kLegendMargin;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const qreal top = frame.top() + kLegendMargin + row * qreal(i);
+        const qreal row = layout.rows[i];
         PaintLegendSample(painter, entries[i], QRectF(frame.left() + kLegendMargin, top, kLegendSampleWidth, row));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(frame.left() + 2 * kLegendMargin + kLegendSampleWidth, top, textWidth + kLegendMargin, row),
-                         Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
+        painter.drawText(QRectF(frame.left() + 2 * kLegendMargin + kLegendSampleWidth, top, layout.textWidth, row),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, QString::fromStdString(entries[i].text));
+        top += row;
     }
     painter.restore();
 }
 
-void PaintScaleNote(QPainter& painter, const QRectF& area)
+void PaintGrid(QPainter& painter)
+{
+    painter.save();
+    QPen pen(QColor(220, 220, 220), chart::kUnitsPerPixel);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    // Level and upright: sharp without smoothing, as the axes are.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int x = chart::kSig3AxisLeft; x <= chart::kSig3AxisRight; x += chart::kTick)
+        painter.drawLine(QPointF(x, 0), QPointF(x, chart::kSig1AxisTop));
+    for (int y = 0; y >= chart::kSig1AxisTop; y -= chart::kTick)
+        painter.drawLine(QPointF(chart::kSig3AxisLeft, y), QPointF(chart::kSig3AxisRight, y));
+    painter.restore();
+}
+
+void PaintScaleNote(QPainter& painter, const QRectF& area, double scale)
 {
     painter.save();
     painter.resetTransform();
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
+    font.setPixelSize(std::max(1, int(std::lround(11 * scale))));
     painter.setFont(font);
     const QString note = QString::fromUtf8(kScaleChangedNote);
     const QFontMetricsF metrics(font);
-    const qreal margin = 3;
+    const qreal margin = 3 * scale;
     QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(note) + 2 * margin, metrics.height() + 2 * margin));
     box.moveBottomRight(area.bottomRight() - QPointF(margin, margin));
     // On white, so that no envelope beneath makes it unreadable.
@@ -370,7 +508,37 @@ void PaintScaleNote(QPainter& painter, const QRectF& area)
     painter.restore();
 }
 
-void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, bool legend)
+namespace {
+
+// The title's band above the chart, and its font: the heading box's Arial 12 pt bold (240 units).
+constexpr double kTitleBandUnits = 480;
+constexpr int kTitleFontUnits = 240;
+
+void PaintHeading(QPainter& painter, const QString& title)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(kTitleFontUnits);
+    font.setBold(true);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF band(chart::kOriginX, chart::kOriginY - kTitleBandUnits, chart::kDrawableWidth, kTitleBandUnits);
+    // A heading wider than the chart gives way at its end rather than running off the paper.
+    const QString shown = QFontMetricsF(font).elidedText(title, Qt::ElideRight, band.width() - 2 * kLegendMargin);
+    painter.drawText(band, Qt::AlignCenter, shown);
+    painter.restore();
+}
+
+} // namespace
+
+double FigureHeight(double chartHeight, const ChartLook& look)
+{
+    if (look.title.isEmpty())
+        return chartHeight;
+    return chartHeight * (1 + kTitleBandUnits / chart::kDrawableHeight);
+}
+
+void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, const ChartLook& look)
 {
     painter.save();
     painter.fillRect(target, Qt::white);
@@ -378,11 +546,22 @@ void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& do
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(ChartToDevice(target), true);
-    PaintPrimitives(painter, document.surface().primitives());
-    PaintDecorations(painter, FileDecorations(document));
-    if (legend)
-        PaintLegend(painter, LegendEntries(document.plots()));
+    QRectF chartArea = target;
+    chartArea.setTop(target.bottom() - target.height() / FigureHeight(1, look));
+    painter.setTransform(ChartToDevice(chartArea), true);
+    if (!look.title.isEmpty())
+        PaintHeading(painter, look.title);
+    if (look.grid)
+        PaintGrid(painter);
+    const std::vector<Primitive>& primitives = document.surface().primitives();
+    PaintPrimitives(painter, primitives);
+    const ChartDecorations decorations = FileDecorations(document);
+    PaintDecorations(painter, decorations);
+    if (look.legend) {
+        const std::vector<LegendEntry> entries = LegendEntries(document.plots());
+        if (!entries.empty())
+            PaintLegend(painter, entries, LegendBox(entries, decorations, primitives, look.legendPosition));
+    }
     painter.restore();
 }
 

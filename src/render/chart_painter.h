@@ -6,10 +6,12 @@
 // keeps the proportions of the screen.
 
 #include "core/chart/chart.h"
+#include "core/chart/legend_place.h"
 #include "core/chart/chart_surface.h"
 #include "core/document/plot_legend.h"
 
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 
 #include <optional>
@@ -43,6 +45,7 @@ struct ChartDecorations {
     // maximum boxes stand instead.
     std::optional<std::string> sig1MaxLabel;
     std::optional<std::string> sig3MaxLabel;
+    int shift = 0; // the sigma-1 axis position
 };
 
 // The decorations of a document as a file shows them: screen places, maxima as tick labels.
@@ -52,17 +55,45 @@ ChartDecorations FileDecorations(const ChartDocument& document);
 // maxima where given, onto a painter whose transform maps chart units to the device.
 void PaintDecorations(QPainter& painter, const ChartDecorations& decorations);
 
-// The legend over the upper left corner of the drawable area, on white with a thin frame, onto a
-// painter whose transform maps chart units to the device. Nothing for no entries.
-void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries);
+// How a figure of the chart is dressed: a legend and where it stands, a grid, a title above it.
+// The default is the bare chart.
+struct ChartLook {
+    bool legend = false;
+    LegendPosition legendPosition = LegendPosition::Auto;
+    bool grid = false;
+    QString title; // none when empty
+};
+
+// The look the document's view settings and heading give a figure; a heading of blanks is no
+// title.
+ChartLook DocumentLook(const ChartDocument& document);
+
+// A light grey line (1 px, grey 220) at every tick of both axes, across the chart; painted before
+// anything else, onto a painter whose transform maps chart units to the device.
+void PaintGrid(QPainter& painter);
+
+// Where the legend of `entries` stands: at `position`, or in the corner where it covers the
+// fewest of `primitives`, never over a tick label or a maximum of `decorations`.
+ChartBox LegendBox(const std::vector<LegendEntry>& entries, const ChartDecorations& decorations,
+                   const std::vector<Primitive>& primitives, LegendPosition position);
+
+// The legend in `box` (chart units; from LegendBox), on white with a thin frame, onto a painter
+// whose transform maps chart units to the device. Nothing for no entries.
+void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const ChartBox& box);
 
 // The note that the plots were drawn at another scale, in the lower right corner of `area`
-// (device coordinates). The screen only: a file or a page shows what was asked for.
+// (device coordinates), at the window's `scale`. The screen only: a file or a page shows what was
+// asked for.
 inline constexpr const char* kScaleChangedNote = "Scale changed: View, Redraw";
-void PaintScaleNote(QPainter& painter, const QRectF& area);
+void PaintScaleNote(QPainter& painter, const QRectF& area, double scale = 1);
 
-// The whole chart of `document` onto `target`: white paper, the primitives, the decorations of
+// The height of a figure whose chart is `chartHeight` high: with a title, a band above the chart
+// holds it.
+double FigureHeight(double chartHeight, const ChartLook& look);
+
+// The whole figure of `document` onto `target`: white paper, the title in its band when there is
+// one, then the chart: the grid when asked for, the primitives, the decorations of
 // FileDecorations, and the legend when asked for. What exports and the command line write.
-void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, bool legend = false);
+void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, const ChartLook& look = {});
 
 } // namespace tq

@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -270,22 +271,27 @@ void RasterDots::renderMask(Shape& shape, Mask& mask, int stepX, int stepY)
     }
 }
 
-bool RasterDots::paint(float x, float y, double diameter, Rgb colour)
+std::optional<RasterDots::Place> RasterDots::place(float x, float y, double diameter)
 {
     Shape& shape = shapeFor(diameter);
-    if (std::max(shape.size.width(), shape.size.height()) > kLargestStamp) {
-        pause();
-        return false;
-    }
+    if (std::max(shape.size.width(), shape.size.height()) > kLargestStamp)
+        return std::nullopt;
     const double radius = diameter / 2;
-    // The box drawEllipse would fill, mapped as the raster engine maps it.
-    const QRectF box = toDevice_.mapRect(QRectF(double(x) - radius, double(y) - radius, diameter, diameter));
-    if (!(std::abs(box.left()) < kFarAway && std::abs(box.top()) < kFarAway))
-        return true;
-    double left = std::floor(box.left());
-    double top = std::floor(box.top());
-    int stepX = int(std::lround((box.left() - left) * kSubPixelSteps));
-    int stepY = int(std::lround((box.top() - top) * kSubPixelSteps));
+    // The box drawEllipse would fill, mapped as the raster engine maps it (QTransform::mapRect
+    // of a transform that only scales and moves, step by step).
+    double boxLeft = (double(x) - radius) * toDevice_.m11() + toDevice_.dx();
+    double boxTop = (double(y) - radius) * toDevice_.m22() + toDevice_.dy();
+    if (const double width = diameter * toDevice_.m11(); width < 0)
+        boxLeft += width;
+    if (const double height = diameter * toDevice_.m22(); height < 0)
+        boxTop += height;
+    if (!(std::abs(boxLeft) < kFarAway && std::abs(boxTop) < kFarAway))
+        return Place{};
+    double left = std::floor(boxLeft);
+    double top = std::floor(boxTop);
+    // The fractions are not negative, so adding a half and truncating rounds them.
+    int stepX = int((boxLeft - left) * kSubPixelSteps + 0.5);
+    int stepY = int((boxTop - top) * kSubPixelSteps + 0.5);
     if (stepX == kSubPixelSteps) {
         stepX = 0;
         left += 1;
@@ -295,26 +301,122 @@ bool RasterDots::paint(float x, float y, double diameter, Rgb colour)
         top += 1;
     }
     Mask& mask = maskFor(shape, stepX, stepY);
-    if (mask.width == 0)
+    return Place{&mask, int(left) + mask.left, int(top) + mask.top};
+}
+
+bool RasterDots::paint(float x, float y, double diameter, Rgb colour)
+{
+    const std::optional<Place> placed = place(x, y, diameter);
+    if (!placed) {
+        pause();
+        return false;
+    }
+    if (!placed->mask || placed->mask->width == 0)
         return true;
+    Mask& mask = *placed->mask;
     const std::uint32_t argb = 0xff000000u | std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 | colour.blue;
     const QImage& stamp = stampIn(mask, argb);
-    const int stampLeft = int(left) + mask.left;
-    const int stampTop = int(top) + mask.top;
     if (!target_) {
         if (!stamping_) {
             painter_.setWorldTransform(stampWorld_);
             stamping_ = true;
         }
-        painter_.drawImage(QPoint(stampLeft, stampTop), stamp);
+        painter_.drawImage(QPoint(placed->left, placed->top), stamp);
         return true;
     }
-    const Placed dot{&mask, reinterpret_cast<const std::uint32_t*>(stamp.constBits()), stampLeft, stampTop, argb};
+    const Placed dot{&mask, reinterpret_cast<const std::uint32_t*>(stamp.constBits()), placed->left, placed->top, argb};
     prefetch(dot);
     if (pending_.mask)
         blend(pending_);
     pending_ = dot;
     return true;
+}
+
+namespace {
+
+// The bits [begin, end) of a row of 64-bit words, a word at a time: `visit(word, mask)` for each
+// word the range touches, until it returns false.
+template <typename Visit>
+bool EachWord(std::uint64_t* row, int begin, int end, Visit visit)
+{
+    while (begin < end) {
+        const int offset = begin & 63;
+        const int count = std::min(64 - offset, end - begin);
+        const std::uint64_t mask = (count == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1) << offset;
+        if (!visit(row[begin >> 6], mask))
+            return false;
+        begin += count;
+    }
+    return true;
+}
+
+} // namespace
+
+bool RasterDots::coveredByLater(float x, float y, double diameter)
+{
+    if (!target_ || clip_.isEmpty())
+        return false;
+    const std::optional<Place> placed = place(x, y, diameter);
+    if (!placed)
+        return false;
+    if (!placed->mask || placed->mask->width == 0)
+        return true;
+    const Mask& mask = *placed->mask;
+    // A bit for each pixel of the clip, and a count for each tile of 8 x 8 pixels: once the
+    // dots have covered most of the chart, a dot is found hidden from the few tiles it lies on,
+    // which stay near the processor while a million dots are strewn over the chart.
+    const int words = (clip_.width() + 63) / 64;
+    const int tilesAcross = words * 8;
+    if (opaque_.empty()) {
+        opaque_.assign(std::size_t(words) * std::size_t(clip_.height()), 0);
+        tiles_.assign(std::size_t(tilesAcross) * std::size_t((clip_.height() + 7) / 8), 0);
+    }
+    const int shift = placed->left - clip_.left();
+    const int firstRow = std::max(placed->top, clip_.top()) - clip_.top();
+    const int endRow = std::min(placed->top + mask.height, clip_.bottom() + 1) - clip_.top();
+    const int firstColumn = std::max(shift, 0);
+    const int endColumn = std::min(shift + mask.width, clip_.width());
+    if (firstRow >= endRow || firstColumn >= endColumn)
+        return true;
+    // A tile is full when every pixel of it inside the clip is covered.
+    const auto tileFull = [&](int tileX, int tileY) {
+        const int across = std::min(8, clip_.width() - tileX * 8);
+        const int down = std::min(8, clip_.height() - tileY * 8);
+        return tiles_[std::size_t(tileY) * std::size_t(tilesAcross) + std::size_t(tileX)] == across * down;
+    };
+    bool onFullTiles = true;
+    for (int tileY = firstRow / 8; tileY <= (endRow - 1) / 8 && onFullTiles; ++tileY)
+        for (int tileX = firstColumn / 8; tileX <= (endColumn - 1) / 8 && onFullTiles; ++tileX)
+            onFullTiles = tileFull(tileX, tileY);
+    if (onFullTiles)
+        return true;
+
+    const int rowOffset = placed->top - clip_.top();
+    auto rowOf = [&](int row) { return opaque_.data() + std::ptrdiff_t(row) * words; };
+    const auto covered = [](std::uint64_t& word, std::uint64_t bits) { return (word & bits) == bits; };
+    bool hidden = true;
+    for (int row = firstRow; row < endRow && hidden; ++row) {
+        const Mask::Row& pixels = mask.rows[std::size_t(row - rowOffset)];
+        hidden = EachWord(rowOf(row), std::max(pixels.begin + shift, 0), std::min(pixels.end + shift, clip_.width()), covered);
+    }
+    if (hidden)
+        return true;
+    for (int row = firstRow; row < endRow; ++row) {
+        const Mask::Row& pixels = mask.rows[std::size_t(row - rowOffset)];
+        std::uint64_t* words64 = rowOf(row);
+        std::uint8_t* tileRow = tiles_.data() + std::ptrdiff_t(row / 8) * tilesAcross;
+        const auto cover = [&](std::uint64_t& word, std::uint64_t bits) {
+            const std::uint64_t fresh = bits & ~word;
+            word |= bits;
+            // Byte k of the word is tile 8 * (word's index) + k of the row: count what is new in each.
+            const std::ptrdiff_t firstTile = (&word - words64) * 8;
+            for (int k = 0; fresh >> (8 * k) != 0 && k < 8; ++k)
+                tileRow[firstTile + k] = std::uint8_t(tileRow[firstTile + k] + std::popcount((fresh >> (8 * k)) & 0xff));
+            return true;
+        };
+        EachWord(words64, std::max(pixels.fullBegin + shift, 0), std::min(pixels.fullEnd + shift, clip_.width()), cover);
+    }
+    return false;
 }
 
 void RasterDots::prefetch(const Placed& dot) const

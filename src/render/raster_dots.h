@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -46,6 +47,13 @@ public:
     // painting anything else with it.
     void pause();
 
+    // Asked of the dots from the last to be painted back to the first: whether the dots asked
+    // about before (those painted after this one) cover every pixel this one would touch, each
+    // fully. Painting it would then change no pixel, as a fully covered pixel takes the later
+    // dot's colour whatever lay beneath; a million points on a screen-sized chart are mostly
+    // such dots. Always false where the stamps are not written straight into the image.
+    bool coveredByLater(float x, float y, double diameter);
+
     // Which way the stamps reach the pixels: written straight into the image, or through
     // QPainter::drawImage where the image's format or the painter's clip or composition asks
     // for Qt's own blending.
@@ -67,6 +75,13 @@ private:
         int left = 0, top = 0;
         std::uint32_t argb = 0;
     };
+    // Where a dot's stamp lands: its mask and the pixel of the mask's top-left corner. Nothing
+    // for a dot too large to stamp; a mask of no width for one too far away to touch the image.
+    struct Place {
+        Mask* mask = nullptr;
+        int left = 0, top = 0;
+    };
+    std::optional<Place> place(float x, float y, double diameter);
     void prefetch(const Placed& dot) const;
     void blend(const Placed& dot);
 
@@ -87,6 +102,11 @@ private:
     QTransform ownWorld_;
     bool stamping_ = false;
     std::vector<std::unique_ptr<Shape>> shapes_;
+    // For coveredByLater: the pixels of the clip that a dot asked about covers fully, a bit each,
+    // row by row.
+    std::vector<std::uint64_t> opaque_;
+    // And how many pixels of each tile of 8 x 8 are covered.
+    std::vector<std::uint8_t> tiles_;
 };
 
 } // namespace tq

@@ -143,6 +143,16 @@ Drawing DrawingOf(const CurveSpan& span, const Radicand& radicand, const ChartSc
 
 } // namespace
 
+double HoekBrownSigma1(double ucs, double m, double s, double sig3)
+{
+    const Radicand radicand{s, ucs, m};
+    try {
+        return sig3 + std::sqrt(radicand(sig3));
+    } catch (const NumericError&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen, ChartSurface& surface,
                    MessageSink& messages, std::vector<StressPoint>* vertices)
 {

@@ -11,6 +11,9 @@
 
 namespace tq {
 
+// sigma1 on the curve at sigma3, where the term under the root is not negative; NaN elsewhere.
+double HoekBrownSigma1(double ucs, double m, double s, double sig3);
+
 // Draws the cutoff segment and the curve, and shows the command's message, if any, through
 // `messages`: an empty box is reported before the three boxes are emptied. The curve starts at
 // the cutoff, or at its tensile end (where the radicand is zero) when the cutoff lies left of

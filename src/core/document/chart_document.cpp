@@ -4,6 +4,7 @@
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/input_rules.h"
+#include "core/document/scale_fit_input.h"
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
 
@@ -318,6 +319,23 @@ void ChartDocument::redrawAtCurrentScale()
     else
         drawing_.undrawnPlots = plots_.size();
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
+}
+
+std::optional<FittedScale> ChartDocument::fitScaleToData()
+{
+    const std::optional<FittedScale> fitted = FitScale(ScaleFitInputOf(*this));
+    if (!fitted) {
+        show({"There are no points and no plots to fit the scale to", "Fit scale to data"});
+        return std::nullopt;
+    }
+    // The maxima first: the axis move then pulls no cutoff up, as the fit left room for both.
+    setMaximumText(ChartMaximum::Sig1, NumberText(fitted->sig1Max));
+    setMaximumText(ChartMaximum::Sig3, NumberText(fitted->sig3Max));
+    while (yAxisShift_ < fitted->shift)
+        moveAxis(+1);
+    if (scaleStale_)
+        redrawAtCurrentScale();
+    return fitted;
 }
 
 // A plot about to be drawn with the current pen at `scale`.
@@ -772,6 +790,24 @@ void ChartDocument::setLegendShown(bool shown)
     notify([](DocumentListener& listener) { listener.viewChanged(); });
 }
 
+void ChartDocument::setLegendPosition(LegendPosition position)
+{
+    ChangeScope scope(*this, "Legend position");
+    if (legendPosition_ == position)
+        return;
+    legendPosition_ = position;
+    notify([](DocumentListener& listener) { listener.viewChanged(); });
+}
+
+void ChartDocument::setGridShown(bool shown)
+{
+    ChangeScope scope(*this, "Grid");
+    if (gridShown_ == shown)
+        return;
+    gridShown_ = shown;
+    notify([](DocumentListener& listener) { listener.viewChanged(); });
+}
+
 DocumentState ChartDocument::state() const
 {
     DocumentState state;
@@ -782,6 +818,8 @@ DocumentState ChartDocument::state() const
     state.pen = pen_;
     state.heading = heading_;
     state.legendShown = legendShown_;
+    state.legendPosition = legendPosition_;
+    state.gridShown = gridShown_;
     state.pointsText = pointsText_;
     state.pointsLabel = pointsLabel_;
     state.fitLeftOut = fitLeftOut_;
@@ -804,6 +842,8 @@ void ChartDocument::restore(const DocumentState& state)
     pen_ = state.pen;
     heading_ = state.heading;
     legendShown_ = state.legendShown;
+    legendPosition_ = state.legendPosition;
+    gridShown_ = state.gridShown;
     pointsText_ = state.pointsText ? state.pointsText : std::make_shared<const std::string>();
     pointsLabel_ = state.pointsLabel;
     fitLeftOut_ = state.fitLeftOut;
@@ -840,7 +880,9 @@ bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
     return a.parameters == b.parameters && a.maxima == b.maxima && a.yAxisShift == b.yAxisShift &&
            a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
            a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
-           samePoints && a.pointsLabel == b.pointsLabel && a.fitLeftOut == b.fitLeftOut && (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
+           a.legendPosition == b.legendPosition && a.gridShown == b.gridShown &&
+           samePoints && a.pointsLabel == b.pointsLabel && a.fitLeftOut == b.fitLeftOut &&
+           (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
            a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&
            a.primitiveCount == b.primitiveCount;
 }

@@ -7,7 +7,9 @@
 
 #include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
+#include "core/chart/legend_place.h"
 #include "core/chart/pen_settings.h"
+#include "core/chart/scale_fit.h"
 #include "core/criteria/fit.h"
 #include "core/criteria/fit_bands.h"
 #include "core/criteria/generalized_hoek_brown.h"
@@ -112,6 +114,8 @@ struct DocumentState {
     PenSettings pen;
     std::string heading;
     bool legendShown = false;
+    LegendPosition legendPosition = LegendPosition::Auto;
+    bool gridShown = false;
     std::shared_ptr<const std::string> pointsText = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel;
     // The lines of the points text each fit leaves out by choice, Mohr-Coulomb's then Hoek-Brown's.
@@ -169,6 +173,12 @@ public:
     // Clears the chart and draws every remembered plot again, in order, at the current maxima and
     // axis position. A plot that fails now shows its message and stays remembered.
     void redrawAtCurrentScale();
+    // "Fit scale to data": types the smallest maxima with round tick steps that show every point
+    // of the points text and what is of interest of every plot (an envelope from its tensile end
+    // up to the points' largest sigma-3) into the maximum boxes, through their checks, moves the
+    // sigma-1 axis right where the tensile side needs the room, and redraws the plots at that
+    // scale. Nothing, after a message, when there is nothing to fit to.
+    std::optional<FittedScale> fitScaleToData();
 
     // Since the last clear, oldest first.
     const std::vector<RememberedPlot>& plots() const { return plots_; }
@@ -187,6 +197,12 @@ public:
     // View, "Legend".
     bool legendShown() const { return legendShown_; }
     void setLegendShown(bool shown);
+    // View, "Legend position".
+    LegendPosition legendPosition() const { return legendPosition_; }
+    void setLegendPosition(LegendPosition position);
+    // View, "Grid".
+    bool gridShown() const { return gridShown_; }
+    void setGridShown(bool shown);
 
     // The chart project (.tqchart, project_file.h). Saving writes through the document's writer;
     // false, with a message (title "Save project"), when it could not. Opening reads the whole
@@ -340,6 +356,8 @@ private:
     bool mergeRead_ = false;
     std::string heading_;
     bool legendShown_ = false;
+    LegendPosition legendPosition_ = LegendPosition::Auto;
+    bool gridShown_ = false;
 
     std::vector<RememberedPlot> plots_;
     // The plots as the last state gave them out; dropped whenever they change.

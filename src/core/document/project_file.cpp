@@ -449,7 +449,17 @@ DocumentState ReadState(const Json& json)
     state.labels = UpdateAxisLabels(state.maxima[0], state.maxima[1], state.yAxisShift);
     state.pen = ReadPen(json, "");
     state.heading = StringField(json, "heading", "");
-    state.legendShown = BoolField(Field(json, "view", ""), "legend", "view");
+    const Json& view = Field(json, "view", "");
+    state.legendShown = BoolField(view, "legend", "view");
+    // Projects written before the legend's position and the grid could be chosen have neither.
+    if (view.contains("legend_position")) {
+        const std::optional<LegendPosition> position = LegendPositionNamed(StringField(view, "legend_position", "view"));
+        if (!position)
+            throw ProjectError("view.legend_position is not auto, upper-left, upper-right or lower-right");
+        state.legendPosition = *position;
+    }
+    if (view.contains("grid"))
+        state.gridShown = BoolField(view, "grid", "view");
     const Json& points = Field(json, "points", "");
     state.pointsText = std::make_shared<const std::string>(DecodedBytes(points, "points"));
     state.pointsLabel = std::filesystem::path(DecodedBytes(Field(points, "label", "points"), "points.label"));
@@ -489,7 +499,9 @@ std::string ProjectJson(const DocumentState& state)
     json["axis_shift"] = state.yAxisShift;
     json["pen"] = PenJson(state.pen);
     json["heading"] = state.heading;
-    json["view"] = Json{{"legend", state.legendShown}};
+    json["view"] = Json{{"legend", state.legendShown},
+                        {"legend_position", std::string(LegendPositionName(state.legendPosition))},
+                        {"grid", state.gridShown}};
     Json points = EncodedBytes(*state.pointsText);
     points["label"] = EncodedBytes(state.pointsLabel.string());
     json["points"] = std::move(points);

@@ -108,6 +108,16 @@ std::vector<std::size_t> LinesOf(const std::vector<TestPoint>& points)
     return lines;
 }
 
+std::vector<StressPoint> NumberPoints(std::string_view pointsText)
+{
+    std::vector<StressPoint> points;
+    LineReader lines(pointsText);
+    while (const auto line = lines.next())
+        if (const auto point = ReadPointLine(*line))
+            points.push_back({point->sig3, point->sig1});
+    return points;
+}
+
 std::string LeftOutText(const LeftOut& leftOut)
 {
     return "left out: " + std::to_string(leftOut.notNumbers) + " not numbers, " + std::to_string(leftOut.sig1BelowSig3) +

@@ -4,6 +4,7 @@
 // below its sigma-3. Both are counted, so the user sees that lines were passed over. The user may
 // also leave tests out by their line, which changes nothing in the text.
 
+#include "core/chart/chart.h"
 #include "core/points/point_line.h"
 
 #include <cstddef>
@@ -68,6 +69,10 @@ std::string LeftOutByChoiceText(const std::vector<std::size_t>& lines);
 
 // The line numbers of the points left out by choice.
 std::vector<std::size_t> LinesOf(const std::vector<TestPoint>& points);
+
+// The stresses of every line whose sigma-1 and sigma-3 are numbers as a whole, of any type and
+// wherever they lie, in order.
+std::vector<StressPoint> NumberPoints(std::string_view pointsText);
 
 // "left out: 1 not numbers, 0 with σ1 below σ3"
 std::string LeftOutText(const LeftOut& leftOut);

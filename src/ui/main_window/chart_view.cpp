@@ -3,6 +3,7 @@
 #include "core/document/chart_document.h"
 #include "render/chart_painter.h"
 #include "ui/common/assets.h"
+#include "ui/common/scaled_form.h"
 #include "ui/common/window_layout.h"
 
 #include <QAccessible>
@@ -12,23 +13,23 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cmath>
+
 #include <vector>
 
 namespace tq {
 
 namespace {
 
-QFont ChartFont()
+QFont ChartFont(double scale)
 {
-    return ArialFont(6.75);
+    return ArialFont(6.75 * scale);
 }
 
 QLineEdit* MakeMaximumBox(QWidget* parent, const QString& accessibleName)
 {
     auto* box = new QLineEdit(parent);
-    box->setFont(ChartFont());
     box->setAlignment(Qt::AlignCenter);
-    box->setFixedSize(UnitsToPixels(chart::kMaxBoxWidth), UnitsToPixels(chart::kMaxBoxHeight));
     box->setTextMargins(0, 0, 0, 0);
     box->setStyleSheet("QLineEdit { background: rgb(255, 255, 192); padding: 0px; }");
     box->setAccessibleName(accessibleName);
@@ -154,34 +155,66 @@ ChartView::ChartView(const ChartDocument& document, QWidget* parent) : QFrame(pa
     sig3MaxBox_ = MakeMaximumBox(this, "Sigma3 maximum");
     sig3MaxBox_->setObjectName("txtSig1VS3_1");
     sig3MaxBox_->setAccessibleDescription("σ3 maximum (MPa)");
-    auto makeArrow = [this](const QString& icon, const QString& name) {
+    auto makeArrow = [this](const char* name, const QString& accessibleName) {
         auto* button = new QPushButton(this);
-        const QSize size(UnitsToPixels(chart::kArrowWidth), UnitsToPixels(chart::kArrowHeight));
-        button->setFixedSize(size);
-        button->setIcon(QIcon(SvgPixmap(icon, size - QSize(4, 4))));
-        button->setIconSize(size - QSize(4, 4));
-        button->setAccessibleName(name);
+        button->setObjectName(name);
+        button->setAccessibleName(accessibleName);
         return button;
     };
-    leftArrow_ = makeArrow(asset::kArrowLeft, "Move σ1 axis left");
-    leftArrow_->setObjectName("cmdYaxisLeft");
-    rightArrow_ = makeArrow(asset::kArrowRight, "Move σ1 axis right");
-    rightArrow_->setObjectName("cmdYaxisRight");
+    leftArrow_ = makeArrow("cmdYaxisLeft", "Move σ1 axis left");
+    rightArrow_ = makeArrow("cmdYaxisRight", "Move σ1 axis right");
+    sizeControls();
+}
+
+void ChartView::sizeControls()
+{
+    for (QLineEdit* box : {sig1MaxBox_, sig3MaxBox_})
+        box->setFont(ChartFont(scale_));
+}
+
+void ChartView::setScale(double factor)
+{
+    if (factor == scale_)
+        return;
+    scale_ = factor;
+    sizeControls();
+    placeControls(places_);
+    cache_ = QImage();
 }
 
 QPoint ChartView::toWidget(ChartPoint point) const
 {
-    const int border = frameWidth();
-    return QPoint(border + UnitsToPixels(point.x - chart::kOriginX), border + UnitsToPixels(point.y - chart::kOriginY));
+    // As at 100 %, times the scale: the chart's controls scale as the window's do.
+    const QPoint atFullSize(frameWidth() + UnitsToPixels(point.x - chart::kOriginX),
+                            frameWidth() + UnitsToPixels(point.y - chart::kOriginY));
+    return QPoint(int(std::lround(atFullSize.x() * scale_)), int(std::lround(atFullSize.y() * scale_)));
+}
+
+void ChartView::place(QWidget* control, ChartPoint topLeft, int width, int height) const
+{
+    const QRect atFullSize(QPoint(frameWidth() + UnitsToPixels(topLeft.x - chart::kOriginX),
+                                  frameWidth() + UnitsToPixels(topLeft.y - chart::kOriginY)),
+                           QSize(UnitsToPixels(width), UnitsToPixels(height)));
+    const QRect scaled = ScaledForm::Scaled(atFullSize, scale_);
+    control->setFixedSize(scaled.size());
+    control->move(scaled.topLeft());
 }
 
 void ChartView::placeControls(const ChartControlPlaces& places)
 {
     places_ = places;
-    sig1MaxBox_->move(toWidget(places.sig1MaxBox));
-    sig3MaxBox_->move(toWidget(places.sig3MaxBox));
-    leftArrow_->move(toWidget(places.leftArrow));
-    rightArrow_->move(toWidget(places.rightArrow));
+    place(sig1MaxBox_, places.sig1MaxBox, chart::kMaxBoxWidth, chart::kMaxBoxHeight);
+    place(sig3MaxBox_, places.sig3MaxBox, chart::kMaxBoxWidth, chart::kMaxBoxHeight);
+    place(leftArrow_, places.leftArrow, chart::kArrowWidth, chart::kArrowHeight);
+    place(rightArrow_, places.rightArrow, chart::kArrowWidth, chart::kArrowHeight);
+    // The pictures are drawn afresh for each size, never stretched.
+    for (auto [button, icon] : {std::pair{leftArrow_, asset::kArrowLeft}, std::pair{rightArrow_, asset::kArrowRight}}) {
+        const QSize picture = button->size() - QSize(4, 4);
+        if (button->iconSize() != picture || button->icon().isNull()) {
+            button->setIcon(QIcon(SvgPixmap(icon, picture)));
+            button->setIconSize(picture);
+        }
+    }
     update();
 }
 
@@ -222,7 +255,7 @@ QString ChartView::tickName(int tick) const
 
 int ChartView::legendEntryCount() const
 {
-    return legendShown_ ? int(LegendEntries(document_.plots()).size()) : 0;
+    return document_.legendShown() ? int(LegendEntries(document_.plots()).size()) : 0;
 }
 
 QString ChartView::legendEntryText(int entry) const
@@ -252,7 +285,8 @@ void ChartView::setPaperLook(bool paper)
 
 QRectF ChartView::drawableRect() const
 {
-    return QRectF(contentsRect());
+    const double border = frameWidth() * scale_;
+    return QRectF(rect()).adjusted(border, border, -border, -border);
 }
 
 void ChartView::bringCacheUpToDate()
@@ -267,10 +301,17 @@ void ChartView::bringCacheUpToDate()
         cache_.fill(Qt::white);
         cachedCount_ = 0;
         cachedClearCount_ = surface.clearCount();
+        if (document_.gridShown()) {
+            QPainter grid(&cache_);
+            grid.setTransform(ChartToDevice(QRectF(QPointF(0, 0), drawableRect().size())));
+            PaintGrid(grid);
+        }
     }
     if (cachedCount_ == primitives.size())
         return;
     QPainter painter(&cache_);
+    // As an export paints, so that the screen shows the file's pixels at its size.
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(ChartToDevice(QRectF(QPointF(0, 0), drawableRect().size())));
     PaintPrimitives(painter, primitives, cachedCount_);
     cachedCount_ = primitives.size();
@@ -284,11 +325,15 @@ void ChartView::paintEvent(QPaintEvent* event)
         QFrame::paintEvent(event);
     QPainter painter(this);
     const QRectF area = drawableRect();
+    // Between the border and the chart, where the border's place has grown with the scale.
+    painter.fillRect(contentsRect(), Qt::white);
     if (paperLook_) {
         painter.fillRect(rect(), Qt::white);
         painter.setClipRect(area);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(ChartToDevice(area), true);
+        if (document_.gridShown())
+            PaintGrid(painter);
         PaintPrimitives(painter, document_.surface().primitives());
     } else {
         bringCacheUpToDate();
@@ -298,16 +343,21 @@ void ChartView::paintEvent(QPaintEvent* event)
         painter.setTransform(ChartToDevice(area), true);
     }
     // The maximum boxes stand where a file shows the maxima as labels.
-    PaintDecorations(painter, ChartDecorations{document_.axisLabels(), places_, std::nullopt, std::nullopt});
-    if (legendShown_)
-        PaintLegend(painter, LegendEntries(document_.plots()));
+    const ChartDecorations decorations{document_.axisLabels(), places_, std::nullopt, std::nullopt, document_.yAxisShift()};
+    PaintDecorations(painter, decorations);
+    if (document_.legendShown()) {
+        const std::vector<LegendEntry> entries = LegendEntries(document_.plots());
+        if (!entries.empty())
+            PaintLegend(painter, entries,
+                        LegendBox(entries, decorations, document_.surface().primitives(), document_.legendPosition()));
+    }
     if (document_.scaleStale() && !paperLook_)
-        PaintScaleNote(painter, area);
+        PaintScaleNote(painter, area, scale_);
 }
 
-void ChartView::setLegendShown(bool shown)
+void ChartView::viewChanged()
 {
-    legendShown_ = shown;
+    cache_ = QImage();
     update();
 }
 

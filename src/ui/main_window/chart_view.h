@@ -4,6 +4,7 @@
 // controls, the two maximum boxes and the arrow buttons, placed in chart units.
 
 #include "core/chart/chart.h"
+#include "render/chart_painter.h"
 
 #include <QFrame>
 #include <QImage>
@@ -23,6 +24,11 @@ public:
     // Widget pixel position of a point in chart units.
     QPoint toWidget(ChartPoint point) const;
 
+    // The window's scale: 1 at 100 %. The chart's own controls, its border's place and the chart
+    // painted from its primitives follow it.
+    void setScale(double factor);
+    double scale() const { return scale_; }
+
     void placeControls(const ChartControlPlaces& places);
     const ChartControlPlaces& places() const { return places_; }
     // Repaints the tick labels and tells a screen reader what they read.
@@ -31,9 +37,9 @@ public:
     // primitives at the device's resolution rather than from the screen's pixels. Everything
     // else stays where the screen has it.
     void setPaperLook(bool paper);
-    // The legend of the plots over the upper left corner, on screen and on paper alike.
-    void setLegendShown(bool shown);
-    bool legendShown() const { return legendShown_; }
+    // The document's legend, its position or the grid changed: the legend is painted over the
+    // chart, the grid under the cached primitives, so the cache starts afresh.
+    void viewChanged();
 
     QLineEdit* sig1MaxBox() const { return sig1MaxBox_; }
     QLineEdit* sig3MaxBox() const { return sig3MaxBox_; }
@@ -57,6 +63,8 @@ protected:
 
 private:
     QRectF drawableRect() const;
+    void sizeControls();
+    void place(QWidget* control, ChartPoint topLeft, int width, int height) const;
     void bringCacheUpToDate();
 
     const ChartDocument& document_;
@@ -65,7 +73,7 @@ private:
     std::uint64_t cachedClearCount_ = 0;
     ChartControlPlaces places_;
     bool paperLook_ = false;
-    bool legendShown_ = false;
+    double scale_ = 1;
 
     QLineEdit* sig1MaxBox_;
     QLineEdit* sig3MaxBox_;

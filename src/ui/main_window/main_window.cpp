@@ -13,11 +13,14 @@
 #include "ui/common/window_layout.h"
 #include "ui/file_windows/import_table_window.h"
 #include "ui/file_windows/points_text_box.h"
+#include "ui/main_window/chart_clipboard.h"
 #include "ui/main_window/window_printing.h"
+#include "ui/main_window/window_scale.h"
 #include "ui/splash/about_window.h"
 #include "ui/splash/slideshow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -143,15 +146,17 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
                                 QString::fromUtf8("Tolvane Quarnel – rock failure envelopes – maintainers@tolvane-quarnel.example"));
     setAcceptDrops(true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setStyleSheet("QMainWindow { background: rgb(200, 200, 200); }"); // the scroll-bar colour of the classic desktop
 
-    auto* central = new QWidget(this);
+    // The form is laid out at 100 %; the stage around it scales it with the window.
+    auto* central = new QWidget;
     central->setFixedSize(UnitsToPixels(kClientWidth), UnitsToPixels(kClientHeight));
-    setCentralWidget(central);
-
     buildPanels(central);
     buildCommands(central);
+    stage_ = new FormStage(central, this);
+    setCentralWidget(stage_);
+    scale_ = new WindowScale(*this, *stage_, *chart_);
     buildMenus();
     qApp->installEventFilter(new MenuKeysFirst(this));
     setTabOrderChain();
@@ -168,7 +173,6 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     connectEdits();
 
     adjustSize();
-    setFixedSize(sizeHint());
     CentreOnScreen(*this);
 }
 
@@ -411,13 +415,55 @@ void MainWindow::buildMenus()
     // Off at the start, so that the chart looks as it always has until the legend is asked for.
     legend_->setCheckable(true);
     connect(legend_, &QAction::toggled, this, [this](bool shown) { document_.setLegendShown(shown); });
+        QMenu* legendPosition = view->addMenu("Legend position");
+    legendPosition->setObjectName("mnuLegendPosition");
+    auto* positions = new QActionGroup(legendPosition);
+    legendPositions_.clear();
+    const std::pair<const char*, LegendPosition> corners[] = {{"Automatic", LegendPosition::Auto},
+                                                              {"Upper left", LegendPosition::UpperLeft},
+                                                              {"Upper right", LegendPosition::UpperRight},
+                                                              {"Lower right", LegendPosition::LowerRight}};
+    for (const auto& [name, position] : corners) {
+        QAction* corner = legendPosition->addAction(name);
+        corner->setCheckable(true);
+        corner->setChecked(position == document_.legendPosition());
+        positions->addAction(corner);
+        legendPositions_.push_back({corner, position});
+        connect(corner, &QAction::triggered, this, [this, position = position] { document_.setLegendPosition(position); });
+    }
+    grid_ = view->addAction("Grid");
+    grid_->setObjectName("mnuGrid");
+    grid_->setCheckable(true);
+    connect(grid_, &QAction::toggled, this, [this](bool shown) { document_.setGridShown(shown); });
+    view->addSeparator();
     redraw_ = view->addAction("Redraw at current scale");
     redraw_->setObjectName("mnuRedraw");
     redraw_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     // Only a change of scale under the plots gives a redraw anything to put right.
     redraw_->setEnabled(document_.scaleStale());
     connect(redraw_, &QAction::triggered, this, [this] { document_.redrawAtCurrentScale(); });
-    project_->addEditMenu(*menuBar(), analysisMenu_->menuAction());
+    QAction* fitScale = view->addAction("Fit scale to data");
+    fitScale->setObjectName("mnuFitScale");
+    fitScale->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(fitScale, &QAction::triggered, this, [this] { document_.fitScaleToData(); });
+    view->addSeparator();
+    const auto addZoom = [this, view](const char* name, const char* text, QList<QKeySequence> keys, void (WindowScale::*zoom)()) {
+        QAction* item = view->addAction(text);
+        item->setObjectName(name);
+        item->setShortcuts(keys);
+        connect(item, &QAction::triggered, scale_, zoom);
+    };
+    // Ctrl+= as well, where plus needs Shift.
+    addZoom("mnuZoomIn", "Zoom in", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            &WindowScale::zoomIn);
+    addZoom("mnuZoomOut", "Zoom out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &WindowScale::zoomOut);
+    addZoom("mnuActualSize", "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &WindowScale::actualSize);
+    QMenu* edit = project_->addEditMenu(*menuBar(), analysisMenu_->menuAction());
+    edit->addSeparator();
+    QAction* copyChart = edit->addAction("Copy chart");
+    copyChart->setObjectName("mnuCopyChart");
+    copyChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyChart, &QAction::triggered, this, [this] { CopyChart(document_, DocumentLook(document_)); });
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
@@ -567,9 +613,19 @@ void MainWindow::headingChanged()
 
 void MainWindow::viewChanged()
 {
-    const QSignalBlocker quiet(legend_);
-    legend_->setChecked(document_.legendShown());
-    chart_->setLegendShown(document_.legendShown());
+    {
+        const QSignalBlocker quiet(legend_);
+        legend_->setChecked(document_.legendShown());
+    }
+    {
+        const QSignalBlocker quiet(grid_);
+        grid_->setChecked(document_.gridShown());
+    }
+    for (const auto& [item, position] : legendPositions_) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(position == document_.legendPosition());
+    }
+    chart_->viewChanged();
 }
 
 void MainWindow::changeMade(const DocumentChange& change)
@@ -618,6 +674,11 @@ void MainWindow::showPointsRow()
     pointsLabel_->setToolTip(path);
     // A screen reader reads the name; the path is the label's whole point.
     pointsLabel_->setAccessibleName(path.isEmpty() ? QString("Points file") : QString("Points file: %1").arg(path));
+}
+
+QWidget* MainWindow::form() const
+{
+    return stage_->form();
 }
 
 PaperTargets MainWindow::paperTargets() const
@@ -671,7 +732,7 @@ void MainWindow::exportChart()
         this, "Export chart", "chart.png", "Charts (*.png *.svg *.pdf);;PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
     if (path.isEmpty())
         return;
-    if (const auto error = ExportChart(document_, path, kDefaultPngDpi, chart_->legendShown()))
+    if (const auto error = ExportChart(document_, path, kDefaultPngDpi, DocumentLook(document_)))
         messages_.show(*error, "Export error");
 }
 
@@ -681,6 +742,7 @@ void MainWindow::exportChartData()
     if (!path.isEmpty())
         saveChartData(path);
 }
+
 
 bool MainWindow::saveChartData(const QString& path)
 {

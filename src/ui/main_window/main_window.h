@@ -26,8 +26,10 @@ class QPushButton;
 
 namespace tq {
 
+class FormStage;
 class PointsTextBox;
 class Slideshow;
+class WindowScale;
 
 // The command buttons, in the order of the layout.
 struct CommandButtons {
@@ -65,6 +67,9 @@ public:
     ChartDocument& document() { return document_; }
     const ChartDocument& document() const { return document_; }
     ChartView* chart() const { return chart_; }
+    // The window's controls, laid out at 100 % and scaled with the window.
+    QWidget* form() const;
+    WindowScale& windowScale() const { return *scale_; }
     QLineEdit* parameterBox(ParameterBox box) const { return boxes_.at(box); }
     const CommandButtons& buttons() const { return buttons_; }
     QComboBox* lineWidthList() const { return lineWidthList_; }
@@ -143,10 +148,14 @@ private:
     ChartDocument document_{sink_, writer_};
     bool ending_ = false;
 
+    FormStage* stage_ = nullptr;
+    WindowScale* scale_ = nullptr;
     ChartView* chart_ = nullptr;
     QMenu* analysisMenu_ = nullptr;
     QAction* redraw_ = nullptr;
     QAction* legend_ = nullptr;
+    QAction* grid_ = nullptr;
+    std::vector<std::pair<QAction*, LegendPosition>> legendPositions_;
     ChartProject* project_ = nullptr;
     QFrame* topStrip_ = nullptr;
     std::map<ParameterBox, QLineEdit*> boxes_;

@@ -26,7 +26,7 @@ void PreparePage(QPagedPaintDevice& device)
 void PaintWindowPage(MainWindow& window, QPaintDevice& device)
 {
     PrintLook look(window);
-    QWidget* client = window.centralWidget();
+    QWidget* client = window.form();
     QPainter painter(&device);
     const double scale = std::min(double(device.width()) / client->width(), double(device.height()) / client->height());
     painter.scale(scale, scale);
