@@ -378,6 +378,20 @@ double HoekBrownSig1(double sig3, double ucs, double m, double s)
     return sig3 + (argument > 0 ? ucs * std::sqrt(argument) : 0.0);
 }
 
+std::optional<double> MeanUniaxialStrength(const SelectedPoints& points)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < points.count(); ++i)
+        if (points.sig3[i] == 0) {
+            sum += points.sig1[i];
+            ++count;
+        }
+    if (count == 0)
+        return std::nullopt;
+    return sum / double(count);
+}
+
 std::string FitValueText(double value)
 {
     return NumberText(RoundTo(value, 4));

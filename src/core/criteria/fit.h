@@ -91,6 +91,10 @@ using FitOutcome = std::variant<Fit, Message>;
 FitOutcome<MohrCoulombFit> FitMohrCoulomb(const SelectedPoints& points);
 FitOutcome<HoekBrownFit> FitHoekBrown(const SelectedPoints& points, const HoekBrownOptions& options);
 
+// The mean sigma1 of the uniaxial tests (sigma3 = 0) among the points: sigma-ci as they give it.
+// Nothing without one.
+std::optional<double> MeanUniaxialStrength(const SelectedPoints& points);
+
 // sigma1 of the Hoek-Brown curve at sigma3, with the root taken as 0 where its argument is
 // negative (the curve then gives sigma1 = sigma3).
 double HoekBrownSig1(double sig3, double ucs, double m, double s);

@@ -701,6 +701,26 @@ std::optional<HoekBrownFit> ChartDocument::fitHoekBrown(const PointTypes& types,
     return Shown(FitHoekBrown(SelectPoints(*pointsText_, types, fitLeftOut(FitCriterion::HoekBrown)), options), messages_);
 }
 
+void ChartDocument::useAndPlotInColour(const MohrCoulombFit& fit, std::string_view colour)
+{
+    ChangeScope scope(*this, "Use and plot");
+    const std::string chosen = pen_.lineColour;
+    pen_.lineColour = LineColourFromName(colour);
+    useFit(fit);
+    plotMohrCoulomb();
+    pen_.lineColour = chosen;
+}
+
+void ChartDocument::useAndPlotInColour(const HoekBrownFit& fit, std::string_view colour)
+{
+    ChangeScope scope(*this, "Use and plot");
+    const std::string chosen = pen_.lineColour;
+    pen_.lineColour = LineColourFromName(colour);
+    useFit(fit);
+    plotHoekBrown();
+    pen_.lineColour = chosen;
+}
+
 void ChartDocument::plotFitBands(const std::vector<FitBandLine>& lines)
 {
     ChangeScope scope(*this, "Show 95 % bands");

@@ -260,6 +260,10 @@ public:
     // each as FitValueText writes it.
     void useFit(const MohrCoulombFit& fit);
     void useFit(const HoekBrownFit& fit);
+    // "Use and plot" of one type's fit: types its values and plots them with the pen in `colour`
+    // (a name of the colour list), then gives the pen back the colour the list chose.
+    void useAndPlotInColour(const MohrCoulombFit& fit, std::string_view colour);
+    void useAndPlotInColour(const HoekBrownFit& fit, std::string_view colour);
     // "Show 95 % bands": draws each line of a fit's bands dashed with the current pen, each
     // remembered as a plot of its own.
     void plotFitBands(const std::vector<FitBandLine>& lines);

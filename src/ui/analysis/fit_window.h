@@ -1,24 +1,32 @@
 #pragma once
 // The "Fit Mohr-Coulomb to points" and "Fit Hoek-Brown to points" windows. Each shows the fit of
 // the main points text for the types and method chosen, at once and again whenever a choice or
-// the points change, with why the points cannot carry it when they cannot. "Use" types the fitted
-// values into the main window's boxes through the document; "Use and plot" then plots them.
+// the points change, with why the points cannot carry it when they cannot: each value with its
+// standard error and 95 % interval, the residuals in a small plot with the tests flagged, the
+// tests to leave out, the lower-bound envelope and, on request, a fit for each type apart. "Use"
+// types the fitted values into the main window's boxes through the document; "Use and plot" then
+// plots them, with the bands where "Show 95 % bands" is ticked.
 
 #include "core/criteria/fit.h"
 #include "core/points/point_line.h"
 #include "ui/analysis/analysis_window.h"
 
 #include <map>
+#include <optional>
+#include <variant>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace tq {
 
 class ChartDocument;
+class ResidualPlot;
 
 class FitWindow : public AnalysisWindow {
     Q_OBJECT
@@ -50,13 +58,35 @@ public:
     // Hoek-Brown only; null in the Mohr-Coulomb window.
     QRadioButton* linearMethod() const { return linear_; }
     QRadioButton* leastSquaresMethod() const { return leastSquares_; }
+    QCheckBox* ucsKnownBox() const { return ucsKnown_; }
+    QLineEdit* knownUcsBox() const { return knownUcs_; }
+    QPushButton* meanUniaxialButton() const { return meanUniaxial_; }
     QCheckBox* sFreeBox() const { return sFree_; }
     QLineEdit* fixedSBox() const { return fixedS_; }
+    QCheckBox* bootstrapBox() const { return bootstrap_; }
 
     QLineEdit* result(Result which) const { return results_.at(which); }
+    // The standard error and the 95 % interval beside a fitted value; null beside the others.
+    QLineEdit* standardError(Result which) const;
+    QLineEdit* interval(Result which) const;
     QLabel* leftOutText() const { return leftOut_; }
+    // "Left out by choice: line 12"; empty while none is.
+    QLabel* leftOutByChoiceText() const { return leftOutByChoice_; }
+    // The tests flagged by their studentized residuals; empty while none is.
+    QLabel* outliersText() const { return outliers_; }
     // Why the points cannot carry the fit; empty while they can.
     QLabel* refusalText() const { return refusal_; }
+    ResidualPlot* residualPlot() const { return residualPlot_; }
+    // Every test of the chosen types, ticked while it is in the fit.
+    QListWidget* testsList() const { return tests_; }
+    QCheckBox* bandsBox() const { return bands_; }
+    QLineEdit* lowerBoundValues() const { return lowerBound_; }
+    QPushButton* useLowerBoundButton() const { return useLowerBound_; }
+    QCheckBox* eachTypeBox() const { return eachType_; }
+    // One row per type present while "Fit each type separately" is ticked: its result and its
+    // "Use and plot" in the type's colour.
+    QLabel* typeResult(PointType type) const;
+    QPushButton* typeUseAndPlotButton(PointType type) const;
     QPushButton* useButton() const { return use_; }
     QPushButton* useAndPlotButton() const { return useAndPlot_; }
 
@@ -64,17 +94,37 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct TypeRow {
+        QLabel* result = nullptr;
+        QPushButton* useAndPlot = nullptr;
+    };
+    using AnyFit = std::variant<MohrCoulombFit, HoekBrownFit, Message>;
+
     int buildTypes(int top);
     int buildHoekBrownChoices(int top);
     int buildResults(int top);
+    int buildOptions(int top);
     void buildButtons(int top);
+    int buildTests(int top);
+    void buildTypeRows(int top);
 
+    FitCriterion fitCriterion() const;
     PointTypes chosenTypes() const;
     HoekBrownOptions chosenOptions() const;
+    SelectedPoints selectedPoints(const PointTypes& types) const;
+    AnyFit fitOf(const SelectedPoints& points) const;
+    std::vector<BandPoint> bandsOf(const SelectedPoints& points, const AnyFit& fit) const;
     void showFit(const MohrCoulombFit& fit);
     void showFit(const HoekBrownFit& fit);
+    void showSpread(Result which, const std::optional<Spread>& spread, bool fitted = true);
     void showResult(Result which, const QString& text);
     void showRefusal(const Message& refusal);
+    void showTests(const SelectedPoints& points, const std::vector<Residual>& residuals);
+    void showLowerBound(const SelectedPoints& points, const AnyFit& fit);
+    void showTypeRows();
+    void toggleTest(std::size_t line);
+    void leaveOutUnticked();
+    void fillMeanUniaxial();
     void use(bool plot);
 
     Criterion criterion_;
@@ -82,11 +132,28 @@ private:
     std::map<PointType, QCheckBox*> types_;
     QRadioButton* linear_ = nullptr;
     QRadioButton* leastSquares_ = nullptr;
+    QCheckBox* ucsKnown_ = nullptr;
+    QLineEdit* knownUcs_ = nullptr;
+    QPushButton* meanUniaxial_ = nullptr;
     QCheckBox* sFree_ = nullptr;
     QLineEdit* fixedS_ = nullptr;
+    QCheckBox* bootstrap_ = nullptr;
     std::map<Result, QLineEdit*> results_;
+    std::map<Result, QLineEdit*> standardErrors_;
+    std::map<Result, QLineEdit*> intervals_;
     QLabel* leftOut_ = nullptr;
+    QLabel* leftOutByChoice_ = nullptr;
+    QLabel* outliers_ = nullptr;
     QLabel* refusal_ = nullptr;
+    ResidualPlot* residualPlot_ = nullptr;
+    QListWidget* tests_ = nullptr;
+    QCheckBox* bands_ = nullptr;
+    QLineEdit* lowerBound_ = nullptr;
+    QPushButton* useLowerBound_ = nullptr;
+    std::optional<AnyFit> lowerBoundFit_;
+    QCheckBox* eachType_ = nullptr;
+    std::map<PointType, TypeRow> typeRows_;
+    std::map<PointType, AnyFit> typeFits_;
     QPushButton* use_ = nullptr;
     QPushButton* useAndPlot_ = nullptr;
 };
