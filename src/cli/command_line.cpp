@@ -919,7 +919,7 @@ void RunFitHoekBrown(Run& run, const FitSettings& settings)
         run.document.plotHoekBrown();
         result.json("plotted", watch.plotted());
         if (settings.bands && settings.bootstrapSeed && options.method == HoekBrownMethod::LeastSquares) {
-            const SelectedPoints points = SelectPoints(run.document.pointsText(), settings.types,
+            const SelectedPoints points = SelectPoints(*run.document.points(), settings.types,
                                                        run.document.fitLeftOut(FitCriterion::HoekBrown));
             PlotBands(run, *fit, BootstrapBands(points, options, *fit, BootstrapOptions{*settings.bootstrapSeed, 1000}), result);
         } else if (settings.bands) {
@@ -941,7 +941,7 @@ void PlotPointsInto(Run& run, StepResult& result, const std::string* importedLin
     const RememberedPlot& plot = run.document.plots().back();
     const PointsPlotted& plotted = plot.points;
     const PointsPlotted brought =
-        importedLines ? VisitPointsInside(*importedLines, plot.scale, plot.minSig3, [](const PointLine&, float, float) {})
+        importedLines ? VisitPointsInside(ReadPoints(*importedLines), plot.scale, plot.minSig3, [](const ParsedPoint&, float, float) {})
                       : plotted;
     if (brought.total > 0 && brought.drawn == 0)
         run.report.show({NoPointInsideText(brought.total, plot.scale, plot.minSig3), "Plot Points"});

@@ -157,15 +157,21 @@ using FreeMask = std::array<bool, 3>;
 // step through ucs = 0 divides by nothing.
 class HoekBrownResiduals {
 public:
-    HoekBrownResiduals(const SelectedPoints& points, const Parameters& fixed, const FreeMask& free)
-        : points_(points), fixed_(fixed), free_(free)
+    HoekBrownResiduals(const SelectedPoints& points, const Parameters& fixed, const FreeMask& free,
+                       const std::function<bool(int)>& proceed)
+        : points_(points), fixed_(fixed), free_(free), proceed_(proceed)
     {
     }
 
     int values() const { return static_cast<int>(points_.count()); }
+    bool stopped() const { return stopped_; }
 
     int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& residuals) const
     {
+        if (proceed_ && !proceed_(evaluations_++)) {
+            stopped_ = true;
+            return -1;
+        }
         const Parameters p = of(x);
         for (std::size_t i = 0; i < points_.count(); ++i) {
             const double radicand = p.m * p.ucs * points_.sig3[i] + p.s * p.ucs * p.ucs;
@@ -207,6 +213,10 @@ private:
     const SelectedPoints& points_;
     Parameters fixed_;
     FreeMask free_;
+    const std::function<bool(int)>& proceed_;
+    // The solver takes the residuals by value as const; what it asked of them is counted here.
+    mutable int evaluations_ = 0;
+    mutable bool stopped_ = false;
 };
 
 bool Converged(Eigen::LevenbergMarquardtSpace::Status status)
@@ -243,13 +253,15 @@ std::variant<Solution, Message> SolveLeastSquares(const SelectedPoints& points, 
     for (std::size_t k = 0, next = 0; k < 3; ++k)
         if (free[k])
             x[Eigen::Index(next++)] = startValues[k];
-    HoekBrownResiduals residuals(points, start, free);
+    HoekBrownResiduals residuals(points, start, free, options.proceed);
     Eigen::LevenbergMarquardt<HoekBrownResiduals> solver(residuals);
     solver.parameters.maxfev = std::max(1, options.maxEvaluations);
     solver.parameters.ftol = 1e-12;
     solver.parameters.xtol = 1e-12;
     const auto status = solver.minimize(x);
     *iterations = static_cast<int>(solver.iter);
+    if (residuals.stopped())
+        return Refusal(kFitStopped);
     if (status == Eigen::LevenbergMarquardtSpace::UserAsked || !x.allFinite())
         return Refusal(kTooLarge);
     if (!Converged(status))
@@ -273,7 +285,7 @@ std::variant<Solution, Message> SolveLeastSquares(const SelectedPoints& points, 
     Eigen::VectorXd atSolution(points.count());
     Eigen::MatrixXd jacobian(Eigen::Index(points.count()), p);
     if (residuals(x, atSolution) != 0 || residuals.df(x, jacobian) != 0)
-        return Refusal(kTooLarge);
+        return Refusal(residuals.stopped() ? kFitStopped : kTooLarge);
     curve.residualSquares = atSolution.squaredNorm();
     const Eigen::MatrixXd normal = jacobian.transpose() * jacobian;
     const Eigen::FullPivLU<Eigen::MatrixXd> lu(normal);

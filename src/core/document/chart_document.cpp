@@ -263,7 +263,8 @@ void ChartDocument::plotPoints()
     RememberedPlot plot = plotOf(RememberedPlot::Kind::Points, *scale);
     // The main text itself: plots, undo states and the main text share one copy until it changes.
     plot.pointsText = pointsText_;
-    plot.points = PlotPoints(*plot.pointsText, *scale, labels_.minSig3, pen_, surface_);
+    plot.parsedPoints = points();
+    plot.points = PlotPoints(*plot.parsedPoints, *scale, labels_.minSig3, pen_, surface_);
     // Remembered even with no dot inside, so that the points left out can still be counted.
     remember(std::move(plot));
 }
@@ -380,7 +381,9 @@ void ChartDocument::drawPlot(RememberedPlot& plot, ChartSurface& surface, Messag
         }
         break;
     case RememberedPlot::Kind::Points:
-        plot.points = PlotPoints(*plot.pointsText, plot.scale, plot.minSig3, plot.pen, surface);
+        if (!plot.parsedPoints)
+            plot.parsedPoints = pointsOf(plot.pointsText);
+        plot.points = PlotPoints(*plot.parsedPoints, plot.scale, plot.minSig3, plot.pen, surface);
         break;
     case RememberedPlot::Kind::FitBand:
         plot.vertices = DrawBandLine(plot.band->curve, plot.scale, plot.pen, surface);
@@ -572,6 +575,16 @@ void ChartDocument::setPoints(std::string text, std::filesystem::path label)
     notify([](DocumentListener& listener) { listener.pointsChanged(); });
 }
 
+std::shared_ptr<const ParsedPoints> ChartDocument::pointsOf(const std::shared_ptr<const std::string>& text) const
+{
+    // The text is held with its points, so no other text can come to stand at its address.
+    if (text != readText_) {
+        textPoints_ = std::make_shared<const ParsedPoints>(readPoints_(*text));
+        readText_ = text;
+    }
+    return textPoints_;
+}
+
 void ChartDocument::beginRead()
 {
     session_.pointsFileName.clear();
@@ -693,12 +706,12 @@ void ChartDocument::setFitLeftOut(FitCriterion criterion, std::vector<std::size_
 
 std::optional<MohrCoulombFit> ChartDocument::fitMohrCoulomb(const PointTypes& types)
 {
-    return Shown(FitMohrCoulomb(SelectPoints(*pointsText_, types, fitLeftOut(FitCriterion::MohrCoulomb))), messages_);
+    return Shown(FitMohrCoulomb(SelectPoints(*points(), types, fitLeftOut(FitCriterion::MohrCoulomb))), messages_);
 }
 
 std::optional<HoekBrownFit> ChartDocument::fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options)
 {
-    return Shown(FitHoekBrown(SelectPoints(*pointsText_, types, fitLeftOut(FitCriterion::HoekBrown)), options), messages_);
+    return Shown(FitHoekBrown(SelectPoints(*points(), types, fitLeftOut(FitCriterion::HoekBrown)), options), messages_);
 }
 
 void ChartDocument::useAndPlotInColour(const MohrCoulombFit& fit, std::string_view colour)

@@ -1,10 +1,7 @@
 #include "core/points/point_selection.h"
 
-#include "core/points/points_text.h"
-#include "core/text/numeric_text.h"
-
 #include <algorithm>
-#include <optional>
+#include <array>
 
 namespace tq {
 
@@ -31,62 +28,45 @@ void SelectedPoints::add(const TestPoint& point)
     lines.push_back(point.line);
 }
 
-namespace {
-
-// Each line that a fit could take as a point, with its number; and the lines it cannot take.
-template <typename Point, typename NoPoint>
-void VisitPoints(std::string_view pointsText, const PointTypes& types, Point point, NoPoint noPoint)
+SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types,
+                            const std::vector<std::size_t>& excludedLines)
 {
-    LineReader lines(pointsText);
-    std::size_t number = 0;
-    while (const auto line = lines.next()) {
-        ++number;
-        const auto fields = PointFields(*line);
-        if (!fields)
+    SelectedPoints selected;
+    for (int type = 0; type < kPointTypeCount; ++type)
+        if (types.includes(PointType(type)))
+            selected.leftOut.notNumbers += points.notNumbers[std::size_t(type)];
+    selected.sig1.reserve(points.points.size());
+    selected.sig3.reserve(points.points.size());
+    selected.types.reserve(points.points.size());
+    selected.lines.reserve(points.points.size());
+    for (const ParsedPoint& point : points.points) {
+        if (!types.includes(point.type))
             continue;
-        const PointType type = PointTypeOf((*fields)[2]);
-        if (!types.includes(type))
-            continue;
-        const auto sig1 = StrictNumberIfAny((*fields)[0]);
-        const auto sig3 = StrictNumberIfAny((*fields)[1]);
-        if (!sig1 || !sig3)
-            noPoint(false);
-        else if (*sig1 < *sig3)
-            noPoint(true);
+        if (point.sig1 < point.sig3)
+            ++selected.leftOut.sig1BelowSig3;
+        else if (std::binary_search(excludedLines.begin(), excludedLines.end(), point.line))
+            selected.leftOutByChoice.push_back(TestPoint{point.sig1, point.sig3, point.type, point.line});
         else
-            point(TestPoint{*sig1, *sig3, type, number});
+            selected.add(TestPoint{point.sig1, point.sig3, point.type, point.line});
     }
+    return selected;
 }
-
-} // namespace
 
 SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types,
                             const std::vector<std::size_t>& excludedLines)
 {
-    SelectedPoints selected;
-    VisitPoints(
-        pointsText, types,
-        [&](const TestPoint& point) {
-            if (std::binary_search(excludedLines.begin(), excludedLines.end(), point.line))
-                selected.leftOutByChoice.push_back(point);
-            else
-                selected.add(point);
-        },
-        [&](bool sig1BelowSig3) { ++(sig1BelowSig3 ? selected.leftOut.sig1BelowSig3 : selected.leftOut.notNumbers); });
-    return selected;
+    return SelectPoints(ReadPoints(pointsText), types, excludedLines);
 }
 
-std::vector<PointType> TypesPresent(std::string_view pointsText)
+std::vector<PointType> TypesPresent(const ParsedPoints& points)
 {
+    std::array<bool, kPointTypeCount> found{};
+    for (const ParsedPoint& point : points.points)
+        found[std::size_t(point.type)] = true;
     std::vector<PointType> present;
-    VisitPoints(
-        pointsText, PointTypes{},
-        [&](const TestPoint& point) {
-            if (std::find(present.begin(), present.end(), point.type) == present.end())
-                present.push_back(point.type);
-        },
-        [](bool) {});
-    std::sort(present.begin(), present.end());
+    for (int type = 0; type < kPointTypeCount; ++type)
+        if (found[std::size_t(type)])
+            present.push_back(PointType(type));
     return present;
 }
 
@@ -108,14 +88,13 @@ std::vector<std::size_t> LinesOf(const std::vector<TestPoint>& points)
     return lines;
 }
 
-std::vector<StressPoint> NumberPoints(std::string_view pointsText)
+std::vector<StressPoint> NumberPoints(const ParsedPoints& points)
 {
-    std::vector<StressPoint> points;
-    LineReader lines(pointsText);
-    while (const auto line = lines.next())
-        if (const auto point = ReadPointLine(*line))
-            points.push_back({point->sig3, point->sig1});
-    return points;
+    std::vector<StressPoint> stresses;
+    stresses.reserve(points.points.size());
+    for (const ParsedPoint& point : points.points)
+        stresses.push_back({point.sig3, point.sig1});
+    return stresses;
 }
 
 std::string LeftOutText(const LeftOut& leftOut)

@@ -5,7 +5,7 @@
 // also leave tests out by their line, which changes nothing in the text.
 
 #include "core/chart/chart.h"
-#include "core/points/point_line.h"
+#include "core/points/parsed_points.h"
 
 #include <cstddef>
 #include <string>
@@ -54,15 +54,18 @@ struct SelectedPoints {
     void add(const TestPoint& point);
 };
 
-// Every line of the chosen types, inside the chart or not. A line with fewer than three fields
+// Every point of the chosen types, inside the chart or not. A line with fewer than three fields
 // has no type and is skipped without being counted, as when plotting; a line of a type not chosen
 // is skipped too, so a heading counts only while "other" is chosen. A point on one of
 // `excludedLines` (sorted, from 1) goes to `leftOutByChoice` instead.
+SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types,
+                            const std::vector<std::size_t>& excludedLines = {});
+// The same for a text read just for this.
 SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types,
                             const std::vector<std::size_t>& excludedLines = {});
 
-// The types that have at least one point a fit could take.
-std::vector<PointType> TypesPresent(std::string_view pointsText);
+// The types that have at least one point a fit could take, in the order of PointType.
+std::vector<PointType> TypesPresent(const ParsedPoints& points);
 
 // "Left out by choice: line 12", "Left out by choice: lines 3, 12"; empty for none.
 std::string LeftOutByChoiceText(const std::vector<std::size_t>& lines);
@@ -70,9 +73,8 @@ std::string LeftOutByChoiceText(const std::vector<std::size_t>& lines);
 // The line numbers of the points left out by choice.
 std::vector<std::size_t> LinesOf(const std::vector<TestPoint>& points);
 
-// The stresses of every line whose sigma-1 and sigma-3 are numbers as a whole, of any type and
-// wherever they lie, in order.
-std::vector<StressPoint> NumberPoints(std::string_view pointsText);
+// The stresses of every point, of any type and wherever they lie, in order.
+std::vector<StressPoint> NumberPoints(const ParsedPoints& points);
 
 // "left out: 1 not numbers, 0 with σ1 below σ3"
 std::string LeftOutText(const LeftOut& leftOut);

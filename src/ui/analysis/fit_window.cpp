@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -208,13 +210,14 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
     connect(use_, &QPushButton::clicked, this, [this] { use(false); });
     connect(useAndPlot_, &QPushButton::clicked, this, [this] { use(true); });
     connect(useLowerBound_, &QPushButton::clicked, this, [this] {
-        if (!lowerBoundFit_)
+        if (!shown_ || !shown_->lowerBound)
             return;
-        if (const auto* fit = std::get_if<MohrCoulombFit>(&*lowerBoundFit_))
+        if (const auto* fit = std::get_if<MohrCoulombFit>(&*shown_->lowerBound))
             document_.useFit(*fit);
-        else if (const auto* hb = std::get_if<HoekBrownFit>(&*lowerBoundFit_))
+        else if (const auto* hb = std::get_if<HoekBrownFit>(&*shown_->lowerBound))
             document_.useFit(*hb);
     });
+    connect(stop_, &QPushButton::clicked, this, &FitWindow::stop);
 }
 
 int FitWindow::buildTypes(int top)
@@ -356,6 +359,19 @@ int FitWindow::buildResults(int top)
     outliers_->setStyleSheet(QString("QLabel { color: %1; }").arg(CssColour(kRefusalRed)));
     refusal_ = label("Why the points cannot be fitted", top + 855, 480);
     refusal_->setStyleSheet(QString("QLabel { color: %1; }").arg(CssColour(kRefusalRed)));
+    // In the refusal's place while a fit runs: there is none to give yet.
+    progress_ = new QProgressBar(this);
+    progress_->setAccessibleName("Fit in progress");
+    progress_->setRange(0, 100);
+    progress_->setGeometry(UnitsRect(kMargin, top + 855, kLeftWidth - 1200 - kMargin, kBoxHeight));
+    progress_->hide();
+    stop_ = new QPushButton("Stop", this);
+    stop_->setAccessibleName("Stop the fit");
+    stop_->setGeometry(UnitsRect(kMargin + kLeftWidth - 1200, top + 855, 1200, kBoxHeight));
+    stop_->hide();
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { progress_->setValue(int(100 * work_.progress())); });
     return top + 1365;
 }
 
@@ -440,13 +456,16 @@ void FitWindow::buildTypeRows(int top)
         row.result->hide();
         row.useAndPlot->hide();
         connect(row.useAndPlot, &QPushButton::clicked, this, [this, type] {
-            const auto found = typeFits_.find(type);
-            if (found == typeFits_.end())
+            if (!shown_)
                 return;
-            if (const auto* fit = std::get_if<MohrCoulombFit>(&found->second))
-                document_.useAndPlotInColour(*fit, TypeColourName(type));
-            else if (const auto* hb = std::get_if<HoekBrownFit>(&found->second))
-                document_.useAndPlotInColour(*hb, TypeColourName(type));
+            for (const auto& [fitted, fit] : shown_->typeFits) {
+                if (fitted != type)
+                    continue;
+                if (const auto* mc = std::get_if<MohrCoulombFit>(&fit))
+                    document_.useAndPlotInColour(*mc, TypeColourName(type));
+                else if (const auto* hb = std::get_if<HoekBrownFit>(&fit))
+                    document_.useAndPlotInColour(*hb, TypeColourName(type));
+            }
         });
         typeRows_[type] = row;
         top += 630;
@@ -513,59 +532,109 @@ HoekBrownOptions FitWindow::chosenOptions() const
     return options;
 }
 
-SelectedPoints FitWindow::selectedPoints(const PointTypes& types) const
+FitWindow::AnyFit FitWindow::FitOf(const SelectedPoints& points, Criterion criterion, const HoekBrownOptions& options)
 {
-    return SelectPoints(document_.pointsText(), types, document_.fitLeftOut(fitCriterion()));
-}
-
-FitWindow::AnyFit FitWindow::fitOf(const SelectedPoints& points) const
-{
-    if (criterion_ == Criterion::MohrCoulomb) {
+    if (criterion == Criterion::MohrCoulomb) {
         FitOutcome<MohrCoulombFit> outcome = FitMohrCoulomb(points);
         if (auto* fit = std::get_if<MohrCoulombFit>(&outcome))
             return std::move(*fit);
         return std::get<Message>(outcome);
     }
-    FitOutcome<HoekBrownFit> outcome = FitHoekBrown(points, chosenOptions());
+    FitOutcome<HoekBrownFit> outcome = FitHoekBrown(points, options);
     if (auto* fit = std::get_if<HoekBrownFit>(&outcome))
         return std::move(*fit);
     return std::get<Message>(outcome);
-}
-
-// The bands the window draws and bounds: by the delta method, or by the bootstrap where it is
-// chosen for a least-squares fit; empty where there are none.
-std::vector<BandPoint> FitWindow::bandsOf(const SelectedPoints& points, const AnyFit& fit) const
-{
-    if (const auto* mc = std::get_if<MohrCoulombFit>(&fit))
-        return BandsOf(mc->curve);
-    const auto* hb = std::get_if<HoekBrownFit>(&fit);
-    if (!hb)
-        return {};
-    if (bootstrap_->isChecked() && leastSquares_->isChecked()) {
-        auto bands = BootstrapBands(points, chosenOptions(), *hb, BootstrapOptions{kBootstrapSeed, kBootstrapResamples});
-        if (auto* found = std::get_if<std::vector<BandPoint>>(&bands))
-            return std::move(*found);
-        return {};
-    }
-    return BandsOf(hb->curve);
 }
 
 void FitWindow::refresh()
 {
     if (!isVisible())
         return;
-    const SelectedPoints points = selectedPoints(chosenTypes());
-    leftOut_->setText(QString::fromStdString(LeftOutText(points.leftOut)));
-    leftOutByChoice_->setText(QString::fromStdString(LeftOutByChoiceText(LinesOf(points.leftOutByChoice))));
-    const AnyFit fit = fitOf(points);
+    shown_.reset();
+    Request request;
+    request.criterion = criterion_;
+    request.types = chosenTypes();
+    if (criterion_ == Criterion::HoekBrown) {
+        request.options = chosenOptions();
+        request.bootstrap = bootstrap_->isChecked() && leastSquares_->isChecked();
+    }
+    request.leftOut = document_.fitLeftOut(fitCriterion());
+    request.eachType = eachType_->isChecked();
+    // The work takes the points and the choices as they are now; the points are shared, not
+    // copied, and stay read while the document may change its text.
+    std::function<Outcome(WorkControl&)> fit = [points = document_.points(), request](WorkControl& control) {
+        return Fitted(*points, request, control);
+    };
+    if (!work_.start<Outcome>(std::move(fit), [this](Outcome outcome) { showOutcome(std::move(outcome)); }))
+        showRunning(true);
+}
+
+FitWindow::Outcome FitWindow::Fitted(const ParsedPoints& points, Request request, WorkControl& control)
+{
+    const SelectedPoints selected = SelectPoints(points, request.types, request.leftOut);
+    Outcome outcome{LeftOutText(selected.leftOut), LeftOutByChoiceText(LinesOf(selected.leftOutByChoice)), {}, Message{}, {}, {}, {}};
+    outcome.tests = selected.leftOutByChoice;
+    for (std::size_t i = 0; i < selected.count(); ++i)
+        outcome.tests.push_back(TestPoint{selected.sig1[i], selected.sig3[i], selected.types[i], selected.lines[i]});
+    std::sort(outcome.tests.begin(), outcome.tests.end(), [](const TestPoint& a, const TestPoint& b) { return a.line < b.line; });
+
+    // The main fit tells its progress by the solver's evaluations; the others only heed a stop.
+    HoekBrownOptions options = request.options;
+    const int budget = std::max(1, options.maxEvaluations);
+    options.proceed = [&control, budget](int evaluations) {
+        control.setProgress(double(evaluations) / budget);
+        return !control.cancelled();
+    };
+    outcome.fit = FitOf(selected, request.criterion, options);
+    options.proceed = [&control](int) { return !control.cancelled(); };
+
+    // The bands the window draws and bounds: by the delta method, or by the bootstrap where it
+    // is chosen for a least-squares fit.
+    if (const auto* mc = std::get_if<MohrCoulombFit>(&outcome.fit)) {
+        outcome.bands = BandsOf(mc->curve);
+    } else if (const auto* hb = std::get_if<HoekBrownFit>(&outcome.fit)) {
+        if (request.bootstrap) {
+            auto bands = BootstrapBands(selected, options, *hb, BootstrapOptions{kBootstrapSeed, kBootstrapResamples});
+            if (auto* found = std::get_if<std::vector<BandPoint>>(&bands))
+                outcome.bands = std::move(*found);
+            else
+                outcome.lowerBound = std::get<Message>(bands);
+        } else {
+            outcome.bands = BandsOf(hb->curve);
+        }
+    }
+    if (!outcome.bands.empty()) {
+        if (request.criterion == Criterion::MohrCoulomb) {
+            FitOutcome<MohrCoulombFit> lower = LowerBoundMohrCoulomb(outcome.bands);
+            outcome.lowerBound = std::visit([](auto&& value) -> AnyFit { return std::move(value); }, std::move(lower));
+        } else {
+            FitOutcome<HoekBrownFit> lower = LowerBoundHoekBrown(outcome.bands, options);
+            outcome.lowerBound = std::visit([](auto&& value) -> AnyFit { return std::move(value); }, std::move(lower));
+        }
+    }
+
+    // Every type present, fitted apart with the window's method and the tests left out.
+    if (request.eachType)
+        for (const PointType type : TypesPresent(points)) {
+            PointTypes only{type == PointType::I, type == PointType::B, type == PointType::F, type == PointType::Other};
+            outcome.typeFits.emplace_back(type, FitOf(SelectPoints(points, only, request.leftOut), request.criterion, options));
+        }
+    return outcome;
+}
+
+void FitWindow::showOutcome(Outcome outcome)
+{
+    showRunning(false);
+    leftOut_->setText(QString::fromStdString(outcome.leftOut));
+    leftOutByChoice_->setText(QString::fromStdString(outcome.leftOutByChoice));
     std::vector<Residual> residuals;
-    if (const auto* refusal = std::get_if<Message>(&fit)) {
+    if (const auto* refusal = std::get_if<Message>(&outcome.fit)) {
         showRefusal(*refusal);
-    } else if (const auto* mc = std::get_if<MohrCoulombFit>(&fit)) {
+    } else if (const auto* mc = std::get_if<MohrCoulombFit>(&outcome.fit)) {
         showFit(*mc);
         residuals = mc->residuals;
     } else {
-        const auto& hb = std::get<HoekBrownFit>(fit);
+        const auto& hb = std::get<HoekBrownFit>(outcome.fit);
         showFit(hb);
         residuals = hb.residuals;
     }
@@ -574,10 +643,41 @@ void FitWindow::refresh()
         if (residual.flagged)
             flagged << QString("line %1 (t = %2)").arg(qulonglong(residual.point.line)).arg(Shown(RoundTo(*residual.studentized, 2)));
     outliers_->setText(flagged.isEmpty() ? QString() : QString::fromUtf8("Flagged, |t| > 3: ") + flagged.join(", "));
-    showTests(points, residuals);
+    showTests(outcome.tests, residuals);
     residualPlot_->setResiduals(std::move(residuals));
-    showLowerBound(points, fit);
-    showTypeRows();
+    showLowerBound(outcome.lowerBound, !std::holds_alternative<Message>(outcome.fit));
+    showTypeRows(outcome.typeFits);
+    shown_ = std::move(outcome);
+}
+
+void FitWindow::showRunning(bool running)
+{
+    if (running) {
+        for (auto* boxes : {&results_, &standardErrors_, &intervals_})
+            for (const auto& [which, box] : *boxes)
+                box->clear();
+        refusal_->clear();
+        progress_->setValue(0);
+        progressTimer_->start();
+    } else {
+        progressTimer_->stop();
+    }
+    progress_->setVisible(running);
+    stop_->setVisible(running);
+    use_->setEnabled(!running);
+    useAndPlot_->setEnabled(!running);
+    if (running)
+        useLowerBound_->setEnabled(false);
+}
+
+// "Stop": the running fit is given up; any choice starts a new one.
+void FitWindow::stop()
+{
+    work_.cancel();
+    showRunning(false);
+    refusal_->setText("Fit stopped");
+    use_->setEnabled(false);
+    useAndPlot_->setEnabled(false);
 }
 
 void FitWindow::showFit(const MohrCoulombFit& fit)
@@ -644,12 +744,8 @@ void FitWindow::showRefusal(const Message& refusal)
 }
 
 // Every test of the chosen types, in the order of its lines, ticked while it is fitted.
-void FitWindow::showTests(const SelectedPoints& points, const std::vector<Residual>& residuals)
+void FitWindow::showTests(const std::vector<TestPoint>& all, const std::vector<Residual>& residuals)
 {
-    std::vector<TestPoint> all = points.leftOutByChoice;
-    for (std::size_t i = 0; i < points.count(); ++i)
-        all.push_back(TestPoint{points.sig1[i], points.sig3[i], points.types[i], points.lines[i]});
-    std::sort(all.begin(), all.end(), [](const TestPoint& a, const TestPoint& b) { return a.line < b.line; });
     const QSignalBlocker quiet(tests_);
     const int current = tests_->currentRow();
     tests_->clear();
@@ -672,61 +768,33 @@ void FitWindow::showTests(const SelectedPoints& points, const std::vector<Residu
         tests_->setCurrentRow(current);
 }
 
-void FitWindow::showLowerBound(const SelectedPoints& points, const AnyFit& fit)
+// A fit without bands has no lower bound; a refused fit has nothing to say of one.
+void FitWindow::showLowerBound(const std::optional<AnyFit>& lowerBound, bool fitted)
 {
-    lowerBoundFit_.reset();
     useLowerBound_->setEnabled(false);
-    if (std::holds_alternative<Message>(fit)) {
-        WriteBoxText(*lowerBound_, QString());
+    if (!lowerBound) {
+        WriteBoxText(*lowerBound_, fitted ? QString("none: no degrees of freedom left for a prediction band") : QString());
         return;
     }
-    const std::vector<BandPoint> bands = bandsOf(points, fit);
-    if (bands.empty()) {
-        WriteBoxText(*lowerBound_, "none: no degrees of freedom left for a prediction band");
-        return;
-    }
-    if (std::holds_alternative<MohrCoulombFit>(fit)) {
-        FitOutcome<MohrCoulombFit> lower = LowerBoundMohrCoulomb(bands);
-        if (auto* found = std::get_if<MohrCoulombFit>(&lower))
-            lowerBoundFit_ = std::move(*found);
-        else
-            lowerBoundFit_ = std::get<Message>(lower);
-    } else {
-        FitOutcome<HoekBrownFit> lower = LowerBoundHoekBrown(bands, chosenOptions());
-        if (auto* found = std::get_if<HoekBrownFit>(&lower))
-            lowerBoundFit_ = std::move(*found);
-        else
-            lowerBoundFit_ = std::get<Message>(lower);
-    }
-    if (const auto* refusal = std::get_if<Message>(&*lowerBoundFit_)) {
+    if (const auto* refusal = std::get_if<Message>(&*lowerBound)) {
         WriteBoxText(*lowerBound_, QString("none: ") + QString::fromStdString(refusal->text));
         return;
     }
     useLowerBound_->setEnabled(true);
-    if (const auto* mc = std::get_if<MohrCoulombFit>(&*lowerBoundFit_))
+    if (const auto* mc = std::get_if<MohrCoulombFit>(&*lowerBound))
         WriteBoxText(*lowerBound_, FitSummary(*mc));
     else
-        WriteBoxText(*lowerBound_, FitSummary(std::get<HoekBrownFit>(*lowerBoundFit_)));
+        WriteBoxText(*lowerBound_, FitSummary(std::get<HoekBrownFit>(*lowerBound)));
 }
 
-// Every type present, fitted apart with the window's method and the tests left out.
-void FitWindow::showTypeRows()
+void FitWindow::showTypeRows(const std::vector<std::pair<PointType, AnyFit>>& fits)
 {
-    typeFits_.clear();
-    const bool shown = eachType_->isChecked();
-    const std::vector<PointType> present = shown ? TypesPresent(document_.pointsText()) : std::vector<PointType>{};
     for (auto& [type, row] : typeRows_) {
-        const bool here = std::find(present.begin(), present.end(), type) != present.end();
-        row.result->setVisible(here);
-        row.useAndPlot->setVisible(here);
-        if (!here)
-            continue;
-        PointTypes only{false, false, false, false};
-        only.i = type == PointType::I;
-        only.b = type == PointType::B;
-        only.f = type == PointType::F;
-        only.other = type == PointType::Other;
-        AnyFit fit = fitOf(selectedPoints(only));
+        row.result->hide();
+        row.useAndPlot->hide();
+    }
+    for (const auto& [type, fit] : fits) {
+        const TypeRow& row = typeRows_.at(type);
         QString text = QString("%1: ").arg(TypeLetter(type));
         if (const auto* refusal = std::get_if<Message>(&fit))
             text += QString::fromStdString(refusal->text);
@@ -738,7 +806,8 @@ void FitWindow::showTypeRows()
         }
         row.result->setText(text);
         row.useAndPlot->setEnabled(!std::holds_alternative<Message>(fit));
-        typeFits_.emplace(type, std::move(fit));
+        row.result->show();
+        row.useAndPlot->show();
     }
 }
 
@@ -771,7 +840,8 @@ void FitWindow::leaveOutUnticked()
 
 void FitWindow::fillMeanUniaxial()
 {
-    if (const auto mean = MeanUniaxialStrength(selectedPoints(chosenTypes())))
+    if (const auto mean = MeanUniaxialStrength(
+            SelectPoints(*document_.points(), chosenTypes(), document_.fitLeftOut(fitCriterion()))))
         knownUcs_->setText(Text(*mean));
     else
         refusal_->setText(QString::fromUtf8("no uniaxial test (σ3 = 0) among the points chosen"));
@@ -779,25 +849,32 @@ void FitWindow::fillMeanUniaxial()
 
 void FitWindow::use(bool plot)
 {
-    // The document fits again, so what is written always belongs to the points as they are now,
-    // and a refusal is shown as the command's message.
-    if (criterion_ == Criterion::MohrCoulomb) {
-        if (const auto fit = document_.fitMohrCoulomb(chosenTypes())) {
-            document_.useFit(*fit);
+    // The fit shown belongs to the points and choices as they are now: each change fits again.
+    if (shown_) {
+        if (const auto* mc = std::get_if<MohrCoulombFit>(&shown_->fit)) {
+            document_.useFit(*mc);
             if (plot) {
                 document_.plotMohrCoulomb();
                 if (bands_->isChecked())
-                    document_.plotFitBands(BandLines(*fit, BandsOf(fit->curve)));
+                    document_.plotFitBands(BandLines(*mc, shown_->bands));
             }
+            return;
         }
-    } else if (const auto fit = document_.fitHoekBrown(chosenTypes(), chosenOptions())) {
-        document_.useFit(*fit);
-        if (plot) {
-            document_.plotHoekBrown();
-            if (bands_->isChecked())
-                document_.plotFitBands(BandLines(*fit, bandsOf(selectedPoints(chosenTypes()), *fit)));
+        if (const auto* hb = std::get_if<HoekBrownFit>(&shown_->fit)) {
+            document_.useFit(*hb);
+            if (plot) {
+                document_.plotHoekBrown();
+                if (bands_->isChecked())
+                    document_.plotFitBands(BandLines(*hb, shown_->bands));
+            }
+            return;
         }
     }
+    // A refusal: the document fits again and shows it as the command's message.
+    if (criterion_ == Criterion::MohrCoulomb)
+        document_.fitMohrCoulomb(chosenTypes());
+    else
+        document_.fitHoekBrown(chosenTypes(), chosenOptions());
 }
 
 } // namespace tq

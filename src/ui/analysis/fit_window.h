@@ -6,13 +6,19 @@
 // tests to leave out, the lower-bound envelope and, on request, a fit for each type apart. "Use"
 // types the fitted values into the main window's boxes through the document; "Use and plot" then
 // plots them, with the bands where "Show 95 % bands" is ticked.
+//
+// A fit runs in the background (BackgroundWork): one that takes longer than a moment (a least-
+// squares fit of a million points, a bootstrap) leaves the window answering, shows its progress
+// with a button that stops it, and gives way to the fit of a newer choice.
 
 #include "core/criteria/fit.h"
 #include "core/points/point_line.h"
 #include "ui/analysis/analysis_window.h"
+#include "ui/common/background_work.h"
 
 #include <map>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -20,8 +26,10 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace tq {
 
@@ -89,6 +97,10 @@ public:
     QPushButton* typeUseAndPlotButton(PointType type) const;
     QPushButton* useButton() const { return use_; }
     QPushButton* useAndPlotButton() const { return useAndPlot_; }
+    // While a fit runs longer than a moment: how far it is, and the button that stops it.
+    QProgressBar* progressBar() const { return progress_; }
+    QPushButton* stopButton() const { return stop_; }
+    BackgroundWork& fitWork() { return work_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,6 +111,28 @@ private:
         QPushButton* useAndPlot = nullptr;
     };
     using AnyFit = std::variant<MohrCoulombFit, HoekBrownFit, Message>;
+    // What the choices of one moment ask, taken to the fit's thread as values.
+    struct Request {
+        Criterion criterion = Criterion::MohrCoulomb;
+        PointTypes types;
+        HoekBrownOptions options;
+        std::vector<std::size_t> leftOut;
+        bool bootstrap = false;
+        bool eachType = false;
+    };
+    // What a fit found: the lines it left out, the tests of the chosen types, the fit or why there
+    // is none, its bands and lower bound, and the fits of each type apart where they were asked.
+    struct Outcome {
+        std::string leftOut;
+        std::string leftOutByChoice;
+        std::vector<TestPoint> tests;
+        AnyFit fit;
+        std::vector<BandPoint> bands;
+        std::optional<AnyFit> lowerBound;
+        std::vector<std::pair<PointType, AnyFit>> typeFits;
+    };
+    static Outcome Fitted(const ParsedPoints& points, Request request, WorkControl& control);
+    static AnyFit FitOf(const SelectedPoints& points, Criterion criterion, const HoekBrownOptions& options);
 
     int buildTypes(int top);
     int buildHoekBrownChoices(int top);
@@ -111,17 +145,17 @@ private:
     FitCriterion fitCriterion() const;
     PointTypes chosenTypes() const;
     HoekBrownOptions chosenOptions() const;
-    SelectedPoints selectedPoints(const PointTypes& types) const;
-    AnyFit fitOf(const SelectedPoints& points) const;
-    std::vector<BandPoint> bandsOf(const SelectedPoints& points, const AnyFit& fit) const;
+    void showOutcome(Outcome outcome);
+    void showRunning(bool running);
+    void stop();
     void showFit(const MohrCoulombFit& fit);
     void showFit(const HoekBrownFit& fit);
     void showSpread(Result which, const std::optional<Spread>& spread, bool fitted = true);
     void showResult(Result which, const QString& text);
     void showRefusal(const Message& refusal);
-    void showTests(const SelectedPoints& points, const std::vector<Residual>& residuals);
-    void showLowerBound(const SelectedPoints& points, const AnyFit& fit);
-    void showTypeRows();
+    void showTests(const std::vector<TestPoint>& tests, const std::vector<Residual>& residuals);
+    void showLowerBound(const std::optional<AnyFit>& lowerBound, bool fitted);
+    void showTypeRows(const std::vector<std::pair<PointType, AnyFit>>& fits);
     void toggleTest(std::size_t line);
     void leaveOutUnticked();
     void fillMeanUniaxial();
@@ -150,12 +184,17 @@ private:
     QCheckBox* bands_ = nullptr;
     QLineEdit* lowerBound_ = nullptr;
     QPushButton* useLowerBound_ = nullptr;
-    std::optional<AnyFit> lowerBoundFit_;
     QCheckBox* eachType_ = nullptr;
     std::map<PointType, TypeRow> typeRows_;
-    std::map<PointType, AnyFit> typeFits_;
     QPushButton* use_ = nullptr;
     QPushButton* useAndPlot_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    BackgroundWork work_;
+    // The outcome shown, for "Use", the bands, the lower bound and the types' own "Use and plot":
+    // that of the points and choices as they are now. Nothing while a fit runs.
+    std::optional<Outcome> shown_;
 };
 
 } // namespace tq
