@@ -1,5 +1,7 @@
 #include "render/chart_painter.h"
 
+#include "core/criteria/band_lines.h"
+
 #include "core/chart/chart.h"
 #include "core/criteria/mogi.h"
 #include "core/document/chart_document.h"
@@ -339,11 +341,6 @@ namespace {
 
 constexpr qreal kLegendFontUnits = 135;
 
-// Mogi's dashes: 8 pen widths drawn, 4 left out.
-QList<qreal> MogiDashes()
-{
-    return {8, 4};
-}
 constexpr qreal kLegendMargin = 60;
 constexpr qreal kLegendSampleWidth = 330;
 
@@ -351,11 +348,12 @@ void PaintLegendSample(QPainter& painter, const LegendEntry& entry, const QRectF
 {
     const qreal width = entry.widthPx * chart::kUnitsPerPixel;
     const QPointF middle(place.left(), place.center().y());
-    if (entry.sample == LegendEntry::Sample::Line || entry.sample == LegendEntry::Sample::Dashes) {
+    if (entry.sample != LegendEntry::Sample::Dots) {
         QPen pen(QColor(entry.colour.red, entry.colour.green, entry.colour.blue), width);
         pen.setCapStyle(Qt::FlatCap);
+        // The band's own dash and gap, in units of the pen's width as Qt counts them.
         if (entry.sample == LegendEntry::Sample::Dashes)
-            pen.setDashPattern(MogiDashes());
+            pen.setDashPattern({kBandDash / width, kBandGap / width});
         painter.setPen(pen);
         painter.drawLine(middle, middle + QPointF(place.width(), 0));
         return;
@@ -534,9 +532,11 @@ void PaintMogiLine(QPainter& painter, const AxisLabels& labels, int shift)
     scale.w = chart::kSig1AxisTop / labels.sig1Max;
     scale.t = (chart::kSig3AxisRight - chart::AxisX(shift)) / labels.sig3Max;
     painter.save();
-    QPen pen(ColourOf(kMogiGrey), chart::kUnitsPerPixel);
+    // In the dashes of a fit's band, in units of the pen's width as Qt counts them.
+    const double width = chart::kUnitsPerPixel;
+    QPen pen(ColourOf(kMogiGrey), width);
     pen.setCapStyle(Qt::FlatCap);
-    pen.setDashPattern(MogiDashes());
+    pen.setDashPattern({kBandDash / width, kBandGap / width});
     painter.setPen(pen);
     painter.drawLine(QPointF(scale.x(segment->first.sig3), scale.y(segment->first.sig1)),
                      QPointF(scale.x(segment->second.sig3), scale.y(segment->second.sig1)));
