@@ -124,4 +124,26 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
     return csv;
 }
 
+std::string ShearDataCsv(const std::vector<RememberedPlot>& plots, const ShearChart& chart)
+{
+    std::string csv = kShearDataHeader;
+    csv.append(kCsvLineBreak);
+    auto envelope = chart.envelopes.begin();
+    auto circle = chart.circles.begin();
+    for (std::size_t number = 1; number <= plots.size(); ++number) {
+        const RememberedPlot& plot = plots[number - 1];
+        const std::string criterion = CriterionName(plot);
+        if (envelope != chart.envelopes.end() && envelope->plot == number) {
+            const std::string parameters = PlotParameters(plot);
+            for (const ShearPolyline& line : envelope->lines)
+                for (const ShearPoint& vertex : line.stresses)
+                    AppendRow(csv, number, criterion, parameters, vertex.sigmaN, vertex.tau);
+            ++envelope;
+        }
+        for (; circle != chart.circles.end() && circle->plot == number; ++circle)
+            AppendRow(csv, number, criterion, circle->type, circle->circle.centre, circle->circle.radius);
+    }
+    return csv;
+}
+
 } // namespace tq

@@ -841,6 +841,15 @@ void ChartDocument::setGridShown(bool shown)
     notify([](DocumentListener& listener) { listener.viewChanged(); });
 }
 
+void ChartDocument::setMogiLineShown(bool shown)
+{
+    ChangeScope scope(*this, "Mogi line");
+    if (mogiLineShown_ == shown)
+        return;
+    mogiLineShown_ = shown;
+    notify([](DocumentListener& listener) { listener.viewChanged(); });
+}
+
 DocumentState ChartDocument::state() const
 {
     DocumentState state;
@@ -853,6 +862,7 @@ DocumentState ChartDocument::state() const
     state.legendShown = legendShown_;
     state.legendPosition = legendPosition_;
     state.gridShown = gridShown_;
+    state.mogiLineShown = mogiLineShown_;
     state.pointsText = pointsText_;
     state.pointsLabel = pointsLabel_;
     state.fitLeftOut = fitLeftOut_;
@@ -877,6 +887,7 @@ void ChartDocument::restore(const DocumentState& state)
     legendShown_ = state.legendShown;
     legendPosition_ = state.legendPosition;
     gridShown_ = state.gridShown;
+    mogiLineShown_ = state.mogiLineShown;
     pointsText_ = state.pointsText ? state.pointsText : std::make_shared<const std::string>();
     pointsLabel_ = state.pointsLabel;
     fitLeftOut_ = state.fitLeftOut;
@@ -914,6 +925,7 @@ bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
            a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
            a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
            a.legendPosition == b.legendPosition && a.gridShown == b.gridShown &&
+           a.mogiLineShown == b.mogiLineShown &&
            samePoints && a.pointsLabel == b.pointsLabel && a.fitLeftOut == b.fitLeftOut &&
            (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
            a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&

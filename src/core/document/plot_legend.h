@@ -23,4 +23,11 @@ struct LegendEntry {
 // band share one entry, at the lower one.
 std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots);
 
+// Mogi's line: dashed grey, 1 pixel.
+inline constexpr Rgb kMogiGrey{128, 128, 128};
+LegendEntry MogiLegendEntry();
+
+// The legend of the principal chart: its plots, then Mogi's line where it is drawn.
+std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine);
+
 } // namespace tq
