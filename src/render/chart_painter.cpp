@@ -341,6 +341,12 @@ namespace {
 
 constexpr qreal kLegendFontUnits = 135;
 
+// The dash and gap of the bands and of Mogi's line, in units of a pen `width` chart units wide as
+// Qt counts them.
+QList<qreal> Dashes(qreal width)
+{
+    return {kBandDash / width, kBandGap / width};
+}
 constexpr qreal kLegendMargin = 60;
 constexpr qreal kLegendSampleWidth = 330;
 
@@ -353,7 +359,7 @@ void PaintLegendSample(QPainter& painter, const LegendEntry& entry, const QRectF
         pen.setCapStyle(Qt::FlatCap);
         // The band's own dash and gap, in units of the pen's width as Qt counts them.
         if (entry.sample == LegendEntry::Sample::Dashes)
-            pen.setDashPattern({kBandDash / width, kBandGap / width});
+            pen.setDashPattern(Dashes(width));
         painter.setPen(pen);
         painter.drawLine(middle, middle + QPointF(place.width(), 0));
         return;
@@ -532,11 +538,9 @@ void PaintMogiLine(QPainter& painter, const AxisLabels& labels, int shift)
     scale.w = chart::kSig1AxisTop / labels.sig1Max;
     scale.t = (chart::kSig3AxisRight - chart::AxisX(shift)) / labels.sig3Max;
     painter.save();
-    // In the dashes of a fit's band, in units of the pen's width as Qt counts them.
-    const double width = chart::kUnitsPerPixel;
-    QPen pen(ColourOf(kMogiGrey), width);
+    QPen pen(ColourOf(kMogiGrey), chart::kUnitsPerPixel);
     pen.setCapStyle(Qt::FlatCap);
-    pen.setDashPattern({kBandDash / width, kBandGap / width});
+    pen.setDashPattern(Dashes(chart::kUnitsPerPixel));
     painter.setPen(pen);
     painter.drawLine(QPointF(scale.x(segment->first.sig3), scale.y(segment->first.sig1)),
                      QPointF(scale.x(segment->second.sig3), scale.y(segment->second.sig1)));

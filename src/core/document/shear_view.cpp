@@ -35,6 +35,7 @@ std::optional<PrincipalEnvelope> EnvelopeOf(const RememberedPlot& plot)
         case RememberedPlot::Kind::RockMass:
             return RockMassEnvelope(*plot.rockMass, plot.rockMassCutoff);
         case RememberedPlot::Kind::Points:
+        // A band is a line of numbers, not a criterion whose slope the shear view could take.
         case RememberedPlot::Kind::FitBand:
             break;
         }
