@@ -1,6 +1,7 @@
 #include "core/chart/legend_place.h"
 
 #include "core/chart/chart.h"
+#include "core/chart/segment_clip.h"
 
 #include <algorithm>
 #include <array>
@@ -24,29 +25,7 @@ constexpr double kMargin = 60;
 // Whether the segment from (x1, y1) to (x2, y2) meets the box (Liang-Barsky clipping).
 bool SegmentMeets(const ChartBox& box, double x1, double y1, double x2, double y2)
 {
-    double from = 0;
-    double to = 1;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const std::array<std::pair<double, double>, 4> edges{{{-dx, x1 - box.left},
-                                                          {dx, box.right() - x1},
-                                                          {-dy, y1 - box.top},
-                                                          {dy, box.bottom() - y1}}};
-    for (const auto& [p, q] : edges) {
-        if (p == 0) {
-            if (q < 0)
-                return false;
-            continue;
-        }
-        const double r = q / p;
-        if (p < 0)
-            from = std::max(from, r);
-        else
-            to = std::min(to, r);
-        if (from > to)
-            return false;
-    }
-    return true;
+    return SegmentInside(x1, y1, x2, y2, box.left, box.right(), box.top, box.bottom()).has_value();
 }
 
 // A line or dot reaches as far as half its pen beyond its geometry.

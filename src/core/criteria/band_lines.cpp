@@ -1,5 +1,7 @@
 #include "core/criteria/band_lines.h"
 
+#include "core/chart/segment_clip.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -13,26 +15,13 @@ namespace {
 std::optional<std::pair<StressPoint, StressPoint>> Clipped(StressPoint a, StressPoint b, double left, double right,
                                                            double bottom, double top)
 {
-    double enter = 0;
-    double leave = 1;
+    const std::optional<std::pair<double, double>> inside =
+        SegmentInside(a.sig3, a.sig1, b.sig3, b.sig1, left, right, bottom, top);
+    if (!inside)
+        return std::nullopt;
+    const auto [enter, leave] = *inside;
     const double d3 = b.sig3 - a.sig3;
     const double d1 = b.sig1 - a.sig1;
-    const std::pair<double, double> sides[] = {
-        {-d3, a.sig3 - left}, {d3, right - a.sig3}, {-d1, a.sig1 - bottom}, {d1, top - a.sig1}};
-    for (const auto& [p, q] : sides) {
-        if (p == 0) {
-            if (q < 0)
-                return std::nullopt;
-            continue;
-        }
-        const double r = q / p;
-        if (p < 0)
-            enter = std::max(enter, r);
-        else
-            leave = std::min(leave, r);
-    }
-    if (enter > leave)
-        return std::nullopt;
     const auto at = [&](double u) { return StressPoint{a.sig3 + u * d3, a.sig1 + u * d1}; };
     return std::pair{enter > 0 ? at(enter) : a, leave < 1 ? at(leave) : b};
 }

@@ -15,33 +15,22 @@ double BetaContinuedFraction(double a, double b, double x)
     const double qab = a + b;
     const double qap = a + 1;
     const double qam = a - 1;
+    // Lentz's method: each term updates d and c, kept away from zero, and multiplies h by d * c.
+    const auto awayFromZero = [](double v) { return std::fabs(v) < tiny ? tiny : v; };
     double c = 1;
-    double d = 1 - qab * x / qap;
-    if (std::fabs(d) < tiny)
-        d = tiny;
-    d = 1 / d;
+    double d = 1 / awayFromZero(1 - qab * x / qap);
     double h = d;
-    for (int m = 1; m <= 10000; ++m) {
-        const double m2 = 2.0 * m;
-        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
-        d = 1 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
-        c = 1 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
-        d = 1 / d;
-        h *= d * c;
-        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
-        d = 1 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
-        c = 1 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
-        d = 1 / d;
+    const auto term = [&](double aa) {
+        d = 1 / awayFromZero(1 + aa * d);
+        c = awayFromZero(1 + aa / c);
         const double step = d * c;
         h *= step;
+        return step;
+    };
+    for (int m = 1; m <= 10000; ++m) {
+        const double m2 = 2.0 * m;
+        term(m * (b - m) * x / ((qam + m2) * (a + m2)));
+        const double step = term(-(a + m) * (qab + m) * x / ((a + m2) * (qap + m2)));
         if (std::fabs(step - 1) < epsilon)
             break;
     }
