@@ -274,6 +274,76 @@ private slots:
         QCOMPARE(f.text(Box::RockmassStrength), "7");
     }
 
+    // Hoek and Diederichs (2006), worked out separately in double precision from the published
+    // formulas; Ei typed, and the same Ei as MR times sigci = 50.
+    void rockMassModulus_data()
+    {
+        QTest::addColumn<double>("gsi");
+        QTest::addColumn<double>("disturbance");
+        QTest::addColumn<double>("intact");
+        QTest::addColumn<double>("simplified");
+        QTest::addColumn<double>("generalized");
+        QTest::newRow("GSI 45") << 45.0 << 0.0 << 20000.0 << 6138.3107403492195 << 4472.998670044386;
+        QTest::newRow("GSI 75, the simplified form's middle") << 75.0 << 0.0 << 50000.0 << 50000.0 << 40817.50332488904;
+        QTest::newRow("GSI 60, D 0.5") << 60.0 << 0.5 << 30000.0 << 5689.363501593267 << 8156.751543083013;
+        QTest::newRow("GSI 30, D 1") << 30.0 << 1.0 << 10000.0 << 86.00627976096297 << 282.2446534670898;
+        QTest::newRow("GSI 100") << 100.0 << 0.0 << 70000.0 << 90659.29952831678 << 69602.98895551212;
+        QTest::newRow("GSI 0, D 1") << 0.0 << 1.0 << 5000.0 << 5.633644194923554 << 102.7312819634601;
+        QTest::newRow("GSI 85, D 0.3") << 85.0 << 0.3 << 60000.0 << 47308.863941271404 << 45351.73188762463;
+    }
+    void rockMassModulus()
+    {
+        QFETCH(double, gsi);
+        QFETCH(double, disturbance);
+        QFETCH(double, intact);
+        QFETCH(double, simplified);
+        QFETCH(double, generalized);
+        const RockMass r = Mass(50, 10, gsi, disturbance);
+        const RockMassModulus alone = RockMassModulusOf(gsi, disturbance, std::nullopt);
+        QVERIFY(std::fabs(alone.simplified / simplified - 1) < 1e-13);
+        QVERIFY(!alone.intact && !alone.generalized);
+
+        const RockMassTexts texts = Texts("50", "10", "", "");
+        QCOMPARE(std::get<std::optional<double>>(ReadIntactModulus(r, texts)), std::nullopt);
+        for (const bool asRatio : {false, true}) {
+            RockMassTexts typed = texts;
+            (asRatio ? typed.modulusRatio : typed.intactModulus) = NumberText(asRatio ? intact / 50 : intact);
+            const auto read = ReadIntactModulus(r, typed);
+            QVERIFY(std::holds_alternative<std::optional<double>>(read));
+            QCOMPARE(std::get<std::optional<double>>(read), std::optional<double>(intact));
+            const RockMassModulus modulus = RockMassModulusOf(gsi, disturbance, intact);
+            QCOMPARE(modulus.simplified, alone.simplified);
+            QCOMPARE(*modulus.intact, intact);
+            QVERIFY(std::fabs(*modulus.generalized / generalized - 1) < 1e-13);
+        }
+    }
+
+    void rockMassModulusRefusals_data()
+    {
+        QTest::addColumn<QString>("intact");
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Ei zero") << "0" << "" << "Ei must be above 0";
+        QTest::newRow("Ei a word") << "hard" << "" << "Ei must be a number above 0";
+        QTest::newRow("MR negative") << "" << "-400" << "MR must be above 0";
+        QTest::newRow("both") << "20000" << "400" << "Type Ei or MR, not both";
+        QTest::newRow("MR times sigci beyond a double")
+            << "" << "1e308" << "These values lead to numbers beyond the range of the calculation";
+    }
+    void rockMassModulusRefusals()
+    {
+        QFETCH(QString, intact);
+        QFETCH(QString, ratio);
+        QFETCH(QString, message);
+        RockMassTexts texts = Texts("50", "10", "45", "0");
+        texts.intactModulus = intact.toStdString();
+        texts.modulusRatio = ratio.toStdString();
+        const auto read = ReadIntactModulus(Mass(50, 10, 45, 0), texts);
+        QVERIFY(std::holds_alternative<Message>(read));
+        QCOMPARE(QString::fromStdString(std::get<Message>(read).text), message);
+        QCOMPARE(std::get<Message>(read).title, std::string("Rock mass"));
+    }
+
     // Plot reads the rock mass and the cutoff only; "Use in Hoek-Brown panel" the rock mass only.
     void eachCommandReadsWhatItNeeds()
     {

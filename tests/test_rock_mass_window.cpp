@@ -47,6 +47,19 @@ private slots:
         QCOMPARE(shown, (QStringList{"1.4026", "0.0022181", "0.50809", "-0.079073", "2.2413", "7.8098", "1.3525", "0.5834",
                                      "47.155"}));
         QVERIFY(out.cohesion->isReadOnly());
+        // The modulus from GSI and D alone; Ei typed, or given as MR, adds the generalized form.
+        QCOMPARE(out.simplifiedModulus->text(), "6138.3");
+        QCOMPARE(out.rockMassModulus->text(), QString());
+        QTest::keyClicks(in.modulusRatio, "400");
+        QCOMPARE(out.intactModulus->text(), "20000");
+        QCOMPARE(out.rockMassModulus->text(), "4473");
+        QTest::keyClicks(in.intactModulus, "2");
+        QCOMPARE(window->problem()->text(), "Type Ei or MR, not both");
+        QCOMPARE(out.rockMassModulus->text(), QString());
+        QCOMPARE(out.simplifiedModulus->text(), "6138.3");
+        in.modulusRatio->clear();
+        QCOMPARE(out.intactModulus->text(), "2");
+        QCOMPARE(window->problem()->text(), QString());
         QVERIFY(window->approximationNote()->text().contains("a = 0.50809"));
 
         QTest::mouseClick(window->plotEquivalentButton(), Qt::LeftButton);

@@ -55,6 +55,8 @@ enum class Action {
     RockMassApplicationChoice,
     RockMassDepth,
     RockMassUnitWeight,
+    RockMassIntactModulus,
+    RockMassModulusRatio,
     RockMassEquivalentMc,
     Colour,
     LineWidth,
@@ -106,8 +108,10 @@ const std::vector<OptionSpec>& Options()
         {Action::HoekBrown, "hb", "", "U,m,s", "type UCS U, m and s, then Plot HB"},
         {Action::HoekBrownCutoff, "hb-cutoff", "", "T", "type T into the Hoek-Brown tension cutoff box (start: 0)"},
         {Action::RockMass, "ghb", "", "SIGCI,MI,GSI,D", "rock mass (generalized Hoek-Brown) of intact strength SIGCI, mi, GSI and\n"
-                                                          "disturbance D: plot its curve; prints mb, s, a and its tensile,\n"
-                                                          "uniaxial compressive and global strengths"},
+                                                          "disturbance D: plot its curve; prints mb, s, a, its tensile,\n"
+                                                          "uniaxial compressive and global strengths, Rock mass modulus\n"
+                                                          "simplified and, with --ghb-ei or --ghb-mr, Intact modulus and Rock\n"
+                                                          "mass modulus (Hoek and Diederichs 2006)"},
         {Action::RockMassCutoff, "ghb-cutoff", "", "T", "tension cutoff of the --ghb curves that follow; none (the start) draws\n"
                                                       "them from their uniaxial tensile point"},
         {Action::RockMassSig3Max, "ghb-sig3max", "", "V", "σ3 max of the equivalent Mohr-Coulomb line of the --ghb that follow"},
@@ -115,6 +119,10 @@ const std::vector<OptionSpec>& Options()
                                                                          "equivalent line from the depth or slope height --ghb-depth"},
         {Action::RockMassDepth, "ghb-depth", "", "H", "tunnel depth or slope height in m, for a tunnel or slope"},
         {Action::RockMassUnitWeight, "ghb-unit-weight", "", "G", "unit weight of the rock mass in MN/m³ (start: 0.027)"},
+        {Action::RockMassIntactModulus, "ghb-ei", "", "EI", "intact rock modulus Ei in MPa of the --ghb that follow, for their\n"
+                                                           "rock mass modulus; none (the start) for none"},
+        {Action::RockMassModulusRatio, "ghb-mr", "", "MR", "modulus ratio MR of the --ghb that follow instead: Ei = MR·σci;\n"
+                                                          "none (the start) for none"},
         {Action::RockMassEquivalentMc, "ghb-mc", "", "", "after a --ghb: type R and K of its equivalent Mohr-Coulomb line, then\n"
                                                          "Plot MC; prints σ3 max, c′ and φ′, then the Saai, cohesion and\n"
                                                          "friction angle boxes"},
@@ -533,6 +541,15 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
         case Action::RockMassUnitWeight:
             rockMassSettings.unitWeight = value.toStdString();
             continue;
+        // Ei and MR stand for the same modulus: either replaces the other.
+        case Action::RockMassIntactModulus:
+            rockMassSettings.intactModulus = value == "none" ? std::string() : value.toStdString();
+            rockMassSettings.modulusRatio.clear();
+            continue;
+        case Action::RockMassModulusRatio:
+            rockMassSettings.modulusRatio = value == "none" ? std::string() : value.toStdString();
+            rockMassSettings.intactModulus.clear();
+            continue;
         case Action::FitMohrCoulomb:
         case Action::FitHoekBrown:
             step.fit = fitSettings;
@@ -617,6 +634,10 @@ void AddRockMassInputs(const RockMassTexts& texts, StepResult& result)
     result.input("GSI", QString::fromStdString(texts.gsi));
     result.input("D", QString::fromStdString(texts.disturbance));
     result.input("cutoff", texts.cutoff.empty() ? QString("none") : QString::fromStdString(texts.cutoff));
+    if (!texts.intactModulus.empty())
+        result.input("Ei", QString::fromStdString(texts.intactModulus));
+    if (!texts.modulusRatio.empty())
+        result.input("MR", QString::fromStdString(texts.modulusRatio));
 }
 
 // Whether the step added a plot to the chart.
@@ -661,18 +682,35 @@ void RunHoekBrown(Run& run, const QStringList& parts)
     run.report.add(result);
 }
 
+// The simplified modulus always; Ei and the modulus from it where Ei or MR is given, or the
+// message that refuses them.
+void AddRockMassModulus(Run& run, const RockMass& rockMass, const RockMassTexts& texts, StepResult& result)
+{
+    const ReadResult<std::optional<double>> intact = ReadIntactModulus(rockMass, texts);
+    const Message* refusal = std::get_if<Message>(&intact);
+    const RockMassModulus modulus = RockMassModulusOf(rockMass.input.gsi, rockMass.input.disturbance,
+                                                      refusal ? std::nullopt : std::get<std::optional<double>>(intact));
+    AddFiveDigits(result, {{"Rock mass modulus simplified", modulus.simplified}});
+    if (modulus.intact)
+        AddFiveDigits(result, {{"Intact modulus", *modulus.intact}, {"Rock mass modulus", *modulus.generalized}});
+    if (refusal)
+        run.report.show(*refusal);
+}
+
 void RunRockMass(Run& run, const RockMassTexts& texts)
 {
     StepResult result("generalized-hoek-brown");
     AddRockMassInputs(texts, result);
     const PlotWatch watch(run.document);
-    if (const std::optional<RockMass> rockMass = run.document.plotRockMass(texts))
+    if (const std::optional<RockMass> rockMass = run.document.plotRockMass(texts)) {
         AddFiveDigits(result, {{"mb", rockMass->mb},
                                {"s", rockMass->s},
                                {"a", rockMass->a},
                                {"Tensile strength", rockMass->tensileStrength},
                                {"Uniaxial compressive strength", rockMass->uniaxialStrength},
                                {"Global strength", rockMass->globalStrength}});
+        AddRockMassModulus(run, *rockMass, texts, result);
+    }
     result.json("plotted", watch.plotted());
     run.report.add(result);
 }
@@ -1024,6 +1062,8 @@ bool RunStep(Run& run, const Step& step)
     case Action::RockMassApplicationChoice:
     case Action::RockMassDepth:
     case Action::RockMassUnitWeight:
+    case Action::RockMassIntactModulus:
+    case Action::RockMassModulusRatio:
         break; // carried by the --ghb steps that follow them
     case Action::FitMohrCoulomb:
         RunFitMohrCoulomb(run, step.fit);

@@ -195,6 +195,25 @@ ReadResult<std::optional<double>> ReadRockMassCutoff(const std::string& text)
     return Message{"Tension cutoff must be a number, or empty for none", kRockMassTitle};
 }
 
+ReadResult<std::optional<double>> ReadIntactModulus(const RockMass& rockMass, const RockMassTexts& texts)
+{
+    const RockMassInput& input = rockMass.input;
+    const bool intactTyped = !IsEmpty(texts.intactModulus);
+    const bool ratioTyped = !IsEmpty(texts.modulusRatio);
+    if (intactTyped && ratioTyped)
+        return Message{"Type Ei or MR, not both", kRockMassTitle};
+    if (!intactTyped && !ratioTyped)
+        return std::optional<double>();
+    const auto typed = intactTyped ? ReadAboveZero(texts.intactModulus, "Ei") : ReadAboveZero(texts.modulusRatio, "MR");
+    if (const Message* refusal = Refusal(typed))
+        return *refusal;
+    const double value = std::get<double>(typed);
+    const double intact = intactTyped ? value : value * input.sigci;
+    if (!std::isfinite(GeneralizedRockMassModulus(intact, input.gsi, input.disturbance)))
+        return Message{kBeyondRange, kRockMassTitle};
+    return std::optional<double>(intact);
+}
+
 namespace {
 
 // The curve as its chords see it. It is concave (a < 1), and sigma1' = 1 + a*mb*(mb*sig3/sigci + s)^(a-1)

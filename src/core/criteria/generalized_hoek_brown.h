@@ -8,6 +8,7 @@
 
 #include "core/chart/chart.h"
 #include "core/criteria/chords.h"
+#include "core/criteria/rock_mass_modulus.h"
 #include "core/text/message.h"
 
 #include <optional>
@@ -77,6 +78,10 @@ struct RockMassTexts {
     std::string depth;                // H, m: a tunnel's depth or a slope's height
     std::string sig3Max;              // typed, for RockMassApplication::Custom
     std::string cutoff;               // tension cutoff, MPa; empty for none
+    // The intact rock's modulus for the rock mass modulus, typed as Ei or as the modulus ratio
+    // MR = Ei / sigci; both empty when it is not known.
+    std::string intactModulus;        // Ei, MPa
+    std::string modulusRatio;         // MR
 };
 
 // A value, or the message that refuses the text it was read from.
@@ -89,6 +94,9 @@ ReadResult<RockMass> ReadRockMass(const RockMassTexts& texts);
 ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rockMass, const RockMassTexts& texts);
 // Empty for none, otherwise a number.
 ReadResult<std::optional<double>> ReadRockMassCutoff(const std::string& text);
+// Ei as typed, or MR * sigci; nothing when neither is typed. Ei and MR must be above 0, only one
+// of them may be typed, and the rock mass modulus it gives must fit a double.
+ReadResult<std::optional<double>> ReadIntactModulus(const RockMass& rockMass, const RockMassTexts& texts);
 
 // The curve in chart units, clipped to what the chart shows: sigma3 from the left edge of the
 // drawable area to the right end of the sigma3 axis, sigma1 up to the top of the sigma1 axis.

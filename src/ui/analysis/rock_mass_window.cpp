@@ -19,8 +19,6 @@ namespace tq {
 namespace {
 
 // Layout in chart units (1/1440 inch), as the main window's.
-constexpr int kWindowWidth = 7320;
-constexpr int kWindowHeight = 7440;
 constexpr int kPanelWidth = 3480;
 constexpr int kLeftPanel = 120;
 constexpr int kRightPanel = 3720;
@@ -28,6 +26,20 @@ constexpr int kRowHeight = 405;
 constexpr int kCaptionWidth = 1800;
 constexpr int kBoxWidth = 1440;
 constexpr int kBoxHeight = 315;
+// A panel's heading and margins, and a row of a box for each of its fields.
+constexpr int kFirstRow = 420;
+constexpr int PanelHeight(int rows) { return kFirstRow + rows * kRowHeight + 30; }
+constexpr int kGap = 120;
+constexpr int kRockMassRows = 6;
+constexpr int kRangeTop = 120 + PanelHeight(kRockMassRows) + kGap;
+constexpr int kCutoffTop = kRangeTop + PanelHeight(4) + kGap;
+constexpr int kResultRows = 12;
+constexpr int kProblemTop = 120 + PanelHeight(kResultRows) + kGap;
+constexpr int kButtonsTop = kCutoffTop + 840 + 180;
+constexpr int kNoteTop = kButtonsTop + 570;
+constexpr int kCloseTop = kNoteTop + 720;
+constexpr int kWindowWidth = 7320;
+constexpr int kWindowHeight = kCloseTop + 495 + 135;
 
 // The panels take the colours of the main window's: Hoek-Brown for the rock mass and its curve,
 // Mohr-Coulomb for the range of the equivalent line.
@@ -141,7 +153,7 @@ int Row(int first, int index)
 
 void RockMassWindow::buildInputs()
 {
-    Panel(this, kLeftPanel, 120, 2070, kHoekBrownPanel);
+    Panel(this, kLeftPanel, 120, PanelHeight(kRockMassRows), kHoekBrownPanel);
     Heading(this, "Rock mass", kLeftPanel, 120, kHoekBrownPanel);
     struct Field {
         QLineEdit*& box;
@@ -153,43 +165,48 @@ void RockMassWindow::buildInputs()
         {inputs_.mi, "m<sub>i</sub>", "mi of the intact rock"},
         {inputs_.gsi, "GSI", "Geological Strength Index GSI (0 to 100)"},
         {inputs_.disturbance, "D", "Disturbance factor D (0 to 1)"},
+        {inputs_.intactModulus, "E<sub>i</sub> (MPa)", "Intact rock modulus Ei (MPa), for the rock mass modulus"},
+        {inputs_.modulusRatio, "or MR", "Modulus ratio MR, Ei = MR × σci"},
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kRockMassRows; ++i) {
         const Field& field = rockMassFields[i];
         Caption(this, field.caption, field.name, kLeftPanel, Row(540, i));
         field.box = Box(this, field.name, kLeftPanel, Row(540, i));
     }
     inputs_.disturbance->setText("0");
+    inputs_.intactModulus->setPlaceholderText("none");
+    inputs_.modulusRatio->setPlaceholderText("none");
 
-    Panel(this, kLeftPanel, 2310, 2070, kMohrCoulombPanel);
-    Heading(this, "Range of the equivalent MC", kLeftPanel, 2310, kMohrCoulombPanel);
-    Caption(this, "Application", "Application", kLeftPanel, Row(2730, 0));
+    const int rangeRows = kRangeTop + kFirstRow;
+    Panel(this, kLeftPanel, kRangeTop, PanelHeight(4), kMohrCoulombPanel);
+    Heading(this, "Range of the equivalent MC", kLeftPanel, kRangeTop, kMohrCoulombPanel);
+    Caption(this, "Application", "Application", kLeftPanel, Row(rangeRows, 0));
     inputs_.application = new QComboBox(this);
     inputs_.application->addItems({"General", "Tunnel", "Slope", "Custom σ3max"});
-    inputs_.application->setGeometry(UnitsRect(kLeftPanel + kCaptionWidth + 180, Row(2730, 0), kBoxWidth, kBoxHeight + 15));
+    inputs_.application->setGeometry(UnitsRect(kLeftPanel + kCaptionWidth + 180, Row(rangeRows, 0), kBoxWidth, kBoxHeight + 15));
     inputs_.application->setAccessibleName("Application");
     inputs_.application->setToolTip("General: σ3max = σci/4; a tunnel or a slope: σ3max from its depth or height");
-    Caption(this, "γ (MN/m³)", "Unit weight γ (MN/m³)", kLeftPanel, Row(2730, 1));
-    inputs_.unitWeight = Box(this, "Unit weight γ (MN/m³)", kLeftPanel, Row(2730, 1));
+    Caption(this, "γ (MN/m³)", "Unit weight γ (MN/m³)", kLeftPanel, Row(rangeRows, 1));
+    inputs_.unitWeight = Box(this, "Unit weight γ (MN/m³)", kLeftPanel, Row(rangeRows, 1));
     inputs_.unitWeight->setText("0.027");
-    depthCaption_ = Caption(this, "H (m)", "H (m)", kLeftPanel, Row(2730, 2));
-    inputs_.depth = Box(this, "H (m)", kLeftPanel, Row(2730, 2));
-    Caption(this, "σ<sub>3max</sub> (MPa)", "σ3max (MPa)", kLeftPanel, Row(2730, 3));
-    inputs_.sig3Max = Box(this, "σ3max (MPa)", kLeftPanel, Row(2730, 3));
+    depthCaption_ = Caption(this, "H (m)", "H (m)", kLeftPanel, Row(rangeRows, 2));
+    inputs_.depth = Box(this, "H (m)", kLeftPanel, Row(rangeRows, 2));
+    Caption(this, "σ<sub>3max</sub> (MPa)", "σ3max (MPa)", kLeftPanel, Row(rangeRows, 3));
+    inputs_.sig3Max = Box(this, "σ3max (MPa)", kLeftPanel, Row(rangeRows, 3));
 
-    Panel(this, kLeftPanel, 4500, 840, kHoekBrownPanel);
-    Caption(this, "Tension cutoff (MPa)", "Tension cutoff (MPa)", kLeftPanel, 4560);
-    inputs_.cutoff = Box(this, "Tension cutoff (MPa), empty for none", kLeftPanel, 4560);
+    Panel(this, kLeftPanel, kCutoffTop, 840, kHoekBrownPanel);
+    Caption(this, "Tension cutoff (MPa)", "Tension cutoff (MPa)", kLeftPanel, kCutoffTop + 60);
+    inputs_.cutoff = Box(this, "Tension cutoff (MPa), empty for none", kLeftPanel, kCutoffTop + 60);
     inputs_.cutoff->setPlaceholderText("none");
     auto* cutoffHint = new QLabel("Empty: the curve starts at its uniaxial tensile point", this);
-    cutoffHint->setGeometry(UnitsRect(kLeftPanel + 60, 4935, kPanelWidth - 120, 300));
+    cutoffHint->setGeometry(UnitsRect(kLeftPanel + 60, kCutoffTop + 435, kPanelWidth - 120, 300));
     cutoffHint->setFont(ArialFont(6.75));
     cutoffHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cutoffHint->setAccessibleName(cutoffHint->text());
     cutoffHint->setStyleSheet("QLabel { background: transparent; border: none; }");
 
-    for (QLineEdit* box : {inputs_.sigci, inputs_.mi, inputs_.gsi, inputs_.disturbance, inputs_.unitWeight, inputs_.depth,
-                           inputs_.sig3Max, inputs_.cutoff})
+    for (QLineEdit* box : {inputs_.sigci, inputs_.mi, inputs_.gsi, inputs_.disturbance, inputs_.intactModulus,
+                           inputs_.modulusRatio, inputs_.unitWeight, inputs_.depth, inputs_.sig3Max, inputs_.cutoff})
         connect(box, &QLineEdit::textChanged, this, &RockMassWindow::updateResults);
     connect(inputs_.application, &QComboBox::currentIndexChanged, this, [this] {
         applicationChosen();
@@ -199,7 +216,7 @@ void RockMassWindow::buildInputs()
 
 void RockMassWindow::buildResults()
 {
-    Panel(this, kRightPanel, 120, 4020, kResultsPanel);
+    Panel(this, kRightPanel, 120, PanelHeight(kResultRows), kResultsPanel);
     Heading(this, "Results", kRightPanel, 120, kResultsPanel);
     struct Field {
         QLineEdit*& box;
@@ -216,15 +233,18 @@ void RockMassWindow::buildResults()
         {results_.sig3Max, "σ<sub>3max</sub> (MPa)", "σ3max of the equivalent MC (MPa)"},
         {results_.cohesion, "c′ (MPa)", "Equivalent cohesion c′ (MPa)"},
         {results_.frictionAngle, "φ′ (degrees)", "Equivalent friction angle φ′ (degrees)"},
+        {results_.simplifiedModulus, "E<sub>rm</sub> simplified (MPa)", "Rock mass modulus Erm, simplified (MPa)"},
+        {results_.intactModulus, "E<sub>i</sub> (MPa)", "Intact rock modulus Ei (MPa)"},
+        {results_.rockMassModulus, "E<sub>rm</sub> (MPa)", "Rock mass modulus Erm from Ei (MPa)"},
     };
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < kResultRows; ++i) {
         const Field& field = fields[i];
         Caption(this, field.caption, field.name, kRightPanel, Row(540, i));
         field.box = ResultBox(this, field.name, kRightPanel, Row(540, i));
     }
 
     problem_ = new QLabel(this);
-    problem_->setGeometry(UnitsRect(kRightPanel, 4260, kPanelWidth, 1080));
+    problem_->setGeometry(UnitsRect(kRightPanel, kProblemTop, kPanelWidth, kButtonsTop - kProblemTop - 60));
     problem_->setWordWrap(true);
     problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     problem_->setStyleSheet("QLabel { color: rgb(160, 0, 0); }");
@@ -234,17 +254,17 @@ void RockMassWindow::buildResults()
 
 void RockMassWindow::buildButtons()
 {
-    plot_ = Button(this, "Plot", UnitsRect(120, 5520, 2280, 495), kHoekBrownPanel);
-    plotEquivalent_ = Button(this, "Plot equivalent MC", UnitsRect(2520, 5520, 2280, 495), kMohrCoulombPanel);
-    useInHoekBrown_ = Button(this, "Use in Hoek-Brown panel", UnitsRect(4920, 5520, 2280, 495), kHoekBrownPanel);
+    plot_ = Button(this, "Plot", UnitsRect(120, kButtonsTop, 2280, 495), kHoekBrownPanel);
+    plotEquivalent_ = Button(this, "Plot equivalent MC", UnitsRect(2520, kButtonsTop, 2280, 495), kMohrCoulombPanel);
+    useInHoekBrown_ = Button(this, "Use in Hoek-Brown panel", UnitsRect(4920, kButtonsTop, 2280, 495), kHoekBrownPanel);
     // Under the commands and their note, at the right, as dialogs place it.
-    addCloseButton(UnitsRect(kWindowWidth - 120 - 1440, 6810, 1440, 495));
+    addCloseButton(UnitsRect(kWindowWidth - 120 - 1440, kCloseTop, 1440, 495));
     connect(plot_, &QPushButton::clicked, this, [this] { document_.plotRockMass(texts()); });
     connect(plotEquivalent_, &QPushButton::clicked, this, [this] { document_.plotEquivalentMohrCoulomb(texts()); });
     connect(useInHoekBrown_, &QPushButton::clicked, this, [this] { document_.useRockMassInHoekBrownPanel(texts()); });
 
     approximationNote_ = new QLabel(this);
-    approximationNote_->setGeometry(UnitsRect(120, 6090, 7080, 600));
+    approximationNote_->setGeometry(UnitsRect(120, kNoteTop, 7080, 600));
     approximationNote_->setWordWrap(true);
     approximationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     approximationNote_->setAccessibleName("Note on the Hoek-Brown panel");
@@ -276,6 +296,8 @@ RockMassTexts RockMassWindow::texts() const
     texts.depth = inputs_.depth->text().toStdString();
     texts.sig3Max = inputs_.sig3Max->text().toStdString();
     texts.cutoff = inputs_.cutoff->text().toStdString();
+    texts.intactModulus = inputs_.intactModulus->text().toStdString();
+    texts.modulusRatio = inputs_.modulusRatio->text().toStdString();
     return texts;
 }
 
@@ -284,7 +306,8 @@ RockMassTexts RockMassWindow::texts() const
 void RockMassWindow::updateResults()
 {
     for (QLineEdit* box : {results_.mb, results_.s, results_.a, results_.tensileStrength, results_.uniaxialStrength,
-                           results_.globalStrength, results_.sig3Max, results_.cohesion, results_.frictionAngle})
+                           results_.globalStrength, results_.sig3Max, results_.cohesion, results_.frictionAngle,
+                           results_.simplifiedModulus, results_.intactModulus, results_.rockMassModulus})
         box->clear();
     problem_->clear();
     approximationNote_->clear();
@@ -310,6 +333,18 @@ void RockMassWindow::updateResults()
         approximationNote_->setText(QString(kApproximationNote).arg(FiveDigits(rockMass.a)));
 
     QStringList problems;
+    const ReadResult<std::optional<double>> intact = ReadIntactModulus(rockMass, typed);
+    const auto* intactRefusal = std::get_if<Message>(&intact);
+    if (intactRefusal)
+        problems << QString::fromStdString(intactRefusal->text);
+    const RockMassModulus modulus =
+        RockMassModulusOf(rockMass.input.gsi, rockMass.input.disturbance,
+                          intactRefusal ? std::nullopt : std::get<std::optional<double>>(intact));
+    WriteBoxText(*results_.simplifiedModulus, FiveDigits(modulus.simplified));
+    if (modulus.intact) {
+        WriteBoxText(*results_.intactModulus, FiveDigits(*modulus.intact));
+        WriteBoxText(*results_.rockMassModulus, FiveDigits(*modulus.generalized));
+    }
     const ReadResult<EquivalentMohrCoulomb> equivalent = ReadEquivalentMohrCoulomb(rockMass, typed);
     if (const auto* refusal = std::get_if<Message>(&equivalent)) {
         problems << QString::fromStdString(refusal->text);

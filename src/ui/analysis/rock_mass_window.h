@@ -1,10 +1,11 @@
 #pragma once
 // Analysis, "Rock mass (generalized Hoek-Brown)…": a small window beside the main one. The user
-// types the intact strength, mi, GSI and D, picks what the rock mass is for (the stress range of
-// the equivalent Mohr-Coulomb line) and sees mb, s, a, the strengths and c' and phi' as they
-// type; the buttons plot the curve, plot the equivalent line through the Mohr-Coulomb panel, or
-// hand sigci, mb and s to the Hoek-Brown panel. Every command runs on the chart's document, so
-// its refusals come as the main window's messages.
+// types the intact strength, mi, GSI and D, and Ei or MR where the modulus is wanted, picks what
+// the rock mass is for (the stress range of the equivalent Mohr-Coulomb line) and sees mb, s, a,
+// the strengths, c' and phi' and the deformation modulus as they type; the buttons plot the
+// curve, plot the equivalent line through the Mohr-Coulomb panel, or hand sigci, mb and s to the
+// Hoek-Brown panel. Every command runs on the chart's document, so its refusals come as the main
+// window's messages.
 
 #include "core/criteria/generalized_hoek_brown.h"
 #include "ui/analysis/analysis_window.h"
@@ -33,6 +34,8 @@ public:
         QLineEdit* mi = nullptr;
         QLineEdit* gsi = nullptr;
         QLineEdit* disturbance = nullptr;
+        QLineEdit* intactModulus = nullptr; // Ei
+        QLineEdit* modulusRatio = nullptr;  // MR, another way to give Ei
         QComboBox* application = nullptr; // General, Tunnel, Slope, Custom σ3max: RockMassApplication's order
         QLineEdit* unitWeight = nullptr;
         QLineEdit* depth = nullptr;
@@ -49,6 +52,9 @@ public:
         QLineEdit* sig3Max = nullptr;
         QLineEdit* cohesion = nullptr;
         QLineEdit* frictionAngle = nullptr;
+        QLineEdit* simplifiedModulus = nullptr;
+        QLineEdit* intactModulus = nullptr;
+        QLineEdit* rockMassModulus = nullptr;
     };
     const Inputs& inputs() const { return inputs_; }
     const Results& results() const { return results_; }
