@@ -1,9 +1,11 @@
 #include "core/criteria/generalized_hoek_brown.h"
+#include "core/criteria/intact_rock_mi.h"
 #include "core/text/numeric_text.h"
 #include "document_fixture.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -342,6 +344,70 @@ private slots:
         QVERIFY(std::holds_alternative<Message>(read));
         QCOMPARE(QString::fromStdString(std::get<Message>(read).text), message);
         QCOMPARE(std::get<Message>(read).title, std::string("Rock mass"));
+    }
+
+    // The values of the published table of Hoek and colleagues, with their spread and whether
+    // the table gives them in brackets as estimates.
+    void intactRockMi_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<double>("mi");
+        QTest::addColumn<double>("spread");
+        QTest::addColumn<bool>("estimated");
+        QTest::newRow("granite") << "Granite" << "Igneous, plutonic light" << 32.0 << 3.0 << false;
+        QTest::newRow("marble") << "Marble" << "Metamorphic, non-foliated" << 9.0 << 3.0 << false;
+        QTest::newRow("sandstone") << "Sandstone" << "Sedimentary, clastic" << 17.0 << 4.0 << false;
+        QTest::newRow("claystone") << "Claystone" << "Sedimentary, clastic" << 4.0 << 2.0 << false;
+        QTest::newRow("shale") << "Shale" << "Sedimentary, clastic" << 6.0 << 2.0 << true;
+        QTest::newRow("micritic limestone") << "Micritic limestone" << "Sedimentary, carbonates" << 9.0 << 2.0 << true;
+        QTest::newRow("anhydrite") << "Anhydrite" << "Sedimentary, evaporites" << 12.0 << 2.0 << false;
+        QTest::newRow("chalk") << "Chalk" << "Sedimentary, organic" << 7.0 << 2.0 << false;
+        QTest::newRow("quartzite") << "Quartzite" << "Metamorphic, non-foliated" << 20.0 << 3.0 << false;
+        QTest::newRow("amphibolite") << "Amphibolite" << "Metamorphic, slightly foliated" << 26.0 << 6.0 << false;
+        QTest::newRow("gneiss") << "Gneiss" << "Metamorphic, foliated" << 28.0 << 5.0 << false;
+        QTest::newRow("slate") << "Slate" << "Metamorphic, foliated" << 7.0 << 4.0 << false;
+        QTest::newRow("gabbro") << "Gabbro" << "Igneous, plutonic dark" << 27.0 << 3.0 << false;
+        QTest::newRow("dolerite") << "Dolerite" << "Igneous, plutonic dark" << 16.0 << 5.0 << true;
+        QTest::newRow("diabase") << "Diabase" << "Igneous, hypabyssal" << 15.0 << 5.0 << true;
+        QTest::newRow("andesite") << "Andesite" << "Igneous, volcanic lava" << 25.0 << 5.0 << false;
+        QTest::newRow("tuff") << "Tuff" << "Igneous, volcanic pyroclastic" << 13.0 << 5.0 << true;
+    }
+    void intactRockMi()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, group);
+        QFETCH(double, mi);
+        QFETCH(double, spread);
+        QFETCH(bool, estimated);
+        const auto table = IntactRockMiTable();
+        const auto rock = std::find_if(table.begin(), table.end(),
+                                       [&](const IntactRockMi& entry) { return QString::fromUtf8(entry.name.data(), entry.name.size()) == name; });
+        QVERIFY(rock != table.end());
+        QCOMPARE(QString::fromUtf8(rock->group.data(), rock->group.size()), group);
+        QCOMPARE(rock->mi, mi);
+        QCOMPARE(rock->spread, spread);
+        QCOMPARE(rock->estimated, estimated);
+    }
+
+    // Each rock once, the groups together, every value a constant the criterion takes.
+    void intactRockMiTableIsWhole()
+    {
+        const auto table = IntactRockMiTable();
+        QCOMPARE(table.size(), std::size_t(42));
+        QSet<QString> names;
+        QStringList groups;
+        for (const IntactRockMi& rock : table) {
+            names.insert(QString::fromUtf8(rock.name.data(), rock.name.size()));
+            const QString group = QString::fromUtf8(rock.group.data(), rock.group.size());
+            if (groups.isEmpty() || groups.last() != group) {
+                QVERIFY2(!groups.contains(group), qPrintable(group));
+                groups << group;
+            }
+            QVERIFY(rock.mi >= 4 && rock.mi <= 32 && rock.spread > 0 && rock.spread < rock.mi);
+        }
+        QCOMPARE(names.size(), qsizetype(table.size()));
+        QCOMPARE(groups.size(), 12);
     }
 
     // Plot reads the rock mass and the cutoff only; "Use in Hoek-Brown panel" the rock mass only.

@@ -30,6 +30,17 @@ private slots:
         const RockMassWindow::Inputs& in = window->inputs();
         const RockMassWindow::Results& out = window->results();
         QTest::keyClicks(in.sigci, "50");
+        // A rock type fills mi and shows its spread beside it; typing another mi lets go of it.
+        MainWindowFixture::choose(window->rockTypes(), "Granite   32 ± 3");
+        QCOMPARE(in.mi->text(), "32");
+        QCOMPARE(window->miSpread()->text(), "± 3");
+        MainWindowFixture::retype(in.mi, "13");
+        QCOMPARE(window->miSpread()->text(), QString());
+        QCOMPARE(window->rockTypes()->currentIndex(), 0);
+        MainWindowFixture::choose(window->rockTypes(), "Tuff   (13 ± 5)");
+        QCOMPARE(in.mi->text(), "13");
+        QCOMPARE(window->miSpread()->text(), "(± 5)");
+        in.mi->clear();
         QTest::keyClicks(in.mi, "10");
         QTest::keyClicks(in.gsi, "45");
         QCOMPARE(out.sig3Max->text(), "12.5");

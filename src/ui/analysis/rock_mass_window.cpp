@@ -1,17 +1,20 @@
 #include "ui/analysis/rock_mass_window.h"
 
+#include "core/criteria/intact_rock_mi.h"
 #include "core/document/chart_document.h"
 #include "core/text/numeric_text.h"
 #include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 
 namespace tq {
@@ -26,11 +29,12 @@ constexpr int kRowHeight = 405;
 constexpr int kCaptionWidth = 1800;
 constexpr int kBoxWidth = 1440;
 constexpr int kBoxHeight = 315;
+constexpr int kSpreadWidth = 570;
 // A panel's heading and margins, and a row of a box for each of its fields.
 constexpr int kFirstRow = 420;
 constexpr int PanelHeight(int rows) { return kFirstRow + rows * kRowHeight + 30; }
 constexpr int kGap = 120;
-constexpr int kRockMassRows = 6;
+constexpr int kRockMassRows = 7;
 constexpr int kRangeTop = 120 + PanelHeight(kRockMassRows) + kGap;
 constexpr int kCutoffTop = kRangeTop + PanelHeight(4) + kGap;
 constexpr int kResultRows = 12;
@@ -50,6 +54,13 @@ const QColor kResultsPanel(255, 255, 224);
 QString FiveDigits(double value)
 {
     return QString::fromStdString(NumberText(RoundToSignificant(value, 5)));
+}
+
+// "32 ± 3", or "(19 ± 4)" for a value the table estimates.
+QString SpreadText(const IntactRockMi& rock)
+{
+    const QString text = QString("%1 ± %2").arg(rock.mi).arg(rock.spread);
+    return rock.estimated ? "(" + text + ")" : text;
 }
 
 const char* const kApproximationNote =
@@ -168,11 +179,22 @@ void RockMassWindow::buildInputs()
         {inputs_.intactModulus, "E<sub>i</sub> (MPa)", "Intact rock modulus Ei (MPa), for the rock mass modulus"},
         {inputs_.modulusRatio, "or MR", "Modulus ratio MR, Ei = MR × σci"},
     };
-    for (int i = 0; i < kRockMassRows; ++i) {
+    // The rock type's row stands between sigma-ci and mi, which it fills.
+    for (int i = 0, row = 0; i < kRockMassRows - 1; ++i, ++row) {
         const Field& field = rockMassFields[i];
-        Caption(this, field.caption, field.name, kLeftPanel, Row(540, i));
-        field.box = Box(this, field.name, kLeftPanel, Row(540, i));
+        if (&field.box == &inputs_.mi)
+            buildRockTypes(Row(540, row++));
+        Caption(this, field.caption, field.name, kLeftPanel, Row(540, row));
+        field.box = Box(this, field.name, kLeftPanel, Row(540, row));
     }
+    // The spread of the rock type's mi stands beside the value, in the room the box gives up.
+    inputs_.mi->resize(UnitsToPixels(kBoxWidth - kSpreadWidth), inputs_.mi->height());
+    miSpread_ = new QLabel(this);
+    miSpread_->setGeometry(inputs_.mi->geometry().right() + 1, inputs_.mi->y(), UnitsToPixels(kSpreadWidth), inputs_.mi->height());
+    miSpread_->setAlignment(Qt::AlignCenter);
+    miSpread_->setAccessibleName("Spread of mi for the rock type");
+    miSpread_->setStyleSheet("QLabel { background: transparent; border: none; }");
+    connect(inputs_.mi, &QLineEdit::textChanged, this, &RockMassWindow::miTyped);
     inputs_.disturbance->setText("0");
     inputs_.intactModulus->setPlaceholderText("none");
     inputs_.modulusRatio->setPlaceholderText("none");
@@ -212,6 +234,61 @@ void RockMassWindow::buildInputs()
         applicationChosen();
         updateResults();
     });
+}
+
+void RockMassWindow::buildRockTypes(int top)
+{
+    Caption(this, "Rock type", "Rock type", kLeftPanel, top);
+    rockTypes_ = new QComboBox(this);
+    rockTypes_->setGeometry(UnitsRect(kLeftPanel + kCaptionWidth + 180, top, kBoxWidth, kBoxHeight + 15));
+    rockTypes_->setAccessibleName("Rock type");
+    rockTypes_->setToolTip("Fills mi with the typical value of Hoek and colleagues for the rock; "
+                           "values in brackets are their estimates");
+    // The list's own width is that of its longest entry, wider than the box.
+    rockTypes_->view()->setMinimumWidth(UnitsToPixels(3600));
+    auto* model = qobject_cast<QStandardItemModel*>(rockTypes_->model());
+    rockTypes_->addItem("Choose to fill mi");
+    std::string_view group;
+    for (const IntactRockMi& rock : IntactRockMiTable()) {
+        if (rock.group != group) {
+            group = rock.group;
+            // The group's name heads its rocks and cannot be chosen itself.
+            rockTypes_->addItem(QString::fromUtf8(group.data(), qsizetype(group.size())));
+            QStandardItem* heading = model->item(rockTypes_->count() - 1);
+            heading->setFlags(heading->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+        }
+        rockTypes_->addItem(QString::fromUtf8(rock.name.data(), qsizetype(rock.name.size())) + "   " + SpreadText(rock),
+                            QVariant::fromValue(static_cast<const void*>(&rock)));
+    }
+    connect(rockTypes_, &QComboBox::activated, this, &RockMassWindow::rockTypeChosen);
+}
+
+const IntactRockMi* RockMassWindow::chosenRock() const
+{
+    return static_cast<const IntactRockMi*>(rockTypes_->currentData().value<const void*>());
+}
+
+void RockMassWindow::rockTypeChosen()
+{
+    if (const IntactRockMi* rock = chosenRock())
+        inputs_.mi->setText(QString::fromStdString(NumberText(rock->mi)));
+    // mi may hold that value already, and then its text does not change.
+    miTyped();
+}
+
+// The spread stands beside mi while mi is the chosen rock's value; another value is the user's
+// own, and the list lets go of the rock.
+void RockMassWindow::miTyped()
+{
+    const IntactRockMi* rock = chosenRock();
+    if (rock && inputs_.mi->text() != QString::fromStdString(NumberText(rock->mi))) {
+        rockTypes_->setCurrentIndex(0);
+        rock = nullptr;
+    }
+    miSpread_->setText(rock ? QString(rock->estimated ? "(± %1)" : "± %1").arg(rock->spread) : QString());
 }
 
 void RockMassWindow::buildResults()

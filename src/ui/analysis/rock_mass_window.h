@@ -1,11 +1,11 @@
 #pragma once
 // Analysis, "Rock mass (generalized Hoek-Brown)…": a small window beside the main one. The user
-// types the intact strength, mi, GSI and D, and Ei or MR where the modulus is wanted, picks what
-// the rock mass is for (the stress range of the equivalent Mohr-Coulomb line) and sees mb, s, a,
-// the strengths, c' and phi' and the deformation modulus as they type; the buttons plot the
-// curve, plot the equivalent line through the Mohr-Coulomb panel, or hand sigci, mb and s to the
-// Hoek-Brown panel. Every command runs on the chart's document, so its refusals come as the main
-// window's messages.
+// types the intact strength, mi (or picks the rock type that gives it), GSI and D, and Ei or MR
+// where the modulus is wanted, picks what the rock mass is for (the stress range of the
+// equivalent Mohr-Coulomb line) and sees mb, s, a, the strengths, c' and phi' and the
+// deformation modulus as they type; the buttons plot the curve, plot the equivalent line through
+// the Mohr-Coulomb panel, or hand sigci, mb and s to the Hoek-Brown panel. Every command runs on
+// the chart's document, so its refusals come as the main window's messages.
 
 #include "core/criteria/generalized_hoek_brown.h"
 #include "ui/analysis/analysis_window.h"
@@ -19,6 +19,7 @@ class QPushButton;
 namespace tq {
 
 class ChartDocument;
+struct IntactRockMi;
 
 class RockMassWindow : public AnalysisWindow {
     Q_OBJECT
@@ -65,6 +66,10 @@ public:
     QLabel* problem() const { return problem_; }
     // The word on the Hoek-Brown panel's a = 1/2, shown while a - 1/2 exceeds 0.001.
     QLabel* approximationNote() const { return approximationNote_; }
+    // The rock types of the published mi table, grouped; a choice fills mi.
+    QComboBox* rockTypes() const { return rockTypes_; }
+    // "± 3" beside mi while it holds the chosen rock type's value.
+    QLabel* miSpread() const { return miSpread_; }
 
     RockMassTexts texts() const;
 
@@ -72,6 +77,10 @@ private:
     void buildInputs();
     void buildResults();
     void buildButtons();
+    void buildRockTypes(int top);
+    const IntactRockMi* chosenRock() const;
+    void rockTypeChosen();
+    void miTyped();
     void applicationChosen();
     void updateResults();
 
@@ -79,6 +88,8 @@ private:
     Inputs inputs_;
     Results results_;
     QLabel* depthCaption_ = nullptr;
+    QComboBox* rockTypes_ = nullptr;
+    QLabel* miSpread_ = nullptr;
     QPushButton* plot_ = nullptr;
     QPushButton* plotEquivalent_ = nullptr;
     QPushButton* useInHoekBrown_ = nullptr;
