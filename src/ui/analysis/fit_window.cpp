@@ -5,6 +5,7 @@
 #include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/help/guide_links.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -86,6 +87,7 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
         top = buildHoekBrownChoices(top);
     top = buildResults(top);
     buildButtons(top);
+    LinkControlsToGuide(*this, "fit-windows");
     setFixedSize(UnitsToPixels(kWidth), UnitsToPixels(top + 600));
 
     for (const auto& [type, box] : types_)
@@ -114,6 +116,7 @@ int FitWindow::buildTypes(int top)
         auto* box = new QCheckBox(caption, group);
         box->setChecked(true);
         box->setAccessibleName(QString("Points of type %1").arg(caption));
+        box->setToolTip(QString("Fit the points of type %1 too").arg(caption));
         box->setGeometry(UnitsRect(left, 300, 1200, 270));
         types_[type] = box;
         left += 1290;
@@ -145,6 +148,8 @@ int FitWindow::buildHoekBrownChoices(int top)
     fixedCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fixedS_ = new QLineEdit("1", group);
     fixedS_->setAccessibleName("Fixed s");
+    fixedS_->setToolTip("The s the fit keeps; no unit, above 0 (1 for intact rock)");
+    LinkToGuide(*fixedS_, "fixed-s", fixedS_->toolTip());
     fixedS_->setGeometry(UnitsRect(2700, 900, 900, kBoxHeight));
     fixedCaption->setBuddy(fixedS_);
     KeepWholeTextAtHand(*fixedS_);

@@ -6,6 +6,7 @@
 #include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/help/guide_links.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -77,6 +78,7 @@ RockMassWindow::RockMassWindow(ChartDocument& document, QWidget* owner)
     buildInputs();
     buildResults();
     buildButtons();
+    linkToGuide();
     for (QLineEdit* box : findChildren<QLineEdit*>())
         KeepWholeTextAtHand(*box);
     applicationChosen();
@@ -207,7 +209,6 @@ void RockMassWindow::buildInputs()
     inputs_.application->addItems({"General", "Tunnel", "Slope", "Custom σ3max"});
     inputs_.application->setGeometry(UnitsRect(kLeftPanel + kCaptionWidth + 180, Row(rangeRows, 0), kBoxWidth, kBoxHeight + 15));
     inputs_.application->setAccessibleName("Application");
-    inputs_.application->setToolTip("General: σ3max = σci/4; a tunnel or a slope: σ3max from its depth or height");
     Caption(this, "γ (MN/m³)", "Unit weight γ (MN/m³)", kLeftPanel, Row(rangeRows, 1));
     inputs_.unitWeight = Box(this, "Unit weight γ (MN/m³)", kLeftPanel, Row(rangeRows, 1));
     inputs_.unitWeight->setText("0.027");
@@ -242,8 +243,6 @@ void RockMassWindow::buildRockTypes(int top)
     rockTypes_ = new QComboBox(this);
     rockTypes_->setGeometry(UnitsRect(kLeftPanel + kCaptionWidth + 180, top, kBoxWidth, kBoxHeight + 15));
     rockTypes_->setAccessibleName("Rock type");
-    rockTypes_->setToolTip("Fills mi with the typical value of Hoek and colleagues for the rock; "
-                           "values in brackets are their estimates");
     // The list's own width is that of its longest entry, wider than the box.
     rockTypes_->view()->setMinimumWidth(UnitsToPixels(3600));
     auto* model = qobject_cast<QStandardItemModel*>(rockTypes_->model());
@@ -346,6 +345,36 @@ void RockMassWindow::buildButtons()
     approximationNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     approximationNote_->setAccessibleName("Note on the Hoek-Brown panel");
     approximationNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+// Each control's hint (meaning, unit, range) and its section of the user guide.
+void RockMassWindow::linkToGuide()
+{
+    const auto link = [](QWidget* control, const char* section, const QString& hint) {
+        control->setToolTip(hint);
+        LinkToGuide(*control, section, hint);
+    };
+    link(inputs_.sigci, "sigci", "Uniaxial compressive strength of the intact rock σci, in MPa; above 0");
+    link(rockTypes_, "rock-type", "Fills mi with the typical value of Hoek and colleagues for the rock; values in "
+                                  "brackets are their estimates");
+    link(inputs_.mi, "mi", "Hoek-Brown constant of the intact rock mi; no unit, above 0 (about 4 to 33, by rock type)");
+    link(inputs_.gsi, "gsi", "Geological Strength Index GSI; 0 to 100");
+    link(inputs_.disturbance, "disturbance", "Disturbance factor D; 0 (undisturbed) to 1 (heavily disturbed)");
+    link(inputs_.intactModulus, "intact-modulus",
+         "Modulus of the intact rock Ei, in MPa, for the rock mass modulus; above 0, empty for none");
+    link(inputs_.modulusRatio, "intact-modulus",
+         "Modulus ratio MR = Ei / σci, instead of Ei; no unit, above 0 (mostly 200 to 550), empty for none");
+    link(inputs_.application, "application",
+         "General: σ3max = σci/4; a tunnel or a slope: σ3max from its depth or height; or a σ3max of your own");
+    link(inputs_.unitWeight, "unit-weight", "Unit weight of the rock mass γ, in MN/m³; above 0 (0.027 for 2.7 t/m³)");
+    link(inputs_.depth, "unit-weight", "Depth of the tunnel or height of the slope H, in m; above 0");
+    link(inputs_.sig3Max, "application", "σ3max of your own, in MPa; above the tensile strength σt");
+    link(inputs_.cutoff, "rock-mass-cutoff", "Tension cutoff of the curve, in MPa; empty for none");
+    for (QLineEdit* result : {results_.mb, results_.s, results_.a, results_.tensileStrength, results_.uniaxialStrength,
+                              results_.globalStrength, results_.sig3Max, results_.cohesion, results_.frictionAngle,
+                              results_.simplifiedModulus, results_.intactModulus, results_.rockMassModulus})
+        LinkToGuide(*result, "rock-mass-results", result->accessibleName());
+    LinkControlsToGuide(*this, "rock-mass-results");
 }
 
 void RockMassWindow::applicationChosen()

@@ -78,6 +78,7 @@ private:
     void buildResults();
     void buildButtons();
     void buildRockTypes(int top);
+    void linkToGuide();
     const IntactRockMi* chosenRock() const;
     void rockTypeChosen();
     void miTyped();

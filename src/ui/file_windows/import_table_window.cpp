@@ -6,6 +6,7 @@
 #include "render/native_path.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/help/guide_links.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -126,7 +127,10 @@ void ImportTableWindow::buildControls()
     addCaptioned("Separator", separator_);
     decimalMark_ = MakeList(reading, {kDecimalMarkNames[0], kDecimalMarkNames[1]}, "Decimal mark");
     addCaptioned("Decimal mark", decimalMark_);
+    separator_->setToolTip("What stands between the fields of a row");
+    decimalMark_->setToolTip("The character before the decimals: a point, or a comma as in many European tables");
     unit_ = MakeList(reading, {}, "Stress unit");
+    unit_->setToolTip("The unit of the table's σ1 and σ3, converted on import; the first entry takes it from the header");
     unit_->addItem(QString()); // named by showHeaderUnits() below
     for (const StressUnit unit : kUnits)
         unit_->addItem(QString::fromUtf8(StressUnitName(unit)));
@@ -177,6 +181,7 @@ void ImportTableWindow::buildControls()
     bottom->addWidget(import_);
     bottom->addWidget(close_);
     outer->addLayout(bottom);
+    LinkControlsToGuide(*this, "import-table");
 
     connect(browse_, &QPushButton::clicked, this, &ImportTableWindow::browse);
     connect(separator_, &QComboBox::currentIndexChanged, this, &ImportTableWindow::separatorChosen);

@@ -13,6 +13,8 @@
 #include "ui/common/window_layout.h"
 #include "ui/file_windows/import_table_window.h"
 #include "ui/file_windows/points_text_box.h"
+#include "ui/help/guide_links.h"
+#include "ui/help/guide_window.h"
 #include "ui/main_window/chart_clipboard.h"
 #include "ui/main_window/window_printing.h"
 #include "ui/main_window/window_scale.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWhatsThis>
 
 namespace tq {
 
@@ -108,7 +111,39 @@ struct ParameterLayout {
     const char* unit;    // may be empty
     QString symbol;      // resource of the symbol picture, may be empty
     bool enabled;
+    const char* section; // of the user guide
 };
+
+// What a parameter box holds, its unit and its range, for its tooltip and What's This.
+QString ParameterHint(ParameterBox box, const QString& unit)
+{
+    switch (box) {
+    case ParameterBox::RockmassStrength:
+        return QString("Rock-mass strength σc: σ1 of the Mohr-Coulomb line at σ3 = 0, in %1; above 0").arg(unit);
+    case ParameterBox::Saai:
+        return "Saai ψ: the line's angle to the σ3 axis, tan ψ = q, in degrees; written by Plot MC";
+    case ParameterBox::StrengthFactor:
+        return "Strengthening factor q = tan ψ: the slope of the Mohr-Coulomb line; no unit, 0 or more";
+    case ParameterBox::TensionCutoffMc:
+        return QString("Tension cutoff T0 of the Mohr-Coulomb line, in %1; 0 or negative (tension), not left of the "
+                       "σ3 axis's end").arg(unit);
+    case ParameterBox::Cohesion:
+        return QString("Cohesion c = σc / (2√q) of the Mohr-Coulomb line, in %1 (C0 is the cohesion, not the uniaxial "
+                       "strength); written by Plot MC").arg(unit);
+    case ParameterBox::FrictionAngle:
+        return "Friction angle φ, sin φ = (q − 1) / (q + 1), in degrees; written by Plot MC";
+    case ParameterBox::Ucs:
+        return QString("Uniaxial compressive strength σc of the intact rock, in %1; above 0").arg(unit);
+    case ParameterBox::HoekBrownM:
+        return "Hoek-Brown constant m; no unit, above 0 (intact rock: mi, about 4 to 33)";
+    case ParameterBox::TensionCutoffHb:
+        return QString("Tension cutoff T0 of the Hoek-Brown curve, in %1; 0 or negative (tension), not left of the "
+                       "σ3 axis's end").arg(unit);
+    case ParameterBox::HoekBrownS:
+        return "Hoek-Brown constant s; no unit, 0 to 1 (1 for intact rock)";
+    }
+    return {};
+}
 
 // Text boxes claim some keys of their own before shortcuts see them (Ctrl+E moves to the end of
 // the line on X11 desktops). The menus' keys go to the menus from anywhere in the window, so a
@@ -160,6 +195,7 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     buildMenus();
     qApp->installEventFilter(new MenuKeysFirst(this));
     setTabOrderChain();
+    linkToGuide();
 
     // The document has set the start-up values and drawn the empty frame; the widgets show them
     // before they start forwarding edits.
@@ -220,16 +256,16 @@ void MainWindow::buildPanels(QWidget* central)
 
     const Qt::Alignment right = Qt::AlignRight;
     const std::vector<ParameterLayout> layouts{
-        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", asset::kSymbolSigmaC, true},
-        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", asset::kSymbolPsi, false},
-        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", asset::kSymbolQ, true},
-        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", asset::kSymbolT0, true},
-        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", asset::kSymbolCo, false},
-        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", asset::kSymbolPhi, false},
-        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", asset::kSymbolSigmaC, true},
-        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", QString(), true},
-        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", asset::kSymbolT0, true},
-        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", QString(), true},
+        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", asset::kSymbolSigmaC, true, "rockmass-strength"},
+        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", asset::kSymbolPsi, false, "saai"},
+        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", asset::kSymbolQ, true, "strengthening-factor"},
+        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", asset::kSymbolT0, true, "mc-cutoff"},
+        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", asset::kSymbolCo, false, "cohesion"},
+        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", asset::kSymbolPhi, false, "friction-angle"},
+        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", asset::kSymbolSigmaC, true, "ucs"},
+        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", QString(), true, "hb-m"},
+        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", asset::kSymbolT0, true, "hb-cutoff"},
+        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", QString(), true, "hb-s"},
     };
     constexpr int kBoxWidth = 735, kBoxHeight = 285;
     for (const ParameterLayout& layout : layouts) {
@@ -247,6 +283,9 @@ void MainWindow::buildPanels(QWidget* central)
         }
         const QString unit = QString::fromUtf8(layout.unit);
         box->setAccessibleName(unit.isEmpty() ? QString(layout.caption) : QString("%1 (%2)").arg(layout.caption, unit));
+        const QString hint = ParameterHint(layout.box, "MPa");
+        box->setToolTip(hint);
+        LinkToGuide(*box, layout.section, hint);
         box->installEventFilter(this);
         boxes_[layout.box] = box;
 
@@ -466,9 +505,42 @@ void MainWindow::buildMenus()
     connect(copyChart, &QAction::triggered, this, [this] { CopyChart(document_, DocumentLook(document_)); });
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
+    QAction* guide = help->addAction("User guide");
+    guide->setObjectName("mnuUserGuide");
+    guide->setShortcut(QKeySequence::HelpContents);
+    // From the analysis windows too.
+    guide->setShortcutContext(Qt::ApplicationShortcut);
+    connect(guide, &QAction::triggered, this, [this] { GuideWindow::ShowFor(this); });
+    QAction* whatsThis = help->addAction("What's This?");
+    whatsThis->setObjectName("mnuWhatsThis");
+    whatsThis->setStatusTip("Click a control to open the user guide at it; Shift+F1 does the same for the box that has the focus");
+    connect(whatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    help->addSeparator();
     QAction* about = help->addAction("About");
     about->setObjectName("mnuAbout");
     connect(about, &QAction::triggered, this, [this] { AboutWindow::ShowFor(this); });
+}
+
+// The controls other than the parameter boxes, with their hints and sections of the guide.
+void MainWindow::linkToGuide()
+{
+    const auto link = [](QWidget* control, const char* section, const QString& hint) {
+        control->setToolTip(hint);
+        LinkToGuide(*control, section, hint);
+    };
+    link(chart_->sig1MaxBox(), "maxima", "σ1 at the top of the chart, in MPa; above 0");
+    link(chart_->sig3MaxBox(), "maxima", "σ3 at the right end of the chart, in MPa; above 0");
+    LinkToGuide(*chart_, "chart", "The chart: σ1 up, σ3 right; each plot adds to it");
+    LinkToGuide(*chart_->leftArrow(), "axis-arrows", "Moves the σ1 axis a tick left");
+    LinkToGuide(*chart_->rightArrow(), "axis-arrows", "Moves the σ1 axis a tick right, up to 4 ticks");
+    link(header_, "heading", "Heading: free text, the title of exported, copied and printed charts");
+    link(lineWidthList_, "pen", "Width of the next envelope's line: 1 to 8 pixels");
+    link(pointSizeList_, "pen", "Size of the next points' dots: 1 to 8, dots of 3 to 17 pixels");
+    link(colourList_, "pen", "Colour of the next envelope");
+    link(pointsBox_, "points-box", "The points: σ1 TAB σ3 TAB type on each line, σ1 and σ3 in MPa");
+    LinkToGuide(*pointsLabel_, "points-box", "The file the points came from");
+    for (QPushButton* button : buttons_.all())
+        LinkToGuide(*button, "commands", button->accessibleName());
 }
 
 void MainWindow::setTabOrderChain()

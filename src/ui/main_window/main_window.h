@@ -136,6 +136,7 @@ private:
     void buildCommands(QWidget* central);
     void buildMenus();
     void setTabOrderChain();
+    void linkToGuide();
     void connectEdits();
     // A click runs the document's command, then puts the focus where the command leaves it.
     void connectCommand(QPushButton* button, void (ChartDocument::*command)(), QLineEdit* focusAfter = nullptr);
