@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev fonts-liberation libeigen3-dev)
+# Qt PDF renders the exported PDF pages in the tests, as a viewer would.
+packages+=(qt6-pdf-dev)
 # The chart projects are JSON, read and written by nlohmann/json (header-only).
 packages+=(nlohmann-json3-dev)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes, and llvm-symbolizer for

@@ -1,8 +1,9 @@
 #pragma once
 // Reads an exported chart SVG back: its lines and dots in chart units (through every group's
 // transform, the view box and the chart's own mapping onto the picture), and its texts with
-// their places. Dots come as circles or ellipses, or as paths made only of ellipses, one path for
-// all the dots of one colour that were drawn together.
+// their places. Dots come as circles or ellipses, as paths made only of ellipses (one path for all
+// the dots of one colour that were drawn together), or as uses of a shared disc (one group for
+// all the dots of one colour drawn together); what <defs> define is not drawn where it stands.
 
 #include "render/chart_painter.h"
 
@@ -21,7 +22,7 @@ struct SvgChart {
     QSizeF viewBox;
     QList<QLineF> lines;    // chart units, in document order
     QList<QPointF> circles; // centres of the dots, chart units
-    QStringList dotFills;   // fill colour of each path of dots
+    QStringList dotFills;   // fill colour of each path or group of dots
     QStringList texts;
     QList<QPointF> textPlaces; // start of each text's baseline, chart units
     QStringList strokes;    // stroke colour of each line
@@ -95,6 +96,7 @@ inline SvgChart ReadSvgChart(const QByteArray& svg, const tq::ChartLook& look = 
     QList<QString> strokes{QString()};
     QList<QString> fills{QString()};
     QTransform toChart;
+    bool groupHasDots = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("g")) {
@@ -111,7 +113,10 @@ inline SvgChart ReadSvgChart(const QByteArray& svg, const tq::ChartLook& look = 
             const double chartHeight = chart.viewBox.height() / tq::FigureHeight(1, look);
             const QRectF area(0, chart.viewBox.height() - chartHeight, chart.viewBox.width(), chartHeight);
             toChart = tq::ChartToDevice(area).inverted();
+        } else if (xml.name() == QLatin1String("defs")) {
+            xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("g")) {
+            groupHasDots = false;
             transforms.append(attributes.hasAttribute("transform") ? SvgMatrix(attributes.value("transform").toString())
                                                                    : transforms.last());
             strokes.append(attributes.hasAttribute("stroke") ? attributes.value("stroke").toString() : strokes.last());
@@ -129,6 +134,12 @@ inline SvgChart ReadSvgChart(const QByteArray& svg, const tq::ChartLook& look = 
         } else if (xml.name() == QLatin1String("ellipse") || xml.name() == QLatin1String("circle")) {
             const QPointF centre(attributes.value("cx").toDouble(), attributes.value("cy").toDouble());
             chart.circles.append(toChart.map(transforms.last().map(centre)));
+        } else if (xml.name() == QLatin1String("use")) {
+            const QPointF centre(attributes.value("x").toDouble(), attributes.value("y").toDouble());
+            chart.circles.append(toChart.map(transforms.last().map(centre)));
+            if (!groupHasDots)
+                chart.dotFills.append(fills.last());
+            groupHasDots = true;
         } else if (xml.name() == QLatin1String("path")) {
             if (const auto centres = SvgEllipseCentres(attributes.value("d").toString())) {
                 for (const QPointF& centre : *centres)

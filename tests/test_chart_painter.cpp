@@ -1,21 +1,25 @@
 // Dots painted by the chart painter: on images they are stamped from pictures rendered once per
 // size and sub-pixel place, and must look like the dots drawEllipse draws one by one; on vector
-// devices the dots drawn together become one path per colour.
+// devices each dot is a round-capped stroke of no length, and the page must look as it did when
+// the dots drawn together were one path of ellipses per colour.
 
 #include "render/chart_painter.h"
 #include "render/raster_dots.h"
 
 #include "core/chart/chart.h"
 #include "document_fixture.h"
+#include "picture_difference.h"
 #include "render/chart_export.h"
+#include "render/svg_picture.h"
 #include "svg_chart_reader.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPdfWriter>
+#include <QPdfDocument>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
-#include <QSvgGenerator>
 #include <QtTest>
 
 #include <algorithm>
@@ -49,6 +53,46 @@ void PaintDrawnPrimitives(QPainter& painter, const std::vector<Primitive>& primi
             painter.drawEllipse(QPointF(p.x1, p.y1), width / 2, width / 2);
         }
     }
+    painter.restore();
+}
+
+// The vector painter as it was before dots became strokes: the dots between two lines gathered
+// into one path of four-curve ellipses for each colour and size, painted where the next line
+// comes; lines as PaintDrawnPrimitives draws them.
+void PaintEllipsePaths(QPainter& painter, const std::vector<Primitive>& primitives)
+{
+    painter.save();
+    struct Group {
+        Rgb colour;
+        int widthPx;
+        QPainterPath path;
+    };
+    std::vector<Group> groups;
+    const auto paintGroups = [&painter, &groups] {
+        for (const Group& group : groups) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(group.colour.red, group.colour.green, group.colour.blue));
+            painter.drawPath(group.path);
+        }
+        groups.clear();
+    };
+    for (const Primitive& p : primitives) {
+        if (p.kind == Primitive::Kind::Line && !(p.x1 == p.x2 && p.y1 == p.y2)) {
+            paintGroups();
+            PaintDrawnPrimitives(painter, {p});
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&p](const Group& g) { return g.colour == p.colour && g.widthPx == p.widthPx; });
+        if (group == groups.end()) {
+            groups.push_back(Group{p.colour, p.widthPx, QPainterPath()});
+            groups.back().path.setFillRule(Qt::WindingFill);
+            group = groups.end() - 1;
+        }
+        const double radius = double(p.widthPx) * chart::kUnitsPerPixel / 2;
+        group->path.addEllipse(QPointF(p.x1, p.y1), radius, radius);
+    }
+    paintGroups();
     painter.restore();
 }
 
@@ -102,37 +146,6 @@ std::vector<Primitive> DotsFixture()
     return primitives;
 }
 
-struct Difference {
-    int largest = 0;   // largest difference of one colour channel
-    int differing = 0; // pixels that differ at all
-    int clearly = 0;   // pixels that differ by more than 8 in a channel
-    int painted = 0;   // pixels not white in either picture
-};
-
-Difference Compare(const QImage& a, const QImage& b)
-{
-    Difference difference;
-    const QImage first = a.convertToFormat(QImage::Format_RGB32);
-    const QImage second = b.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < first.height(); ++y) {
-        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
-        const auto* other = reinterpret_cast<const QRgb*>(second.constScanLine(y));
-        for (int x = 0; x < first.width(); ++x) {
-            if ((one[x] & 0xffffff) != 0xffffff || (other[x] & 0xffffff) != 0xffffff)
-                ++difference.painted;
-            if (one[x] == other[x])
-                continue;
-            ++difference.differing;
-            const int channel = std::max({std::abs(qRed(one[x]) - qRed(other[x])), std::abs(qGreen(one[x]) - qGreen(other[x])),
-                                          std::abs(qBlue(one[x]) - qBlue(other[x]))});
-            difference.largest = std::max(difference.largest, channel);
-            if (channel > 8)
-                ++difference.clearly;
-        }
-    }
-    return difference;
-}
-
 enum class Target { Rgb32, Argb32, DevicePixelRatio2, Clipped, ClippedToAnEllipse };
 
 // The chart painted onto white as the screen's cache and the file exports set the painter up.
@@ -169,16 +182,51 @@ QByteArray SvgOf(const std::vector<Primitive>& primitives)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const QSize size = ChartPixelSize();
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
+    SvgPicture svg(buffer, size, "chart");
     QPainter painter(&svg);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(ChartToDevice(QRectF(QPointF(0, 0), QSizeF(size))));
     PaintPrimitives(painter, primitives);
     painter.end();
     return buffer.data();
+}
+
+// A one-page PDF of the chart's size, as the export writes it, painted by `paint`.
+template <typename Paint>
+QByteArray PdfOf(Paint paint)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QSizeF size = QSizeF(ChartPixelSize()) * 0.75;
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&pdf);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(ChartToDevice(QRectF(0, 0, pdf.width(), pdf.height())));
+    paint(painter);
+    painter.end();
+    return buffer.data();
+}
+
+// The page as a PDF viewer shows it at `dpi`: rendered by PDFium (Qt PDF) at four times that and
+// scaled down, so that how finely the viewer flattens curves and round caps into edges, which
+// differs between a fill and a stroke by up to half a pixel, weighs a quarter as much.
+QImage RasterisedPdf(const QByteArray& pdf, int dpi)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() != 1)
+        return {};
+    const QSize fine = (document.pagePointSize(0) * (4.0 * dpi / 72)).toSize();
+    const QImage rendered = document.render(0, fine);
+    QImage page(fine, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, rendered);
+    return page.scaled(fine / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -229,6 +277,27 @@ private slots:
         } else {
             QVERIFY2(double(difference.differing) / difference.painted <= 0.01, qPrintable(QString::number(difference.differing)));
         }
+    }
+
+    // A PDF page of the dots as strokes against the same page of the dots as paths of ellipses,
+    // both rasterised by a PDF viewer, within the tolerances of the smoothed stamps above; and the
+    // strokes take a fraction of the bytes.
+    void vectorDotsLookAsEllipsesDid()
+    {
+        const std::vector<Primitive> primitives = DotsFixture();
+        const QByteArray strokes = PdfOf([&](QPainter& painter) { PaintPrimitives(painter, primitives); });
+        const QByteArray ellipses = PdfOf([&](QPainter& painter) { PaintEllipsePaths(painter, primitives); });
+        const QImage now = RasterisedPdf(strokes, 150);
+        const QImage before = RasterisedPdf(ellipses, 150);
+        QVERIFY(!now.isNull() && !before.isNull());
+        QCOMPARE(now.size(), before.size());
+        const Difference difference = Compare(now, before);
+        qInfo("%d of %d painted pixels differ, %d by more than 8, by at most %d", difference.differing, difference.painted,
+              difference.clearly, difference.largest);
+        QVERIFY(difference.painted > 10000);
+        QVERIFY2(difference.largest <= 17, qPrintable(QString::number(difference.largest)));
+        QVERIFY2(double(difference.clearly) / difference.painted <= 0.02, qPrintable(QString::number(difference.clearly)));
+        QVERIFY2(strokes.size() * 3 < ellipses.size(), qPrintable(QString("%1 against %2 bytes").arg(strokes.size()).arg(ellipses.size())));
     }
 
     // A dot that later dots cover whole is not painted, and that changes no pixel: a crowd
@@ -297,9 +366,9 @@ private slots:
         QVERIFY(!dots->coveredByLater(1040, -3000, 5 * 15));
     }
 
-    // Every dot drawn together with others of its colour and size is one ellipse of that colour's
-    // one path, at its chart place; a line starts a new run.
-    void svgDotsAreOnePathPerColour()
+    // Every dot drawn together with others of its colour and size is one use of the disc of its
+    // size, at its chart place, in that colour's one group; a line starts a new run.
+    void svgDotsAreOneGroupPerColour()
     {
         std::vector<Primitive> primitives;
         const Rgb colours[] = {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}};
@@ -313,16 +382,20 @@ private slots:
             QVERIFY2(std::any_of(chart.circles.begin(), chart.circles.end(),
                                  [&p](QPointF centre) { return SamePlace(centre, QPointF(p.x1, p.y1)); }),
                      qPrintable(QString("%1,%2").arg(p.x1).arg(p.y1)));
-        QCOMPARE(svg.count("fill-rule=\"nonzero\""), 3);
+        QCOMPARE(svg.count("<use "), 30);
+        QCOMPARE(svg.count("<circle "), 1);
 
         primitives.insert(primitives.begin() + 10, Line(0, 0, 1000, 0, colours::kBlack, 2));
         primitives.push_back(Dot(100, -100, colours[0], 9));
         primitives.push_back(Line(500, -500, 500, -500, colours[0], 9));
-        QCOMPARE(ReadSvgChart(SvgOf(primitives)).dotFills,
-                 (QStringList{"#0000ff", "#ff0000", "#00ff00", "#ff0000", "#00ff00", "#0000ff", "#0000ff"}));
+        // The larger blue dot and the line of no length after it follow the last blue dots in
+        // their group, as uses of a larger disc.
+        const QByteArray longer = SvgOf(primitives);
+        QCOMPARE(ReadSvgChart(longer).dotFills, (QStringList{"#0000ff", "#ff0000", "#00ff00", "#ff0000", "#00ff00", "#0000ff"}));
+        QCOMPARE(longer.count("<circle "), 2);
     }
 
-    // A run too long to hold as paths at once comes in parts, each again one path per colour,
+    // A long run comes in parts, each again one group per colour,
     // and no dot is lost where one part ends.
     void svgLongRunInParts()
     {

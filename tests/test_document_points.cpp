@@ -1,3 +1,4 @@
+#include "core/document/chart_data.h"
 #include "document_fixture.h"
 #include "dot_texts.h"
 
@@ -162,6 +163,40 @@ private slots:
         QVERIFY(f.doc.mainPointsPlotted() && *f.doc.mainPointsPlotted() == (PointsPlotted{2, 3, 3, {1, "Sig1\tSig3\tType"}}));
         f.doc.clearAll();
         QVERIFY(!f.doc.mainPointsPlotted());
+    }
+
+    // The main text is read once however many commands take its points (plots, a redraw, both
+    // fits, the chart data, the counts, a state restored); a changed text is read once again, and
+    // each plot is drawn again from its own text's reading.
+    void pointsReadOncePerText()
+    {
+        DocumentFixture f;
+        int readings = 0;
+        f.doc.setPointsReader([&readings](std::string_view text) {
+            ++readings;
+            return ReadPoints(text);
+        });
+        QVERIFY(f.doc.openFile(WritePointsFile(dir_, "tests.txt", "100\t0\ti\r\n140\t10\ti\r\n181\t20\tb\r\n")));
+        f.doc.plotPoints();
+        f.doc.plotPoints();
+        f.doc.redrawAtCurrentScale();
+        QVERIFY(f.doc.fitMohrCoulomb(PointTypes{}));
+        f.doc.fitHoekBrown(PointTypes{}, HoekBrownOptions{});
+        const std::string csv = ChartDataCsv(f.doc.plots());
+        QCOMPARE(f.doc.mainPointsPlotted()->total, std::size_t{3});
+        QCOMPARE(f.doc.points()->points.size(), std::size_t{3});
+        f.doc.restore(f.doc.state());
+        QCOMPARE(readings, 1);
+        QCOMPARE(ChartDataCsv(f.doc.plots()), csv);
+
+        f.doc.importPoints("120\t30\tb\r\n", "lab.csv", ChartDocument::ImportMode::Append);
+        f.doc.plotPoints();
+        QVERIFY(f.doc.fitMohrCoulomb(PointTypes{}));
+        QCOMPARE(readings, 2);
+        f.doc.redrawAtCurrentScale();
+        QCOMPARE(readings, 2);
+        QCOMPARE(f.doc.plots().back().points.total, std::size_t{4});
+        QCOMPARE(f.doc.plots().front().points.total, std::size_t{3});
     }
 
     void clearPoints()

@@ -7,8 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QMenu>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace tq;
 using Result = FitWindow::Result;
@@ -205,6 +211,67 @@ private slots:
         window->leastSquaresMethod()->click();
         QCOMPARE(window->result(Result::LinearR2)->text(), QString());
         QVERIFY(!window->result(Result::LinearR2)->isEnabled());
+    }
+
+    // A fit that takes long leaves the window answering. Held on its thread by the seam, it shows
+    // its progress and the button that stops it, "Use" waits, and the event loop and the boxes
+    // answer meanwhile; a newer choice replaces it, and only the newer fit is ever shown.
+    void longFitLeavesTheWindowAnswering()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(dir_.filePath("tests.txt").toStdString()));
+        MenuItem(f, QString::fromUtf8("Fit Hoek-Brown to points…"))->trigger();
+        FitWindow* window = f.window->fitWindows().hoekBrownWindow();
+        QVERIFY(window && window->isVisible());
+        QSemaphore gates[2];
+        std::atomic<int> started = 0;
+        window->fitWork().setGate([&] { gates[std::min(started++, 1)].acquire(); });
+
+        window->leastSquaresMethod()->click(); // all types: a fit that is never shown
+        QCOMPARE(started.load(), 1);
+        QVERIFY(window->progressBar()->isVisible());
+        QVERIFY(window->stopButton()->isVisible());
+        QVERIFY(!window->useButton()->isEnabled());
+        QCOMPARE(window->result(Result::Ucs)->text(), QString());
+        bool answered = false;
+        QTimer::singleShot(0, window, [&answered] { answered = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 1000);
+        QTest::keyClicks(f.box(ParameterBox::Ucs), "12");
+        QCOMPARE(f.box(ParameterBox::Ucs)->text(), QString("12"));
+
+        window->typeBox(PointType::I)->click(); // the broken points alone: UCS 100, m 10
+        QTRY_COMPARE(started.load(), 2);
+        gates[0].release();
+        QTest::qWait(100);
+        QVERIFY(window->progressBar()->isVisible());
+        QCOMPARE(window->result(Result::Ucs)->text(), QString());
+        gates[1].release();
+        QTRY_VERIFY(!window->progressBar()->isVisible());
+        QCOMPARE(window->result(Result::Points)->text(), QString("5"));
+        QCOMPARE(window->result(Result::Ucs)->text(), QString("100"));
+        QCOMPARE(window->result(Result::M)->text(), QString("10"));
+        QVERIFY(window->useButton()->isEnabled());
+        QVERIFY(!window->stopButton()->isVisible());
+    }
+
+    // "Stop" gives the running fit up: it is never shown, and "Use" has nothing to use.
+    void stoppedFitIsNeverShown()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(dir_.filePath("tests.txt").toStdString()));
+        f.window->fitWindows().showMohrCoulomb();
+        FitWindow* window = f.window->fitWindows().mohrCoulombWindow();
+        QSemaphore gate;
+        window->fitWork().setGate([&gate] { gate.acquire(); });
+        window->typeBox(PointType::B)->click();
+        QVERIFY(window->stopButton()->isVisible());
+        QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+        QCOMPARE(window->refusalText()->text(), QString("Fit stopped"));
+        QVERIFY(!window->progressBar()->isVisible());
+        gate.release();
+        QTest::qWait(100);
+        QCOMPARE(window->result(Result::Points)->text(), QString());
+        QVERIFY(!window->useButton()->isEnabled());
     }
 
     // Each window closes as a dialog does, by Esc wherever the focus is or by its Close button,

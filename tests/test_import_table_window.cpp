@@ -7,8 +7,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace tq;
 
@@ -141,6 +147,36 @@ private slots:
         QCOMPARE(ColumnChoices(*window), (QStringList{"ignore", "σ3", "σ1", "type"}));
         QCOMPARE(window->decimalMarkList()->currentText(), QString("Point"));
         QCOMPARE(window->preview()->item(2, 3)->text(), QString("i"));
+    }
+
+    // A guess that takes long leaves the window answering: held on its thread by the seam, the
+    // window says it is reading and "Import" waits; a separator chosen meanwhile takes the guess's
+    // place, and only its preview is shown.
+    void slowGuessLeavesTheWindowAnswering()
+    {
+        MainWindowFixture f;
+        ImportTableWindow* window = OpenFromMenu(f);
+        QVERIFY(window);
+        QSemaphore gates[2];
+        std::atomic<int> started = 0;
+        window->guessWork().setGate([&] { gates[std::min(started++, 1)].acquire(); });
+        QVERIFY(window->loadFile(Table("sigma3_first.csv")));
+        QCOMPARE(window->guessText()->text(), QString::fromUtf8("Reading the table…"));
+        QVERIFY(!window->importButton()->isEnabled());
+        QCOMPARE(window->preview()->columnCount(), 0);
+        bool answered = false;
+        QTimer::singleShot(0, window, [&answered] { answered = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 1000);
+
+        MainWindowFixture::choose(window->separatorList(), "Semicolon");
+        QTRY_COMPARE(started.load(), 2);
+        gates[0].release();
+        QTest::qWait(100);
+        QCOMPARE(window->preview()->columnCount(), 0);
+        gates[1].release();
+        QTRY_VERIFY(window->importButton()->isEnabled());
+        QCOMPARE(window->preview()->columnCount(), 1);
+        QCOMPARE(window->preview()->item(2, 0)->text(), QString("G1,0,102.5,i"));
     }
 
     // A title above the header is shown apart and said after the import; the guess is said.

@@ -21,6 +21,13 @@ private slots:
         QTest::newRow("leading point") << ".5" << 0.5;
         QTest::newRow("trailing point") << "5." << 5.0;
         QTest::newRow("tab around") << "\t3\t" << 3.0;
+        QTest::newRow("signed exponent") << "1e+5" << 1e5;
+        QTest::newRow("minus and leading point") << "-.5" << -0.5;
+        QTest::newRow("point and exponent") << "1.e2" << 100.0;
+        QTest::newRow("D exponent") << "1D2" << 100.0;
+        QTest::newRow("too small to hold") << "1e-400" << 0.0;
+        QTest::newRow("minus zero with decimals") << "-0.000" << 0.0;
+        QTest::newRow("leading zeros") << "007.250" << 7.25;
     }
     void strictAccepts()
     {
@@ -37,9 +44,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
         const int mismatch = int(NumericErrorKind::TypeMismatch);
-        for (const char* text : {"", "-", "+", "abc", "1-", "--1", "1e", "-.", ".", "1 2", "12.5x", "1,5"})
+        for (const char* text : {"", "-", "+", "abc", "1-", "--1", "1e", "-.", ".", "1 2", "12.5x", "1,5", "1+2", "1e5.5",
+                                 "-e5", "1e+", "inf", "-inf", "nan", "0x10", "1.2.3", "e5", "+-1"})
             QTest::newRow(text[0] ? text : "empty") << QString(text) << mismatch;
         QTest::newRow("too large") << "1e400" << int(NumericErrorKind::Overflow);
+        QTest::newRow("too large, negative") << "-1e+400" << int(NumericErrorKind::Overflow);
     }
     void strictRefuses()
     {

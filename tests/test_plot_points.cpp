@@ -98,6 +98,29 @@ private slots:
         QCOMPARE(QString::fromStdString(LeftOutNote(plotted)), note);
     }
 
+    // One pass finds every kind of line break and reads each line's stresses and type, as the
+    // text holds it; lines with three fields but no numbers are counted by their type for the fits.
+    void readPointsLinesAndTypes()
+    {
+        const std::string text = "1\t2\ti\r\n3\t4\tB\r5\t6\tf\textra\n\t\t\r\na\tb\ti\r\n 7 \t-8e1\tx\t\r\n9\t10";
+        const ParsedPoints read = ReadPoints(text);
+        QCOMPARE(read.points.size(), std::size_t{4});
+        const double sig1[] = {1, 3, 5, 7}, sig3[] = {2, 4, 6, -80};
+        const PointType types[] = {PointType::I, PointType::B, PointType::F, PointType::Other};
+        const char* typeTexts[] = {"i", "B", "f", "x"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            QCOMPARE(read.points[i].sig1, sig1[i]);
+            QCOMPARE(read.points[i].sig3, sig3[i]);
+            QCOMPARE(read.points[i].type, types[i]);
+            QCOMPARE(read.points[i].typeIn(text), std::string_view(typeTexts[i]));
+        }
+        // "\t\t" is blank but no number for "other"; "a b i" neither blank nor numbers; "9 10"
+        // has two fields.
+        QCOMPARE(read.notNumbers, (std::array<std::size_t, kPointTypeCount>{1, 0, 0, 1}));
+        QCOMPARE(read.leftOut, std::size_t{2});
+        QCOMPARE(read.firstLeftOut, (LineLeftOut{5, "a\tb\ti"}));
+    }
+
     void noPointInside()
     {
         QCOMPARE(QString::fromStdString(NoPointInsideText(4, ReadChartScale("200", "100", 0), -20.0f)),

@@ -815,7 +815,7 @@ void PlotPointsInto(Run& run, StepResult& result, const std::string* importedLin
     const RememberedPlot& plot = run.document.plots().back();
     const PointsPlotted& plotted = plot.points;
     const PointsPlotted brought =
-        importedLines ? VisitPointsInside(*importedLines, plot.scale, plot.minSig3, [](const PointLine&, float, float) {})
+        importedLines ? VisitPointsInside(ReadPoints(*importedLines), plot.scale, plot.minSig3, [](const ParsedPoint&, float, float) {})
                       : plotted;
     if (brought.total > 0 && brought.drawn == 0)
         run.report.show({NoPointInsideText(brought.total, plot.scale, plot.minSig3), "Plot Points"});

@@ -5,13 +5,13 @@
 #include "render/atomic_write.h"
 #include "render/chart_painter.h"
 #include "render/native_path.h"
+#include "render/svg_picture.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -45,19 +45,14 @@ std::optional<QString> Failure(const QString& path, const std::optional<QString>
 
 bool PaintSvg(const ChartDocument& document, QIODevice& device, const ChartLook& look)
 {
+    // One SVG user unit is one screen pixel of the chart; the file is written as it is painted.
     const QSize size = FigurePixelSize(look);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setTitle(kChartTitle);
-    svg.setResolution(int(kScreenDpi));
-    // One SVG user unit is one screen pixel of the chart.
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
+    SvgPicture svg(device, size, kChartTitle);
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
     PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, look);
-    return painter.end();
+    return painter.end() && svg.written();
 }
 
 bool PaintPdf(const ChartDocument& document, QIODevice& device, const ChartLook& look)

@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -142,17 +141,19 @@ void PaintDot(QPainter& painter, const Primitive& p, bool smooth)
     painter.drawEllipse(QPointF(p.x1, p.y1), radius, radius);
 }
 
-// The dots between two lines, for vector devices: one path per colour and size instead of one
-// element per dot, so that a file of many points holds a few large elements rather than an
-// element, and a change of colour, for each point. Within one run a later dot of another colour
-// may lie under an earlier one where they overlap; lines still paint over the dots before them
-// and under the dots after them. A long run is written in parts of kLongestRun dots: a million
-// dots held as paths at once would take over a gigabyte on the way into an SVG.
-class DotPaths {
+// The dots between two lines, for vector devices: each dot a stroke of no length with a round cap
+// as wide as the dot, which every vector format draws as the disc it stands for, in a fraction of
+// the bytes of a four-curve ellipse (PDF writes a move and a line, SVG one reference to a shared
+// disc). The dots are gathered by colour and size, so that a file of many points changes its pen
+// a few times rather than at each point. Within one run a later dot of another colour may lie
+// under an earlier one where they overlap; lines still paint over the dots before them and under
+// the dots after them. A long run is written in parts of kLongestRun dots, so that what is held
+// stays small whatever the number of points.
+class DotStrokes {
 public:
     static constexpr int kLongestRun = 10000;
 
-    DotPaths(QPainter& painter, bool smooth) : painter_(painter), smooth_(smooth) {}
+    DotStrokes(QPainter& painter, bool smooth) : painter_(painter), smooth_(smooth) {}
 
     void add(const Primitive& p)
     {
@@ -160,13 +161,10 @@ public:
             return g.colour == p.colour && g.widthPx == p.widthPx;
         });
         if (group == groups_.end()) {
-            groups_.push_back(Group{p.colour, p.widthPx, QPainterPath()});
-            // Overlapping dots of one colour must not cut holes in each other.
-            groups_.back().path.setFillRule(Qt::WindingFill);
+            groups_.push_back(Group{p.colour, p.widthPx, {}});
             group = groups_.end() - 1;
         }
-        const double radius = PenWidth(p) / 2;
-        group->path.addEllipse(QPointF(p.x1, p.y1), radius, radius);
+        group->centres.emplace_back(p.x1, p.y1);
         if (++count_ == kLongestRun)
             paint();
     }
@@ -175,9 +173,10 @@ public:
     {
         for (const Group& group : groups_) {
             painter_.setRenderHint(QPainter::Antialiasing, smooth_);
-            painter_.setPen(Qt::NoPen);
-            painter_.setBrush(ColourOf(group.colour));
-            painter_.drawPath(group.path);
+            painter_.setPen(QPen(ColourOf(group.colour), double(group.widthPx) * chart::kUnitsPerPixel, Qt::SolidLine,
+                                 Qt::RoundCap, Qt::RoundJoin));
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawPoints(group.centres.data(), int(group.centres.size()));
         }
         groups_.clear();
         count_ = 0;
@@ -187,7 +186,7 @@ private:
     struct Group {
         Rgb colour;
         int widthPx;
-        QPainterPath path;
+        std::vector<QPointF> centres;
     };
     QPainter& painter_;
     bool smooth_;
@@ -233,7 +232,7 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
     const QPaintEngine* engine = painter.paintEngine();
     const bool raster = engine && engine->type() == QPaintEngine::Raster;
     // Dots are stamped where the raster engine allows it, drawn one by one where its transform
-    // turns or shears or a dot is too large to stamp, and gathered into paths on other devices.
+    // turns or shears or a dot is too large to stamp, and stroked in runs on other devices.
     std::unique_ptr<RasterDots> stamps = raster ? RasterDots::For(painter) : nullptr;
     // Dots that later dots cover whole are not painted at all: the pixels come out the same.
     std::vector<std::uint8_t> hidden;
@@ -245,7 +244,7 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
                 hidden[i - from] = stamps->coveredByLater(p.x1, p.y1, PenWidth(p));
         }
     }
-    DotPaths paths(painter, smooth);
+    DotStrokes strokes(painter, smooth);
     for (std::size_t i = from; i < primitives.size(); ++i) {
         const Primitive& p = primitives[i];
         if (!hidden.empty() && hidden[i - from] != 0)
@@ -253,7 +252,7 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
         if (!PointLike(p)) {
             if (stamps)
                 stamps->pause();
-            paths.paint();
+            strokes.paint();
             if (raster)
                 PaintLine(painter, p, smooth);
             else
@@ -265,9 +264,9 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
         if (raster)
             PaintDot(painter, p, smooth);
         else
-            paths.add(p);
+            strokes.add(p);
     }
-    paths.paint();
+    strokes.paint();
     stamps.reset();
     painter.restore();
 }

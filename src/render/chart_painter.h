@@ -29,7 +29,8 @@ QTransform ChartToDevice(const QRectF& target);
 
 // Paints primitives [from, end) onto a painter whose transform maps chart units to the device.
 // On images dots are stamped from pictures of each size (see raster_dots.h); on vector devices
-// the dots between two lines are written as one path for each colour and size.
+// each dot is a round-capped stroke of no length, the dots between two lines gathered into one
+// run for each colour and size.
 void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from = 0);
 
 // The box a tick label takes, in chart units: its text's own size, from its top-left corner.

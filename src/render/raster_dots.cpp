@@ -34,15 +34,12 @@ inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a)
     return x | t;
 }
 
-// Asks for a pixel to be brought near the processor ahead of being written.
-inline void PrefetchForWriting(const std::uint32_t* pixel)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(pixel, 1);
-#else
-    (void)pixel;
-#endif
-}
+// The rows of a strip: some hundred kilobytes of a chart picture, so that a strip stays in the
+// processor's nearer caches while its dots are blended.
+constexpr int kStripRows = 32;
+// How many dots are gathered before they are blended: two megabytes of them at most, whatever the
+// number of points.
+constexpr std::size_t kGathered = 1 << 16;
 
 bool NearWhole(double value)
 {
@@ -173,10 +170,7 @@ RasterDots::~RasterDots()
 
 void RasterDots::pause()
 {
-    if (pending_.mask) {
-        blend(pending_);
-        pending_.mask = nullptr;
-    }
+    blendGathered();
     if (stamping_)
         painter_.setWorldTransform(ownWorld_);
     stamping_ = false;
@@ -325,10 +319,9 @@ bool RasterDots::paint(float x, float y, double diameter, Rgb colour)
         return true;
     }
     const Placed dot{&mask, reinterpret_cast<const std::uint32_t*>(stamp.constBits()), placed->left, placed->top, argb};
-    prefetch(dot);
-    if (pending_.mask)
-        blend(pending_);
-    pending_ = dot;
+    gathered_.push_back(dot);
+    if (gathered_.size() == kGathered)
+        blendGathered();
     return true;
 }
 
@@ -419,28 +412,47 @@ bool RasterDots::coveredByLater(float x, float y, double diameter)
     return false;
 }
 
-void RasterDots::prefetch(const Placed& dot) const
+void RasterDots::blendGathered()
 {
-    const int firstRow = std::max(dot.top, clip_.top());
-    const int endRow = std::min(dot.top + dot.mask->height, clip_.bottom() + 1);
-    if (firstRow >= endRow || clip_.isEmpty())
+    if (gathered_.empty())
         return;
-    const int first = std::clamp(dot.left, clip_.left(), clip_.right());
-    const int last = std::clamp(dot.left + dot.mask->width - 1, clip_.left(), clip_.right());
-    const uchar* const bits = target_->constBits();
-    const qsizetype stride = target_->bytesPerLine();
-    for (int y = firstRow; y < endRow; ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(bits + y * stride);
-        PrefetchForWriting(line + first);
-        PrefetchForWriting(line + last);
+    const int clipTop = clip_.top();
+    const int strips = clip_.isEmpty() ? 0 : (clip_.height() + kStripRows - 1) / kStripRows;
+    // The strips a dot's rows touch inside the clip; none for a dot beside it.
+    const auto stripsOf = [this, clipTop](const Placed& dot) {
+        const int first = std::max(dot.top, clipTop);
+        const int last = std::min(dot.top + dot.mask->height, clip_.bottom() + 1) - 1;
+        return first > last ? std::pair{0, -1} : std::pair{(first - clipTop) / kStripRows, (last - clipTop) / kStripRows};
+    };
+    // A counting sort by strip, stable, so that each strip holds its dots in the order given.
+    stripStarts_.assign(std::size_t(strips) + 1, 0);
+    for (const Placed& dot : gathered_) {
+        const auto [first, last] = stripsOf(dot);
+        for (int strip = first; strip <= last; ++strip)
+            ++stripStarts_[std::size_t(strip) + 1];
     }
+    for (std::size_t strip = 0; strip < std::size_t(strips); ++strip)
+        stripStarts_[strip + 1] += stripStarts_[strip];
+    stripDots_.resize(stripStarts_.back());
+    std::vector<std::uint32_t> next(stripStarts_.begin(), stripStarts_.end() - 1);
+    for (std::size_t i = 0; i < gathered_.size(); ++i) {
+        const auto [first, last] = stripsOf(gathered_[i]);
+        for (int strip = first; strip <= last; ++strip)
+            stripDots_[next[std::size_t(strip)]++] = std::uint32_t(i);
+    }
+    for (int strip = 0; strip < strips; ++strip) {
+        const int fromRow = clipTop + strip * kStripRows;
+        for (std::uint32_t k = stripStarts_[std::size_t(strip)]; k < stripStarts_[std::size_t(strip) + 1]; ++k)
+            blend(gathered_[stripDots_[k]], fromRow, fromRow + kStripRows);
+    }
+    gathered_.clear();
 }
 
-void RasterDots::blend(const Placed& dot)
+void RasterDots::blend(const Placed& dot, int fromRow, int toRow)
 {
     const Mask& mask = *dot.mask;
-    const int firstRow = std::max(dot.top, clip_.top());
-    const int endRow = std::min(dot.top + mask.height, clip_.bottom() + 1);
+    const int firstRow = std::max({dot.top, clip_.top(), fromRow});
+    const int endRow = std::min({dot.top + mask.height, clip_.bottom() + 1, toRow});
     const int clipBegin = clip_.left() - dot.left;
     const int clipEnd = clip_.right() + 1 - dot.left;
     if (firstRow >= endRow || clipBegin >= mask.width || clipEnd <= 0)

@@ -82,8 +82,10 @@ private:
         int left = 0, top = 0;
     };
     std::optional<Place> place(float x, float y, double diameter);
-    void prefetch(const Placed& dot) const;
-    void blend(const Placed& dot);
+    // Blends the dots gathered so far, strip by strip of image rows.
+    void blendGathered();
+    // Blends the rows [fromRow, toRow) of `dot`.
+    void blend(const Placed& dot, int fromRow, int toRow);
 
     QPainter& painter_;
     QTransform toDevice_;
@@ -92,10 +94,17 @@ private:
     // the painter may touch.
     QImage* target_ = nullptr;
     QRect clip_;
-    // Each dot is blended only once the next one is placed, so that the rows of the next are on
-    // their way from memory meanwhile: dots strewn over a picture of megabytes otherwise spend
-    // much of their time waiting for their rows.
-    Placed pending_;
+    // The dots placed and not yet blended. Dots strewn over a picture of megabytes, blended one
+    // after another, spend most of their time waiting for their rows to come from memory; they
+    // are gathered instead and blended strip by strip of rows, each strip's dots in the order
+    // they were given, so that the strip stays in the processor's cache while its dots are
+    // blended. Each pixel sees the same dots in the same order as when they are blended one
+    // after another, so the pixels are the same.
+    std::vector<Placed> gathered_;
+    // For each strip, where its dots start in stripDots_; then, strip after strip, the indexes
+    // into gathered_ of the dots that touch it.
+    std::vector<std::uint32_t> stripStarts_;
+    std::vector<std::uint32_t> stripDots_;
     // For drawImage: the world transform that makes the painter's device transform the identity,
     // and whether it is in force.
     QTransform stampWorld_;

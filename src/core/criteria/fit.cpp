@@ -105,12 +105,20 @@ double HoekBrownR2(const SelectedPoints& points, double ucs, double m, double s)
 // positive ucs, so that a trial step through ucs = 0 divides by nothing.
 class HoekBrownResiduals {
 public:
-    HoekBrownResiduals(const SelectedPoints& points, std::optional<double> fixedS) : points_(points), fixedS_(fixedS) {}
+    HoekBrownResiduals(const SelectedPoints& points, const HoekBrownOptions& options)
+        : points_(points), fixedS_(options.fixedS), proceed_(options.proceed)
+    {
+    }
 
     int values() const { return static_cast<int>(points_.count()); }
+    bool stopped() const { return stopped_; }
 
     int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& residuals) const
     {
+        if (proceed_ && !proceed_(evaluations_++)) {
+            stopped_ = true;
+            return -1;
+        }
         for (std::size_t i = 0; i < points_.count(); ++i) {
             const double radicand = radicandAt(x, points_.sig3[i]);
             residuals[Eigen::Index(i)] = points_.sig3[i] + (radicand > 0 ? std::sqrt(radicand) : 0.0) - points_.sig1[i];
@@ -147,6 +155,10 @@ private:
 
     const SelectedPoints& points_;
     std::optional<double> fixedS_;
+    const std::function<bool(int)>& proceed_;
+    // The solver takes the residuals by value as const; what it asked of them is counted here.
+    mutable int evaluations_ = 0;
+    mutable bool stopped_ = false;
 };
 
 bool Converged(Eigen::LevenbergMarquardtSpace::Status status)
@@ -183,13 +195,15 @@ std::variant<Parameters, Message> SolveLeastSquares(const SelectedPoints& points
     x[1] = start.m;
     if (sFree)
         x[2] = start.s;
-    HoekBrownResiduals residuals(points, options.fixedS);
+    HoekBrownResiduals residuals(points, options);
     Eigen::LevenbergMarquardt<HoekBrownResiduals> solver(residuals);
     solver.parameters.maxfev = std::max(1, options.maxEvaluations);
     solver.parameters.ftol = 1e-12;
     solver.parameters.xtol = 1e-12;
     const auto status = solver.minimize(x);
     *iterations = static_cast<int>(solver.iter);
+    if (residuals.stopped())
+        return Refusal(kFitStopped);
     if (status == Eigen::LevenbergMarquardtSpace::UserAsked || !x.allFinite())
         return Refusal(kTooLarge);
     if (!Converged(status))

@@ -9,6 +9,7 @@
 #include "core/text/message.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -39,7 +40,13 @@ struct HoekBrownOptions {
     // The solver's budget of evaluations of the residuals; it gives up, and the fit is refused,
     // beyond it.
     int maxEvaluations = 400;
+    // Asked before each evaluation of the least-squares residuals with how many were made so far,
+    // so that a window can show how far the fit is; false stops the solver and refuses the fit
+    // (kFitStopped), as when a newer fit has taken its place. Nothing: the fit goes on.
+    std::function<bool(int evaluations)> proceed;
 };
+
+inline constexpr const char* kFitStopped = "the fit was stopped";
 
 struct HoekBrownFit {
     std::size_t points = 0;

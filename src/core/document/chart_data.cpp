@@ -105,8 +105,11 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
         const char* criterion = CriterionName(plot.kind);
         if (plot.kind == RememberedPlot::Kind::Points) {
             // The file's own numbers, as the points text holds them, not the chart's single precision.
-            VisitPointsInside(*plot.pointsText, plot.scale, plot.minSig3, [&](const PointLine& point, float, float) {
-                AppendRow(csv, number, criterion, point.fields[2], point.sig3, point.sig1);
+            // A plot never drawn (its scale could not be read) has not read its points yet.
+            const ParsedPoints points = plot.parsedPoints ? ParsedPoints() : ReadPoints(*plot.pointsText);
+            const ParsedPoints& read = plot.parsedPoints ? *plot.parsedPoints : points;
+            VisitPointsInside(read, plot.scale, plot.minSig3, [&](const ParsedPoint& point, float, float) {
+                AppendRow(csv, number, criterion, point.typeIn(*plot.pointsText), point.sig3, point.sig1);
             });
             continue;
         }

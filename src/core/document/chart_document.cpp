@@ -261,7 +261,8 @@ void ChartDocument::plotPoints()
     RememberedPlot plot = plotOf(RememberedPlot::Kind::Points, *scale);
     // The main text itself: plots, undo states and the main text share one copy until it changes.
     plot.pointsText = pointsText_;
-    plot.points = PlotPoints(*plot.pointsText, *scale, labels_.minSig3, pen_, surface_);
+    plot.parsedPoints = points();
+    plot.points = PlotPoints(*plot.parsedPoints, *scale, labels_.minSig3, pen_, surface_);
     // Remembered even with no dot inside, so that the points left out can still be counted.
     remember(std::move(plot));
 }
@@ -378,7 +379,9 @@ void ChartDocument::drawPlot(RememberedPlot& plot, ChartSurface& surface, Messag
         }
         break;
     case RememberedPlot::Kind::Points:
-        plot.points = PlotPoints(*plot.pointsText, plot.scale, plot.minSig3, plot.pen, surface);
+        if (!plot.parsedPoints)
+            plot.parsedPoints = pointsOf(plot.pointsText);
+        plot.points = PlotPoints(*plot.parsedPoints, plot.scale, plot.minSig3, plot.pen, surface);
         break;
     }
 }
@@ -567,6 +570,16 @@ void ChartDocument::setPoints(std::string text, std::filesystem::path label)
     notify([](DocumentListener& listener) { listener.pointsChanged(); });
 }
 
+std::shared_ptr<const ParsedPoints> ChartDocument::pointsOf(const std::shared_ptr<const std::string>& text) const
+{
+    // The text is held with its points, so no other text can come to stand at its address.
+    if (text != readText_) {
+        textPoints_ = std::make_shared<const ParsedPoints>(readPoints_(*text));
+        readText_ = text;
+    }
+    return textPoints_;
+}
+
 void ChartDocument::beginRead()
 {
     session_.pointsFileName.clear();
@@ -675,12 +688,12 @@ std::optional<Fit> Shown(FitOutcome<Fit> outcome, MessageSink& messages)
 
 std::optional<MohrCoulombFit> ChartDocument::fitMohrCoulomb(const PointTypes& types)
 {
-    return Shown(FitMohrCoulomb(SelectPoints(*pointsText_, types)), messages_);
+    return Shown(FitMohrCoulomb(SelectPoints(*points(), types)), messages_);
 }
 
 std::optional<HoekBrownFit> ChartDocument::fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options)
 {
-    return Shown(FitHoekBrown(SelectPoints(*pointsText_, types), options), messages_);
+    return Shown(FitHoekBrown(SelectPoints(*points(), types), options), messages_);
 }
 
 void ChartDocument::useFit(const MohrCoulombFit& fit)

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,8 +70,10 @@ struct RememberedPlot {
     std::array<std::string, kParameterBoxCount> boxes;
     std::optional<RockMass> rockMass;
     std::optional<double> rockMassCutoff;
-    // Shared between the plots of one text; the main text may have changed since.
+    // Shared between the plots of one text; the main text may have changed since. Its points as
+    // they were read for the plot, shared with the document while the text is its main text.
     std::shared_ptr<const std::string> pointsText;
+    std::shared_ptr<const ParsedPoints> parsedPoints;
     // At the latest drawing: the points inside the chart, the scale and the left tick label's
     // value that chose them, and an envelope's vertices in stresses.
     PointsPlotted points;
@@ -215,6 +218,12 @@ public:
 
     // The points text of the main window and the path shown above it.
     const std::string& pointsText() const { return *pointsText_; }
+    // The points of the main text, read once for as long as the text stays the same and shared by
+    // the plots, the fits and the counts.
+    std::shared_ptr<const ParsedPoints> points() const { return pointsOf(pointsText_); }
+    // How a text's points are read; tests count the readings through it.
+    using PointsReader = std::function<ParsedPoints(std::string_view)>;
+    void setPointsReader(PointsReader reader) { readPoints_ = std::move(reader); }
     const std::filesystem::path& pointsLabel() const { return pointsLabel_; }
     const PointsSession& pointsSession() const { return session_; }
 
@@ -279,6 +288,7 @@ private:
     std::optional<RockMass> readRockMass(const RockMassTexts& texts);
     std::optional<ChartScale> readChartScale();
     void setPoints(std::string text, std::filesystem::path label);
+    std::shared_ptr<const ParsedPoints> pointsOf(const std::shared_ptr<const std::string>& text) const;
     void remember(RememberedPlot plot);
     void forgetPlots();
     void setScaleStale(bool stale);
@@ -337,6 +347,10 @@ private:
 
     std::shared_ptr<const std::string> pointsText_ = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel_;
+    PointsReader readPoints_ = ReadPoints;
+    // The text read last and its points.
+    mutable std::shared_ptr<const std::string> readText_;
+    mutable std::shared_ptr<const ParsedPoints> textPoints_;
     PointsSession session_;
     bool mergeRead_ = false;
     std::string heading_;

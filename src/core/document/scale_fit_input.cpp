@@ -68,9 +68,11 @@ std::function<double(double)> Sigma1Along(const RememberedPlot& plot)
     return {};
 }
 
-void AddPoints(std::vector<StressPoint>& points, std::string_view text)
+void AddPoints(std::vector<StressPoint>& points, const RememberedPlot& plot)
 {
-    const std::vector<StressPoint> more = NumberPoints(text);
+    // A plot on the chart was drawn from its reading of the text.
+    const std::vector<StressPoint> more =
+        NumberPoints(plot.parsedPoints ? *plot.parsedPoints : ReadPoints(*plot.pointsText));
     points.insert(points.end(), more.begin(), more.end());
 }
 
@@ -81,7 +83,7 @@ ScaleFitInput ScaleFitInputOf(const ChartDocument& document)
     ScaleFitInput input;
     input.shift = document.yAxisShift();
     input.sig3Reach = document.axisLabels().sig3Max;
-    input.points = NumberPoints(document.pointsText());
+    input.points = NumberPoints(*document.points());
     for (const ParameterBox cutoff : {ParameterBox::TensionCutoffMc, ParameterBox::TensionCutoffHb})
         input.cutoffs.push_back(LeadingNumber(document.parameterText(cutoff)));
     const std::string* lastText = &document.pointsText();
@@ -89,7 +91,7 @@ ScaleFitInput ScaleFitInputOf(const ChartDocument& document)
         if (plot.kind == RememberedPlot::Kind::Points) {
             // Points plotted from another text than the main one are on the chart as well.
             if (*plot.pointsText != *lastText) {
-                AddPoints(input.points, *plot.pointsText);
+                AddPoints(input.points, plot);
                 lastText = plot.pointsText.get();
             }
             continue;

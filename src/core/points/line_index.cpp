@@ -20,10 +20,12 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word)
     return ~(((word & low7) + low7) | word | low7);
 }
 
-// The first CR or LF at or after `from`, or the text's end. Eight bytes are tested at a time: a
-// points line is short, so a call per line to a library search costs more than the search.
-std::size_t NextBreak(const char* data, std::size_t from, std::size_t size)
+} // namespace
+
+std::size_t NextLineBreak(std::string_view text, std::size_t from)
 {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
     std::size_t at = from;
     for (; size - at >= 8; at += 8) {
         std::uint64_t word;
@@ -39,8 +41,6 @@ std::size_t NextBreak(const char* data, std::size_t from, std::size_t size)
             return at;
     return size;
 }
-
-} // namespace
 
 LineIndex::LineIndex(std::string_view text) : LineIndex(Unindexed(text))
 {
@@ -66,7 +66,7 @@ bool LineIndex::indexMore(std::size_t bytes)
     const std::size_t size = text_.size();
     const std::size_t stop = size - position_ > bytes ? position_ + bytes : size;
     while (position_ < stop) {
-        const std::size_t end = NextBreak(data, position_, size);
+        const std::size_t end = NextLineBreak(text_, position_);
         if (end == size) {
             position_ = size; // the last line has no break
         } else {

@@ -40,6 +40,17 @@ private:
     std::size_t position_ = 0;
 };
 
+// Where the line that starts at `from` ends: the first CR or LF at or after it, or the text's end.
+// Eight bytes are tested at a time: a points line is short, so a library search per line (or per
+// byte, as find_first_of makes of a search for two characters) costs more than the search.
+std::size_t NextLineBreak(std::string_view text, std::size_t from);
+
+// Whether `byte` continues a UTF-8 character rather than starting one.
+inline bool IsUtf8Continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // True when the whole of `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "core/points/plot_points.h"
 
+#include "core/points/line_index.h"
 #include "core/points/table_import.h"
 #include "core/text/numeric_text.h"
 
@@ -8,13 +9,6 @@
 namespace tq {
 
 namespace {
-
-// A note quotes this many characters of a line at most, and keeps this many bytes of it, enough
-// for the characters in any encoding.
-constexpr std::size_t kQuotedCharacters = 12;
-constexpr std::size_t kKeptBytes = 4 * kQuotedCharacters;
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The start of a line as a note quotes it: TABs as blanks, and a line too long cut at its last
 // blank within the limit (or at the limit), with an ellipsis.
@@ -50,9 +44,9 @@ std::string Quoted(std::string_view start)
 
 } // namespace
 
-Rgb PointTypeColour(std::string_view typeCode)
+Rgb PointTypeColour(PointType type)
 {
-    switch (PointTypeOf(typeCode)) {
+    switch (type) {
     case PointType::I:
         return points::kLightBlue;
     case PointType::B:
@@ -63,17 +57,6 @@ Rgb PointTypeColour(std::string_view typeCode)
         break;
     }
     return colours::kBlack;
-}
-
-void CountLeftOut(PointsPlotted& plotted, std::size_t number, std::string_view line)
-{
-    if (plotted.leftOut++ > 0)
-        return;
-    std::size_t kept = std::min(line.size(), kKeptBytes);
-    // Never half a UTF-8 character, which would make the start read as Latin-1.
-    while (kept > 0 && kept < line.size() && IsUtf8Continuation(line[kept]))
-        --kept;
-    plotted.firstLeftOut = {number, std::string(line.substr(0, kept))};
 }
 
 std::string LeftOutNote(const PointsPlotted& plotted)
@@ -100,13 +83,19 @@ std::string NoPointInsideText(std::size_t count, const ChartScale& scale, float 
     return "None of the " + std::to_string(count) + " points lies" + range;
 }
 
-PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
+PointsPlotted PlotPoints(const ParsedPoints& points, const ChartScale& scale, float minSig3, const PenSettings& pen,
                          ChartSurface& surface)
 {
     surface.setPenWidth(pen.pointWidth);
-    return VisitPointsInside(pointsText, scale, minSig3, [&](const PointLine& point, float sig1, float sig3) {
-        surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)), PointTypeColour(point.fields[2]));
+    return VisitPointsInside(points, scale, minSig3, [&](const ParsedPoint& point, float sig1, float sig3) {
+        surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)), PointTypeColour(point.type));
     });
+}
+
+PointsPlotted PlotPoints(std::string_view pointsText, const ChartScale& scale, float minSig3, const PenSettings& pen,
+                         ChartSurface& surface)
+{
+    return PlotPoints(ReadPoints(pointsText), scale, minSig3, pen, surface);
 }
 
 } // namespace tq

@@ -1,10 +1,5 @@
 #include "core/points/point_selection.h"
 
-#include "core/points/points_text.h"
-#include "core/text/numeric_text.h"
-
-#include <optional>
-
 namespace tq {
 
 bool PointTypes::includes(PointType type) const
@@ -22,36 +17,39 @@ bool PointTypes::includes(PointType type) const
     return false;
 }
 
-SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types)
+SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types)
 {
     SelectedPoints selected;
-    LineReader lines(pointsText);
-    while (const auto line = lines.next()) {
-        const auto fields = PointFields(*line);
-        if (!fields || !types.includes(PointTypeOf((*fields)[2])))
+    for (int type = 0; type < kPointTypeCount; ++type)
+        if (types.includes(PointType(type)))
+            selected.leftOut.notNumbers += points.notNumbers[std::size_t(type)];
+    selected.sig1.reserve(points.points.size());
+    selected.sig3.reserve(points.points.size());
+    for (const ParsedPoint& point : points.points) {
+        if (!types.includes(point.type))
             continue;
-        const auto sig1 = StrictNumberIfAny((*fields)[0]);
-        const auto sig3 = StrictNumberIfAny((*fields)[1]);
-        if (!sig1 || !sig3) {
-            ++selected.leftOut.notNumbers;
-        } else if (*sig1 < *sig3) {
+        if (point.sig1 < point.sig3) {
             ++selected.leftOut.sig1BelowSig3;
         } else {
-            selected.sig1.push_back(*sig1);
-            selected.sig3.push_back(*sig3);
+            selected.sig1.push_back(point.sig1);
+            selected.sig3.push_back(point.sig3);
         }
     }
     return selected;
 }
 
-std::vector<StressPoint> NumberPoints(std::string_view pointsText)
+SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types)
 {
-    std::vector<StressPoint> points;
-    LineReader lines(pointsText);
-    while (const auto line = lines.next())
-        if (const auto point = ReadPointLine(*line))
-            points.push_back({point->sig3, point->sig1});
-    return points;
+    return SelectPoints(ReadPoints(pointsText), types);
+}
+
+std::vector<StressPoint> NumberPoints(const ParsedPoints& points)
+{
+    std::vector<StressPoint> stresses;
+    stresses.reserve(points.points.size());
+    for (const ParsedPoint& point : points.points)
+        stresses.push_back({point.sig3, point.sig1});
+    return stresses;
 }
 
 std::string LeftOutText(const LeftOut& leftOut)

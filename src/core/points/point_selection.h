@@ -4,7 +4,7 @@
 // below its sigma-3. Both are counted, so the user sees that lines were passed over.
 
 #include "core/chart/chart.h"
-#include "core/points/point_line.h"
+#include "core/points/parsed_points.h"
 
 #include <cstddef>
 #include <string>
@@ -39,14 +39,15 @@ struct SelectedPoints {
     std::size_t count() const { return sig1.size(); }
 };
 
-// Every line of the chosen types, inside the chart or not. A line with fewer than three fields
+// Every point of the chosen types, inside the chart or not. A line with fewer than three fields
 // has no type and is skipped without being counted, as when plotting; a line of a type not chosen
 // is skipped too, so a heading counts only while "other" is chosen.
+SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types);
+// The same for a text read just for this.
 SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types);
 
-// The stresses of every line whose sigma-1 and sigma-3 are numbers as a whole, of any type and
-// wherever they lie, in order.
-std::vector<StressPoint> NumberPoints(std::string_view pointsText);
+// The stresses of every point, of any type and wherever they lie, in order.
+std::vector<StressPoint> NumberPoints(const ParsedPoints& points);
 
 // "left out: 1 not numbers, 0 with σ1 below σ3"
 std::string LeftOutText(const LeftOut& leftOut);

@@ -1,5 +1,6 @@
 #include "core/points/points_text.h"
 
+#include "core/points/line_index.h"
 #include "core/text/numeric_text.h"
 
 #include <new>
@@ -14,8 +15,8 @@ std::optional<std::string_view> LineReader::next()
 {
     if (position_ >= text_.size())
         return std::nullopt;
-    const std::size_t end = text_.find_first_of("\r\n", position_);
-    if (end == std::string_view::npos) {
+    const std::size_t end = NextLineBreak(text_, position_);
+    if (end == text_.size()) {
         const std::string_view last = text_.substr(position_);
         position_ = text_.size();
         return last;
@@ -36,8 +37,7 @@ bool IsPointsTextAsItIs(std::string_view bytes, std::int64_t& lineCount)
         return false;
     std::int64_t crs = 0;
     std::int64_t lfs = 0;
-    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
-         at = bytes.find_first_of("\r\n", at + 1)) {
+    for (std::size_t at = NextLineBreak(bytes, 0); at != bytes.size(); at = NextLineBreak(bytes, at + 1)) {
         if (bytes[at] == '\r') {
             ++crs;
         } else {

@@ -12,9 +12,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -67,6 +70,13 @@ QString Text(double value)
     return QString::fromStdString(FitValueText(value));
 }
 
+template <typename Fit>
+std::variant<MohrCoulombFit, HoekBrownFit, Message> Either(FitOutcome<Fit> outcome)
+{
+    return std::visit([](auto&& value) -> std::variant<MohrCoulombFit, HoekBrownFit, Message> { return std::move(value); },
+                      std::move(outcome));
+}
+
 } // namespace
 
 FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* parent)
@@ -100,6 +110,7 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
         });
         connect(fixedS_, &QLineEdit::textChanged, this, &FitWindow::refresh);
     }
+    connect(stop_, &QPushButton::clicked, this, &FitWindow::stop);
     connect(use_, &QPushButton::clicked, this, [this] { use(false); });
     connect(useAndPlot_, &QPushButton::clicked, this, [this] { use(true); });
 }
@@ -195,6 +206,19 @@ int FitWindow::buildResults(int top)
     refusal_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     refusal_->setStyleSheet(QString("QLabel { color: %1; }").arg(CssColour(kRefusalRed)));
     refusal_->setGeometry(UnitsRect(kMargin, top + 330, kWidth - 2 * kMargin, 480));
+    // In the refusal's place while a fit runs: there is none to give yet.
+    progress_ = new QProgressBar(this);
+    progress_->setAccessibleName("Fit in progress");
+    progress_->setRange(0, 100);
+    progress_->setGeometry(UnitsRect(kMargin, top + 330, kWidth - 3 * kMargin - 1200, kBoxHeight));
+    progress_->hide();
+    stop_ = new QPushButton("Stop", this);
+    stop_->setAccessibleName("Stop the fit");
+    stop_->setGeometry(UnitsRect(kWidth - kMargin - 1200, top + 330, 1200, kBoxHeight));
+    stop_->hide();
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { progress_->setValue(int(100 * work_.progress())); });
     return top + 840;
 }
 
@@ -249,21 +273,72 @@ void FitWindow::refresh()
 {
     if (!isVisible())
         return;
-    const SelectedPoints points = SelectPoints(document_.pointsText(), chosenTypes());
-    leftOut_->setText(QString::fromStdString(LeftOutText(points.leftOut)));
-    if (criterion_ == Criterion::MohrCoulomb) {
-        const FitOutcome<MohrCoulombFit> outcome = FitMohrCoulomb(points);
-        if (const auto* refusal = std::get_if<Message>(&outcome))
-            showRefusal(*refusal);
-        else
-            showFit(std::get<MohrCoulombFit>(outcome));
-    } else {
-        const FitOutcome<HoekBrownFit> outcome = FitHoekBrown(points, chosenOptions());
-        if (const auto* refusal = std::get_if<Message>(&outcome))
-            showRefusal(*refusal);
-        else
-            showFit(std::get<HoekBrownFit>(outcome));
+    shown_.reset();
+    // The work takes the points and the choices as they are now; the points are shared, not
+    // copied, and stay read while the document may change its text.
+    std::function<Outcome(WorkControl&)> fit = [points = document_.points(), types = chosenTypes(), criterion = criterion_,
+                                                options = criterion_ == Criterion::HoekBrown ? chosenOptions() : HoekBrownOptions{}](
+                                                   WorkControl& control) { return Fitted(*points, types, criterion, options, control); };
+    if (!work_.start<Outcome>(std::move(fit), [this](Outcome outcome) { showOutcome(std::move(outcome)); }))
+        showRunning(true);
+}
+
+FitWindow::Outcome FitWindow::Fitted(const ParsedPoints& points, const PointTypes& types, Criterion criterion,
+                                     HoekBrownOptions options, WorkControl& control)
+{
+    const SelectedPoints selected = SelectPoints(points, types);
+    Outcome outcome{LeftOutText(selected.leftOut), Message{}};
+    if (criterion == Criterion::MohrCoulomb) {
+        outcome.fit = Either(FitMohrCoulomb(selected));
+        return outcome;
     }
+    const int budget = std::max(1, options.maxEvaluations);
+    options.proceed = [&control, budget](int evaluations) {
+        control.setProgress(double(evaluations) / budget);
+        return !control.cancelled();
+    };
+    outcome.fit = Either(FitHoekBrown(selected, options));
+    return outcome;
+}
+
+void FitWindow::showOutcome(Outcome outcome)
+{
+    showRunning(false);
+    leftOut_->setText(QString::fromStdString(outcome.leftOut));
+    if (const auto* refusal = std::get_if<Message>(&outcome.fit))
+        showRefusal(*refusal);
+    else if (const auto* mohrCoulomb = std::get_if<MohrCoulombFit>(&outcome.fit))
+        showFit(*mohrCoulomb);
+    else
+        showFit(std::get<HoekBrownFit>(outcome.fit));
+    shown_ = std::move(outcome.fit);
+}
+
+void FitWindow::showRunning(bool running)
+{
+    if (running) {
+        for (const auto& [which, box] : results_)
+            box->clear();
+        refusal_->clear();
+        progress_->setValue(0);
+        progressTimer_->start();
+    } else {
+        progressTimer_->stop();
+    }
+    progress_->setVisible(running);
+    stop_->setVisible(running);
+    use_->setEnabled(!running);
+    useAndPlot_->setEnabled(!running);
+}
+
+// "Stop": the running fit is given up; any choice starts a new one.
+void FitWindow::stop()
+{
+    work_.cancel();
+    showRunning(false);
+    refusal_->setText("Fit stopped");
+    use_->setEnabled(false);
+    useAndPlot_->setEnabled(false);
 }
 
 void FitWindow::showFit(const MohrCoulombFit& fit)
@@ -308,8 +383,20 @@ void FitWindow::showRefusal(const Message& refusal)
 
 void FitWindow::use(bool plot)
 {
-    // The document fits again, so what is written always belongs to the points as they are now,
-    // and a refusal is shown as the command's message.
+    // The fit shown belongs to the points and choices as they are now: each change fits again.
+    if (shown_ && std::holds_alternative<MohrCoulombFit>(*shown_)) {
+        document_.useFit(std::get<MohrCoulombFit>(*shown_));
+        if (plot)
+            document_.plotMohrCoulomb();
+        return;
+    }
+    if (shown_ && std::holds_alternative<HoekBrownFit>(*shown_)) {
+        document_.useFit(std::get<HoekBrownFit>(*shown_));
+        if (plot)
+            document_.plotHoekBrown();
+        return;
+    }
+    // A refusal: the document fits again and shows it as the command's message.
     if (criterion_ == Criterion::MohrCoulomb) {
         if (const auto fit = document_.fitMohrCoulomb(chosenTypes())) {
             document_.useFit(*fit);

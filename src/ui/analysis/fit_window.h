@@ -3,17 +3,27 @@
 // the main points text for the types and method chosen, at once and again whenever a choice or
 // the points change, with why the points cannot carry it when they cannot. "Use" types the fitted
 // values into the main window's boxes through the document; "Use and plot" then plots them.
+//
+// A fit runs in the background (BackgroundWork): one that takes longer than a moment (a least-
+// squares fit of a million points) leaves the window answering, shows its progress with a button
+// that stops it, and gives way to the fit of a newer choice.
 
 #include "core/criteria/fit.h"
 #include "core/points/point_line.h"
 #include "ui/analysis/analysis_window.h"
+#include "ui/common/background_work.h"
 
 #include <map>
+#include <optional>
+#include <string>
+#include <variant>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 class QRadioButton;
 
 namespace tq {
@@ -59,6 +69,10 @@ public:
     QLabel* refusalText() const { return refusal_; }
     QPushButton* useButton() const { return use_; }
     QPushButton* useAndPlotButton() const { return useAndPlot_; }
+    // While a fit runs longer than a moment: how far it is, and the button that stops it.
+    QProgressBar* progressBar() const { return progress_; }
+    QPushButton* stopButton() const { return stop_; }
+    BackgroundWork& fitWork() { return work_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,6 +85,16 @@ private:
 
     PointTypes chosenTypes() const;
     HoekBrownOptions chosenOptions() const;
+    // What a fit found: the lines it left out, and the fit or why there is none.
+    struct Outcome {
+        std::string leftOut;
+        std::variant<MohrCoulombFit, HoekBrownFit, Message> fit;
+    };
+    static Outcome Fitted(const ParsedPoints& points, const PointTypes& types, Criterion criterion,
+                          HoekBrownOptions options, WorkControl& control);
+    void showOutcome(Outcome outcome);
+    void showRunning(bool running);
+    void stop();
     void showFit(const MohrCoulombFit& fit);
     void showFit(const HoekBrownFit& fit);
     void showResult(Result which, const QString& text);
@@ -89,6 +113,13 @@ private:
     QLabel* refusal_ = nullptr;
     QPushButton* use_ = nullptr;
     QPushButton* useAndPlot_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    BackgroundWork work_;
+    // The fit shown, for "Use": that of the points and choices as they are now. Nothing while a
+    // fit runs.
+    std::optional<std::variant<MohrCoulombFit, HoekBrownFit, Message>> shown_;
 };
 
 } // namespace tq

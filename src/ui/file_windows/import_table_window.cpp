@@ -214,18 +214,40 @@ bool ImportTableWindow::loadFile(const QString& path)
         messages_.show(Message{TableReadFailureText(path.toStdString(), read.reason), kTitle});
         return false;
     }
-    text_ = TableTextFromBytes(read.bytes);
+    text_ = std::make_shared<const std::string>(TableTextFromBytes(read.bytes));
     file_ = file;
     path_->setText(path);
     result_->clear();
-    import_->setEnabled(true);
-    const TableLayout guessed = GuessTableLayout(text_);
-    showLayout(guessed);
-    showGuess(guessed);
+    guess(std::nullopt);
     return true;
 }
 
-void ImportTableWindow::showLayout(const TableLayout& layout)
+ImportTableWindow::Guess ImportTableWindow::Guessed(const std::string& text, std::optional<char> separator)
+{
+    Guess guess;
+    guess.layout = separator ? GuessTableLayout(text, *separator) : GuessTableLayout(text);
+    guess.rows = SplitTable(text, guess.layout.separator, kPreviewRows);
+    return guess;
+}
+
+void ImportTableWindow::guess(std::optional<char> separator)
+{
+    std::function<Guess(WorkControl&)> work = [text = text_, separator](WorkControl&) { return Guessed(*text, separator); };
+    const bool shown = guessWork_.start<Guess>(std::move(work), [this](Guess guess) {
+        showLayout(guess.layout, guess.rows);
+        showGuess(guess.layout);
+        import_->setEnabled(true);
+    });
+    if (!shown) {
+        import_->setEnabled(false);
+        preview_->setRowCount(0);
+        preview_->setColumnCount(0);
+        columnLists_.clear();
+        guess_->setText(QString::fromUtf8("Reading the table…"));
+    }
+}
+
+void ImportTableWindow::showLayout(const TableLayout& layout, const std::vector<TableRow>& rows)
 {
     {
         const QSignalBlocker blockSeparator(separator_);
@@ -235,22 +257,20 @@ void ImportTableWindow::showLayout(const TableLayout& layout)
         header_->setChecked(layout.header);
     }
     titleRows_ = layout.titleRows;
-    fillPreview(layout);
+    fillPreview(layout, rows);
 }
 
 void ImportTableWindow::separatorChosen()
 {
     // Split another way, the first row gives other names: the columns, the header and the
     // decimal mark are guessed again for the separator chosen. The unit stays as it was.
-    const TableLayout guessed = GuessTableLayout(text_, kSeparators[separator_->currentIndex()]);
-    showLayout(guessed);
-    showGuess(guessed);
+    guess(kSeparators[separator_->currentIndex()]);
 }
 
 void ImportTableWindow::columnChosen()
 {
     const TableLayout current = layout();
-    const TableLayout chosen = LayoutWithColumns(text_, current, current.columns);
+    const TableLayout chosen = LayoutWithColumns(*text_, current, current.columns);
     {
         const QSignalBlocker blockHeader(header_);
         header_->setChecked(chosen.header);
@@ -272,9 +292,8 @@ void ImportTableWindow::showGuess(const TableLayout& layout)
                     where(TableColumn::Type, "type"));
 }
 
-void ImportTableWindow::fillPreview(const TableLayout& layout)
+void ImportTableWindow::fillPreview(const TableLayout& layout, const std::vector<TableRow>& rows)
 {
-    const std::vector<TableRow> rows = SplitTable(text_, layout.separator, kPreviewRows);
     tableRows_.clear();
     std::size_t columns = layout.columns.size();
     for (const TableRow& row : rows) {
@@ -317,7 +336,7 @@ void ImportTableWindow::showHeaderUnits()
 {
     // The list's first entry follows the header, so that a kPa table is taken as kPa without a
     // word, and says what it found; a unit chosen below it holds for every table until changed.
-    const std::optional<StressUnits> units = HeaderUnits(text_, layout());
+    const std::optional<StressUnits> units = HeaderUnits(*text_, layout());
     unit_->setItemText(0, units ? QString("Header: %1").arg(QString::fromStdString(StressUnitsText(*units)))
                                 : QString("Header: none, MPa"));
 }
@@ -369,7 +388,7 @@ TableLayout ImportTableWindow::layout() const
 
 void ImportTableWindow::importRows()
 {
-    const ImportedPoints imported = ImportTable(text_, layout(), chosenUnit());
+    const ImportedPoints imported = ImportTable(*text_, layout(), chosenUnit());
     document_.importPoints(imported.lines, file_,
                            append_->isChecked() ? ChartDocument::ImportMode::Append : ChartDocument::ImportMode::Replace);
     QString result = QString("Imported %1 rows, skipped %2").arg(imported.imported).arg(imported.skipped);

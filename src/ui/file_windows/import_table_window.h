@@ -6,11 +6,13 @@
 // open beside the main window, so several tables can be taken in one after another.
 
 #include "core/points/table_import.h"
+#include "ui/common/background_work.h"
 
 #include <QWidget>
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,8 +46,11 @@ public:
 
     // Reads the table at `path` and shows it under the layout guessed for it, as choosing it
     // with "Browse…" does. False, after a message, when the file could not be read; the
-    // window then keeps the table it had.
+    // window then keeps the table it had. The guess and the preview of a large table are made
+    // in the background (guessText() says so meanwhile, and "Import" waits); a newer file or
+    // separator takes the place of one still being guessed.
     bool loadFile(const QString& path);
+    BackgroundWork& guessWork() { return guessWork_; }
 
     QLineEdit* pathBox() const { return path_; }
     QPushButton* browseButton() const { return browse_; }
@@ -76,12 +81,21 @@ public:
 private:
     void buildControls();
     void browse();
-    // Puts `layout` into the controls and splits the preview by it.
-    void showLayout(const TableLayout& layout);
+    // The layout guessed for the table, for `separator` where one was chosen, with the rows the
+    // preview shows split by it.
+    struct Guess {
+        TableLayout layout;
+        std::vector<TableRow> rows;
+    };
+    static Guess Guessed(const std::string& text, std::optional<char> separator);
+    // Guesses in the background, then shows the guess.
+    void guess(std::optional<char> separator);
+    // Puts `layout` into the controls and the rows into the preview.
+    void showLayout(const TableLayout& layout, const std::vector<TableRow>& rows);
     void separatorChosen();
     // A column's list changed: the header and titles follow where the stresses now stand.
     void columnChosen();
-    void fillPreview(const TableLayout& layout);
+    void fillPreview(const TableLayout& layout, const std::vector<TableRow>& rows);
     void showGuess(const TableLayout& layout);
     void markHeaderRow();
     void showHeaderUnits();
@@ -89,7 +103,8 @@ private:
 
     ChartDocument& document_;
     MessageSink& messages_;
-    std::string text_;           // the table's text in UTF-8
+    // The table's text in UTF-8, shared with a guess running in the background.
+    std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
     std::filesystem::path file_; // the table's file, empty until one was read
     std::size_t titleRows_ = 0;  // the layout's titles, which no control shows
     // For each row of the preview, whether it counts as a row of the table (it holds something
@@ -110,6 +125,7 @@ private:
     QPushButton* close_ = nullptr;
     QLabel* result_ = nullptr;
     QLabel* guess_ = nullptr;
+    BackgroundWork guessWork_;
 };
 
 // Puts "Import table…" (Ctrl+I) into `menu`; it opens the window of `owner`.

@@ -12,11 +12,6 @@ namespace {
 
 constexpr QChar kEllipsis(0x2026);
 
-bool IsUtf8Continuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // A view counts rows in int; a text with more lines than that shows the first INT_MAX.
 int IndexedRows(const LineIndex& lines)
 {

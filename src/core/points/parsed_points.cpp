@@ -1,0 +1,76 @@
+#include "core/points/parsed_points.h"
+
+#include "core/points/line_index.h"
+#include "core/text/numeric_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace tq {
+
+ParsedPoints ReadPoints(std::string_view text)
+{
+    ParsedPoints read;
+    // A points line takes some twenty bytes; room for lines of sixteen spares the copies of
+    // growing, and pages never written are never mapped.
+    read.points.reserve(text.size() / 16);
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    std::size_t number = 0;
+    while (at < size) {
+        ++number;
+        const std::size_t start = at;
+        // The first three TABs of the line, and whether anything but blanks and TABs stands in it.
+        std::size_t tabs[3] = {0, 0, 0};
+        int tabCount = 0;
+        bool blank = true;
+        for (; at < size; ++at) {
+            const char c = data[at];
+            if (c == '\r' || c == '\n')
+                break;
+            if (c == '\t') {
+                if (tabCount < 3)
+                    tabs[tabCount++] = at;
+            } else if (c != ' ') {
+                blank = false;
+            }
+        }
+        const std::size_t end = at;
+        if (at < size)
+            at += data[at] == '\r' && at + 1 < size && data[at + 1] == '\n' ? 2 : 1;
+
+        std::optional<double> sig1, sig3;
+        PointType type = PointType::Other;
+        std::size_t typeAt = 0, typeEnd = 0;
+        if (tabCount >= 2) {
+            typeAt = tabs[1] + 1;
+            typeEnd = tabCount == 3 ? tabs[2] : end;
+            type = PointTypeOf(text.substr(typeAt, typeEnd - typeAt));
+            sig1 = StrictNumberIfAny(text.substr(start, tabs[0] - start));
+            if (sig1)
+                sig3 = StrictNumberIfAny(text.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1));
+            if (sig1 && sig3) {
+                // A type field longer than four gigabytes would be no type the program knows.
+                const auto typeSize = std::uint32_t(std::min<std::size_t>(typeEnd - typeAt, UINT32_MAX));
+                read.points.push_back(ParsedPoint{*sig1, *sig3, typeAt, typeSize, type});
+                continue;
+            }
+            ++read.notNumbers[static_cast<std::size_t>(type)];
+        }
+        if (blank)
+            continue;
+        if (read.leftOut++ == 0) {
+            const std::string_view line = text.substr(start, end - start);
+            std::size_t kept = std::min(line.size(), kKeptBytes);
+            // Never half a UTF-8 character, which would make the start read as Latin-1.
+            while (kept > 0 && kept < line.size() && IsUtf8Continuation(line[kept]))
+                --kept;
+            read.firstLeftOut = {number, std::string(line.substr(0, kept))};
+        }
+    }
+    return read;
+}
+
+} // namespace tq
