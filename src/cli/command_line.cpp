@@ -67,6 +67,7 @@ enum class Action {
     Points,
     Columns,
     Units,
+    Unit,
     Import,
     FitTypes,
     FitMohrCoulomb,
@@ -144,9 +145,14 @@ const std::vector<OptionSpec>& Options()
                                                  "s1, s3, type or ignore, e.g. ignore,s3,s1 (start: guessed from the\n"
                                                  "header); the fields under s1 and s3 then say whether a header and\n"
                                                  "title lines stand above the data"},
-        {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa, kPa or psi,\n"
-                                          "converted to MPa (start: the unit in the header's σ1 and σ3 names,\n"
-                                          "\"(kPa)\", \"[psi]\", \"MPa\", or else MPa)"},
+        {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa, kPa, GPa,\n"
+                                          "psi or ksi, converted to the chart's unit (start: the unit in the\n"
+                                          "header's σ1 and σ3 names, \"(kPa)\", \"[psi]\", \"MPa\", or else the\n"
+                                          "chart's unit)"},
+        {Action::Unit, "unit", "", "UNIT", "the chart's stress unit from here on: MPa (the start), kPa, GPa, psi\n"
+                                           "or ksi, as View, Stress unit chooses it: the boxes, maxima, points\n"
+                                           "and plots so far are converted, and the values of the options\n"
+                                           "after it, the lines, the data and the JSON are in it"},
         {Action::Import, "import", "", "FILE", "read a lab table (CSV, TSV or semicolon-separated) and append its rows\n"
                                                "to the points, then Plot Points; prints Columns sigma1=N sigma3=N\n"
                                                "type=N (from 1, or none), the lines that are not part of the table,\n"
@@ -177,7 +183,8 @@ const std::vector<OptionSpec>& Options()
                                                 "(then --format is needed)"},
         {Action::Format, "format", "", "F", "png, svg or pdf: the format of -o -"},
         {Action::Data, "data", "", "FILE", "write the plots as numbers at the end of the run: a CSV with a row per\n"
-                                            "vertex and per point drawn, in MPa; - writes standard output"},
+                                            "vertex and per point drawn, in the chart's unit; - writes standard\n"
+                                            "output"},
         {Action::Json, "json", "", "", "print every derived value and message of the run as one JSON document on\n"
                                        "standard output at the end, instead of the \"Name value\" lines"},
         {Action::Help, "help", "h", "", "list the options and end"},
@@ -448,8 +455,12 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             if (const auto unit = StressUnitNamed(value.toStdString()))
                 tableSettings.unit = *unit;
             else
-                return UsageError{QString("--units needs MPa, kPa or psi, not '%1'").arg(value)};
+                return UsageError{QString("--units needs MPa, kPa, GPa, psi or ksi, not '%1'").arg(value)};
             continue;
+        case Action::Unit:
+            if (!StressUnitNamed(value.toStdString()))
+                return UsageError{QString("--unit needs MPa, kPa, GPa, psi or ksi, not '%1'").arg(value)};
+            break;
         case Action::Import:
             step.table = tableSettings;
             break;
@@ -688,8 +699,9 @@ void AddRockMassModulus(Run& run, const RockMass& rockMass, const RockMassTexts&
 {
     const ReadResult<std::optional<double>> intact = ReadIntactModulus(rockMass, texts);
     const Message* refusal = std::get_if<Message>(&intact);
-    const RockMassModulus modulus = RockMassModulusOf(rockMass.input.gsi, rockMass.input.disturbance,
-                                                      refusal ? std::nullopt : std::get<std::optional<double>>(intact));
+    const RockMassModulus modulus =
+        RockMassModulusOf(rockMass.input.gsi, rockMass.input.disturbance,
+                          refusal ? std::nullopt : std::get<std::optional<double>>(intact), run.document.stressUnit());
     AddFiveDigits(result, {{"Rock mass modulus simplified", modulus.simplified}});
     if (modulus.intact)
         AddFiveDigits(result, {{"Intact modulus", *modulus.intact}, {"Rock mass modulus", *modulus.generalized}});
@@ -954,7 +966,7 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     }
     result.input("columns", ColumnsText(layout.columns));
     AddColumnsFound(result, layout.columns);
-    const ImportedPoints imported = ImportTable(text, layout, settings.unit);
+    const ImportedPoints imported = ImportTable(text, layout, settings.unit, run.document.stressUnit());
     for (const std::size_t line : imported.unclosedQuoteLines)
         run.report.show({UnclosedQuoteText(name.toStdString(), line), kTitle});
     result.json("units", QString::fromStdString(StressUnitsText(imported.units)));
@@ -968,6 +980,16 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     AddCount(result, "Rows imported", imported.imported);
     AddCount(result, "Rows skipped", imported.skipped);
     PlotPointsInto(run, result, &imported.lines);
+    run.report.add(result);
+}
+
+// View, Stress unit: what the window does after "Convert the points".
+void RunUnit(Run& run, const QString& name)
+{
+    StepResult result("stress-unit");
+    result.input("unit", name);
+    result.json("from", QString::fromUtf8(StressUnitName(run.document.stressUnit())));
+    run.document.setStressUnit(*StressUnitNamed(name.toStdString()), true);
     run.report.add(result);
 }
 
@@ -1104,6 +1126,9 @@ bool RunStep(Run& run, const Step& step)
         break;
     case Action::Import:
         RunImport(run, step.value, step.table);
+        break;
+    case Action::Unit:
+        RunUnit(run, step.value);
         break;
     case Action::SaveProject:
         RunSaveProject(run, step.value);
@@ -1243,7 +1268,7 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
 
 void WriteDataOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
-    const std::string csv = ChartDataCsv(document.plots());
+    const std::string csv = ChartDataCsv(document.plots(), document.stressUnit());
     if (request.data == kStandardStream) {
         WriteBytes(out, QByteArray::fromStdString(csv));
         return;
@@ -1292,6 +1317,7 @@ int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextS
             WriteChartOutput(request, document, out, report);
         if (!request.data.isEmpty())
             WriteDataOutput(request, document, out, report);
+        report.setStressUnit(QString::fromUtf8(StressUnitName(document.stressUnit())));
     } catch (const std::exception& error) {
         // An error no command caught ends the run with its text instead of an abort.
         report.show({std::string("An unexpected error stopped the run: ") + error.what(), "Error message"});

@@ -7,6 +7,7 @@
 #include "render/raster_dots.h"
 
 #include <QFont>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
@@ -47,9 +48,18 @@ void PaintLabel(QPainter& painter, ChartPoint topLeft, const std::string& text, 
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label);
 }
 
-void PaintTitle(QPainter& painter, const QString& picture, ChartPoint topLeft, int width, int height)
+// An axis title names the chart's unit; its picture names MPa, the unit it was drawn for.
+void PaintTitle(QPainter& painter, const QString& picture, StressUnit unit, ChartPoint topLeft, int width, int height)
 {
-    QSvgRenderer renderer(picture);
+    QSvgRenderer renderer;
+    if (unit == StressUnit::MPa) {
+        renderer.load(picture);
+    } else {
+        QFile file(picture);
+        file.open(QIODevice::ReadOnly);
+        const std::string_view name = StressUnitName(unit);
+        renderer.load(file.readAll().replace("(MPa)", "(" + QByteArray(name.data(), qsizetype(name.size())) + ")"));
+    }
     renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     renderer.render(&painter, QRectF(topLeft.x, topLeft.y, width, height));
 }
@@ -279,6 +289,7 @@ ChartDecorations FileDecorations(const ChartDocument& document)
     decorations.sig1MaxLabel = document.maximumText(ChartMaximum::Sig1);
     decorations.sig3MaxLabel = document.maximumText(ChartMaximum::Sig3);
     decorations.shift = document.yAxisShift();
+    decorations.unit = document.stressUnit();
     return decorations;
 }
 
@@ -315,8 +326,10 @@ void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
         PaintLabel(painter, Sig1MaxLabelPlace(places), *decorations.sig1MaxLabel, false);
     if (decorations.sig3MaxLabel)
         PaintLabel(painter, Sig3MaxLabelPlace(places), *decorations.sig3MaxLabel, true);
-    PaintTitle(painter, asset::kSigma1Title, places.sig1Title, chart::kSig1TitleWidth, chart::kSig1TitleHeight);
-    PaintTitle(painter, asset::kSigma3Title, places.sig3Title, chart::kSig3TitleWidth, chart::kSig3TitleHeight);
+    PaintTitle(painter, asset::kSigma1Title, decorations.unit, places.sig1Title, chart::kSig1TitleWidth,
+               chart::kSig1TitleHeight);
+    PaintTitle(painter, asset::kSigma3Title, decorations.unit, places.sig3Title, chart::kSig3TitleWidth,
+               chart::kSig3TitleHeight);
     painter.restore();
 }
 
@@ -552,7 +565,7 @@ void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& do
     const ChartDecorations decorations = FileDecorations(document);
     PaintDecorations(painter, decorations);
     if (look.legend) {
-        const std::vector<LegendEntry> entries = LegendEntries(document.plots());
+        const std::vector<LegendEntry> entries = LegendEntries(document.plots(), document.stressUnit());
         if (!entries.empty())
             PaintLegend(painter, entries, LegendBox(entries, decorations, primitives, look.legendPosition));
     }

@@ -150,9 +150,10 @@ ReadResult<RockMass> ReadRockMass(const RockMassTexts& texts)
     }
 }
 
-ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rockMass, const RockMassTexts& texts)
+ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rockMass, const RockMassTexts& texts,
+                                                            StressUnit unit)
 {
-    const std::string tensile = FiveDigits(rockMass.tensileStrength);
+    const std::string tensile = FiveDigits(rockMass.tensileStrength) + " " + std::string(StressUnitName(unit));
     try {
         double sig3Max = 0;
         switch (texts.application) {
@@ -167,19 +168,21 @@ ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rock
             const auto depth = ReadAboveZero(texts.depth, "H");
             if (const Message* refusal = Refusal(depth))
                 return *refusal;
-            sig3Max = Sigma3MaxFor(rockMass, texts.application, std::get<double>(unitWeight), std::get<double>(depth));
+            // gamma*H is in MPa for gamma in MN/m^3; per metre, gamma converts as a stress does.
+            const double weight = ConvertStress(std::get<double>(unitWeight), StressUnit::MPa, unit);
+            sig3Max = Sigma3MaxFor(rockMass, texts.application, weight, std::get<double>(depth));
             break;
         }
         case RockMassApplication::Custom: {
             const std::optional<double> typed = TryNumber(texts.sig3Max);
             if (!typed)
-                return Message{"σ3max must be a number above σt, " + tensile + " MPa", kRockMassTitle};
+                return Message{"σ3max must be a number above σt, " + tensile, kRockMassTitle};
             sig3Max = *typed;
             break;
         }
         }
         if (!(sig3Max > rockMass.tensileStrength))
-            return Message{"σ3max must be above σt, " + tensile + " MPa", kRockMassTitle};
+            return Message{"σ3max must be above σt, " + tensile, kRockMassTitle};
         return ComputeEquivalentMohrCoulomb(rockMass, sig3Max);
     } catch (const NumericError&) {
         return Message{kBeyondRange, kRockMassTitle};

@@ -14,10 +14,10 @@ double GeneralizedRockMassModulus(double intactModulus, double gsi, double distu
     return intactModulus * (0.02 + (1 - disturbance / 2) / (1 + std::exp((60 + 15 * disturbance - gsi) / 11)));
 }
 
-RockMassModulus RockMassModulusOf(double gsi, double disturbance, std::optional<double> intactModulus)
+RockMassModulus RockMassModulusOf(double gsi, double disturbance, std::optional<double> intactModulus, StressUnit unit)
 {
     RockMassModulus modulus;
-    modulus.simplified = SimplifiedRockMassModulus(gsi, disturbance);
+    modulus.simplified = ConvertStress(SimplifiedRockMassModulus(gsi, disturbance), StressUnit::MPa, unit);
     modulus.intact = intactModulus;
     if (intactModulus)
         modulus.generalized = GeneralizedRockMassModulus(*intactModulus, gsi, disturbance);

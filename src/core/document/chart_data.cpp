@@ -30,11 +30,12 @@ std::string FiveDigits(double value)
     return NumberText(RoundToSignificant(value, 5));
 }
 
-// A box's number as the program writes numbers ("4.0", "-0" and "1e2" as 4, 0 and 100); a text
-// that is no number as it stands.
-std::string Box(const RememberedPlot& plot, ParameterBox box)
+// A box's number as the program writes numbers ("4.0", "-0" and "1e2" as 4, 0 and 100), a stress
+// in `unit`; a text that is no number as it stands.
+std::string Box(const RememberedPlot& plot, ParameterBox box, StressUnit unit)
 {
-    const std::string& text = plot.boxes[static_cast<std::size_t>(box)];
+    const std::string& typed = plot.boxes[static_cast<std::size_t>(box)];
+    const std::string text = IsStressBox(box) ? ConvertedStressText(typed, plot.unit, unit) : typed;
     try {
         return NumberText(StrictNumber(text));
     } catch (const NumericError&) {
@@ -67,27 +68,31 @@ const char* CriterionName(RememberedPlot::Kind kind)
     return "";
 }
 
-std::string PlotParameters(const RememberedPlot& plot)
+std::string PlotParameters(const RememberedPlot& plot, StressUnit unit)
 {
+    const auto box = [&plot, unit](ParameterBox which) { return Box(plot, which, unit); };
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb: {
         // A line drawn from a Saai typed apart from the factor names its Saai instead.
         const auto& boxes = plot.boxes;
         const bool followsFactor = LineFollowsFactor(boxes[std::size_t(ParameterBox::Saai)],
                                                      boxes[std::size_t(ParameterBox::StrengthFactor)]);
-        return "R=" + Box(plot, ParameterBox::RockmassStrength) +
-               (followsFactor ? " K=" + Box(plot, ParameterBox::StrengthFactor) : " Saai=" + Box(plot, ParameterBox::Saai)) +
-               " T=" + Box(plot, ParameterBox::TensionCutoffMc);
+        return "R=" + box(ParameterBox::RockmassStrength) +
+               (followsFactor ? " K=" + box(ParameterBox::StrengthFactor) : " Saai=" + box(ParameterBox::Saai)) +
+               " T=" + box(ParameterBox::TensionCutoffMc);
     }
     case RememberedPlot::Kind::HoekBrown:
-        return "UCS=" + Box(plot, ParameterBox::Ucs) + " m=" + Box(plot, ParameterBox::HoekBrownM) +
-               " s=" + Box(plot, ParameterBox::HoekBrownS) + " T=" + Box(plot, ParameterBox::TensionCutoffHb);
+        return "UCS=" + box(ParameterBox::Ucs) + " m=" + box(ParameterBox::HoekBrownM) +
+               " s=" + box(ParameterBox::HoekBrownS) + " T=" + box(ParameterBox::TensionCutoffHb);
     case RememberedPlot::Kind::RockMass: {
         const RockMass& rock = *plot.rockMass;
-        return "sigci=" + NumberText(rock.input.sigci) + " mi=" + NumberText(rock.input.mi) +
+        const auto stress = [&plot, unit](double value) {
+            return ConvertedStressText(NumberText(value), plot.unit, unit);
+        };
+        return "sigci=" + stress(rock.input.sigci) + " mi=" + NumberText(rock.input.mi) +
                " GSI=" + NumberText(rock.input.gsi) + " D=" + NumberText(rock.input.disturbance) +
                " mb=" + FiveDigits(rock.mb) + " s=" + FiveDigits(rock.s) + " a=" + FiveDigits(rock.a) +
-               " T=" + (plot.rockMassCutoff ? NumberText(*plot.rockMassCutoff) : std::string("none"));
+               " T=" + (plot.rockMassCutoff ? stress(*plot.rockMassCutoff) : std::string("none"));
     }
     case RememberedPlot::Kind::Points:
         break;
@@ -95,27 +100,36 @@ std::string PlotParameters(const RememberedPlot& plot)
     return {};
 }
 
-std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
+std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit unit)
 {
     std::string csv = kChartDataHeader;
+    if (unit != StressUnit::MPa) {
+        const std::string name(StressUnitName(unit));
+        csv = "plot,criterion,parameters,sigma3_" + name + ",sigma1_" + name;
+    }
     csv.append(kCsvLineBreak);
     for (std::size_t i = 0; i < plots.size(); ++i) {
         const RememberedPlot& plot = plots[i];
         const std::size_t number = i + 1;
         const char* criterion = CriterionName(plot.kind);
+        // The stresses as the plot holds them, in the unit it was drawn in.
+        const auto row = [&](std::string_view parameters, double sig3, double sig1) {
+            AppendRow(csv, number, criterion, parameters, ConvertStress(sig3, plot.unit, unit),
+                      ConvertStress(sig1, plot.unit, unit));
+        };
         if (plot.kind == RememberedPlot::Kind::Points) {
             // The file's own numbers, as the points text holds them, not the chart's single precision.
             // A plot never drawn (its scale could not be read) has not read its points yet.
             const ParsedPoints points = plot.parsedPoints ? ParsedPoints() : ReadPoints(*plot.pointsText);
             const ParsedPoints& read = plot.parsedPoints ? *plot.parsedPoints : points;
             VisitPointsInside(read, plot.scale, plot.minSig3, [&](const ParsedPoint& point, float, float) {
-                AppendRow(csv, number, criterion, point.typeIn(*plot.pointsText), point.sig3, point.sig1);
+                row(point.typeIn(*plot.pointsText), point.sig3, point.sig1);
             });
             continue;
         }
-        const std::string parameters = PlotParameters(plot);
+        const std::string parameters = PlotParameters(plot, unit);
         for (const StressPoint& vertex : plot.vertices)
-            AppendRow(csv, number, criterion, parameters, vertex.sig3, vertex.sig1);
+            row(parameters, vertex.sig3, vertex.sig1);
     }
     return csv;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The chart as numbers for a spreadsheet, a report table or a numerical model: a CSV (RFC 4180,
-// UTF-8) with one row per vertex of each remembered envelope, in MPa as the criterion gives it,
-// and one row per point drawn. Each stress is written in full: the shortest text that reads back
-// to the same double.
+// UTF-8) with one row per vertex of each remembered envelope, as the criterion gives it, and one
+// row per point drawn, in the chart's stress unit. Each stress is written in full: the shortest
+// text that reads back to the same double.
 
 #include "core/document/chart_document.h"
 
@@ -11,16 +11,18 @@
 
 namespace tq {
 
+// In MPa; in another unit the stress columns name it: "sigma3_psi,sigma1_psi".
 inline constexpr const char* kChartDataHeader = "plot,criterion,parameters,sigma3,sigma1";
 
 // The criterion column's word for a plot: mohr-coulomb, hoek-brown, generalized-hoek-brown, points.
 const char* CriterionName(RememberedPlot::Kind kind);
 
-// What a plot was drawn from, as `name=value` words: "R=100 K=4 T=0", "UCS=100 m=10 s=1 T=0",
-// "sigci=100 mi=10 GSI=50 D=0 mb=… s=… a=… T=none"; a point's type code.
-std::string PlotParameters(const RememberedPlot& plot);
+// What a plot was drawn from, as `name=value` words with the stresses in `unit`: "R=100 K=4 T=0",
+// "UCS=100 m=10 s=1 T=0", "sigci=100 mi=10 GSI=50 D=0 mb=… s=… a=… T=none"; a point's type code.
+std::string PlotParameters(const RememberedPlot& plot, StressUnit unit = StressUnit::MPa);
 
-// The header and the rows of every plot, oldest first, numbered from 1; each line ends in CR LF.
-std::string ChartDataCsv(const std::vector<RememberedPlot>& plots);
+// The header and the rows of every plot, oldest first, numbered from 1, in `unit`; each line ends
+// in CR LF.
+std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 
 } // namespace tq

@@ -19,7 +19,8 @@ struct LegendEntry {
     friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
 };
 
-// In the order they were plotted, which is the order they lie on the chart.
-std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots);
+// In the order they were plotted, which is the order they lie on the chart; the stresses in `unit`,
+// the chart's.
+std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 
 } // namespace tq

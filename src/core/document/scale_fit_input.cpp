@@ -68,12 +68,37 @@ std::function<double(double)> Sigma1Along(const RememberedPlot& plot)
     return {};
 }
 
-void AddPoints(std::vector<StressPoint>& points, const RememberedPlot& plot)
+// Stresses of a plot in the chart's unit.
+StressPoint InUnit(StressPoint point, StressUnit from, StressUnit to)
+{
+    return {ConvertStress(point.sig3, from, to), ConvertStress(point.sig1, from, to)};
+}
+
+std::vector<StressPoint> InUnit(std::vector<StressPoint> points, StressUnit from, StressUnit to)
+{
+    if (from != to)
+        for (StressPoint& point : points)
+            point = InUnit(point, from, to);
+    return points;
+}
+
+void AddPoints(std::vector<StressPoint>& points, const RememberedPlot& plot, StressUnit unit)
 {
     // A plot on the chart was drawn from its reading of the text.
     const std::vector<StressPoint> more =
-        NumberPoints(plot.parsedPoints ? *plot.parsedPoints : ReadPoints(*plot.pointsText));
+        InUnit(NumberPoints(plot.parsedPoints ? *plot.parsedPoints : ReadPoints(*plot.pointsText)), plot.unit, unit);
     points.insert(points.end(), more.begin(), more.end());
+}
+
+// The envelope's sigma-1 along sigma-3, both in `unit`.
+std::function<double(double)> Sigma1Along(const RememberedPlot& plot, StressUnit unit)
+{
+    std::function<double(double)> own = Sigma1Along(plot);
+    if (plot.unit == unit || !own)
+        return own;
+    return [own, from = plot.unit, unit](double sig3) {
+        return ConvertStress(own(ConvertStress(sig3, unit, from)), from, unit);
+    };
 }
 
 } // namespace
@@ -87,18 +112,22 @@ ScaleFitInput ScaleFitInputOf(const ChartDocument& document)
     for (const ParameterBox cutoff : {ParameterBox::TensionCutoffMc, ParameterBox::TensionCutoffHb})
         input.cutoffs.push_back(LeadingNumber(document.parameterText(cutoff)));
     const std::string* lastText = &document.pointsText();
+    StressUnit lastUnit = document.stressUnit();
     for (const RememberedPlot& plot : document.plots()) {
         if (plot.kind == RememberedPlot::Kind::Points) {
-            // Points plotted from another text than the main one are on the chart as well.
-            if (*plot.pointsText != *lastText) {
-                AddPoints(input.points, plot);
+            // Points plotted from another text than the main one, or in another unit, are on the
+            // chart as well.
+            if (*plot.pointsText != *lastText || plot.unit != lastUnit) {
+                AddPoints(input.points, plot, document.stressUnit());
                 lastText = plot.pointsText.get();
+                lastUnit = plot.unit;
             }
             continue;
         }
         if (plot.vertices.empty())
             continue;
-        input.envelopes.push_back({TensileEnd(plot.vertices), Sigma1Along(plot)});
+        input.envelopes.push_back(
+            {InUnit(TensileEnd(plot.vertices), plot.unit, document.stressUnit()), Sigma1Along(plot, document.stressUnit())});
     }
     return input;
 }

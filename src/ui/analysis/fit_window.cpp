@@ -167,6 +167,16 @@ int FitWindow::buildHoekBrownChoices(int top)
     return top + 1380;
 }
 
+void FitWindow::stressUnitChanged()
+{
+    const QString unit = QString::fromUtf8(StressUnitName(document_.stressUnit()));
+    for (const StressRow& row : stressRows_) {
+        row.unit->setText(unit);
+        row.box->setAccessibleName(QString("%1 (%2)").arg(row.caption, unit));
+    }
+    refresh();
+}
+
 int FitWindow::buildResults(int top)
 {
     for (const ResultRow& row : ResultRows(criterion_)) {
@@ -191,6 +201,8 @@ int FitWindow::buildResults(int top)
             auto* unitLabel = new QLabel(unit, this);
             unitLabel->setGeometry(UnitsRect(4365, top, 1200, kBoxHeight));
             unitLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (unit == "MPa")
+                stressRows_.push_back({unitLabel, box, row.caption});
         }
         top += kRowHeight;
     }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -55,6 +56,9 @@ public:
     Criterion criterion() const { return criterion_; }
     // Fits again from the document's points text and the window's choices.
     void refresh();
+    // The units beside the stresses follow the chart's, and the fit is made again from the
+    // points, which may have been converted.
+    void stressUnitChanged();
 
     QCheckBox* typeBox(PointType type) const { return types_.at(type); }
     // Hoek-Brown only; null in the Mohr-Coulomb window.
@@ -109,6 +113,13 @@ private:
     QCheckBox* sFree_ = nullptr;
     QLineEdit* fixedS_ = nullptr;
     std::map<Result, QLineEdit*> results_;
+    // The results in the chart's stress unit, with the unit beside them.
+    struct StressRow {
+        QLabel* unit;
+        QLineEdit* box;
+        QString caption;
+    };
+    std::vector<StressRow> stressRows_;
     QLabel* leftOut_ = nullptr;
     QLabel* refusal_ = nullptr;
     QPushButton* use_ = nullptr;

@@ -71,16 +71,25 @@ const char* const kApproximationNote =
 } // namespace
 
 RockMassWindow::RockMassWindow(ChartDocument& document, QWidget* owner)
-    : AnalysisWindow(owner, "frmRockMass", "Rock mass (generalized Hoek-Brown)"), document_(document)
+    : AnalysisWindow(owner, "frmRockMass", "Rock mass (generalized Hoek-Brown)"), document_(document),
+      unit_(document.stressUnit())
 {
     setFixedSize(UnitsToPixels(kWindowWidth), UnitsToPixels(kWindowHeight));
 
     buildInputs();
     buildResults();
     buildButtons();
-    linkToGuide();
     for (QLineEdit* box : findChildren<QLineEdit*>())
         KeepWholeTextAtHand(*box);
+    // The stresses typed, which a change of unit converts from.
+    for (QLineEdit* box : {inputs_.sigci, inputs_.intactModulus, inputs_.sig3Max, inputs_.cutoff}) {
+        typedStresses_[box] = {std::string(), unit_};
+        connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+            if (!converting_)
+                typedStresses_[box] = {text.toStdString(), unit_};
+        });
+    }
+    showStressUnit();
     applicationChosen();
     updateResults();
 }
@@ -174,11 +183,11 @@ void RockMassWindow::buildInputs()
         const char* name;
     };
     const Field rockMassFields[] = {
-        {inputs_.sigci, "σ<sub>ci</sub> (MPa)", "Intact uniaxial compressive strength σci (MPa)"},
+        {inputs_.sigci, "σ<sub>ci</sub> (%1)", "Intact uniaxial compressive strength σci (%1)"},
         {inputs_.mi, "m<sub>i</sub>", "mi of the intact rock"},
         {inputs_.gsi, "GSI", "Geological Strength Index GSI (0 to 100)"},
         {inputs_.disturbance, "D", "Disturbance factor D (0 to 1)"},
-        {inputs_.intactModulus, "E<sub>i</sub> (MPa)", "Intact rock modulus Ei (MPa), for the rock mass modulus"},
+        {inputs_.intactModulus, "E<sub>i</sub> (%1)", "Intact rock modulus Ei (%1), for the rock mass modulus"},
         {inputs_.modulusRatio, "or MR", "Modulus ratio MR, Ei = MR × σci"},
     };
     // The rock type's row stands between sigma-ci and mi, which it fills.
@@ -186,8 +195,9 @@ void RockMassWindow::buildInputs()
         const Field& field = rockMassFields[i];
         if (&field.box == &inputs_.mi)
             buildRockTypes(Row(540, row++));
-        Caption(this, field.caption, field.name, kLeftPanel, Row(540, row));
+        QLabel* caption = Caption(this, field.caption, field.name, kLeftPanel, Row(540, row));
         field.box = Box(this, field.name, kLeftPanel, Row(540, row));
+        namesUnit(caption, field.caption, field.box, field.name);
     }
     // The spread of the rock type's mi stands beside the value, in the room the box gives up.
     inputs_.mi->resize(UnitsToPixels(kBoxWidth - kSpreadWidth), inputs_.mi->height());
@@ -214,12 +224,14 @@ void RockMassWindow::buildInputs()
     inputs_.unitWeight->setText("0.027");
     depthCaption_ = Caption(this, "H (m)", "H (m)", kLeftPanel, Row(rangeRows, 2));
     inputs_.depth = Box(this, "H (m)", kLeftPanel, Row(rangeRows, 2));
-    Caption(this, "σ<sub>3max</sub> (MPa)", "σ3max (MPa)", kLeftPanel, Row(rangeRows, 3));
-    inputs_.sig3Max = Box(this, "σ3max (MPa)", kLeftPanel, Row(rangeRows, 3));
+    QLabel* sig3MaxCaption = Caption(this, "σ<sub>3max</sub> (%1)", "σ3max (%1)", kLeftPanel, Row(rangeRows, 3));
+    inputs_.sig3Max = Box(this, "σ3max (%1)", kLeftPanel, Row(rangeRows, 3));
+    namesUnit(sig3MaxCaption, "σ<sub>3max</sub> (%1)", inputs_.sig3Max, "σ3max (%1)");
 
     Panel(this, kLeftPanel, kCutoffTop, 840, kHoekBrownPanel);
-    Caption(this, "Tension cutoff (MPa)", "Tension cutoff (MPa)", kLeftPanel, kCutoffTop + 60);
-    inputs_.cutoff = Box(this, "Tension cutoff (MPa), empty for none", kLeftPanel, kCutoffTop + 60);
+    QLabel* cutoffCaption = Caption(this, "Tension cutoff (%1)", "Tension cutoff (%1)", kLeftPanel, kCutoffTop + 60);
+    inputs_.cutoff = Box(this, "Tension cutoff (%1), empty for none", kLeftPanel, kCutoffTop + 60);
+    namesUnit(cutoffCaption, "Tension cutoff (%1)", inputs_.cutoff, "Tension cutoff (%1), empty for none");
     inputs_.cutoff->setPlaceholderText("none");
     auto* cutoffHint = new QLabel("Empty: the curve starts at its uniaxial tensile point", this);
     cutoffHint->setGeometry(UnitsRect(kLeftPanel + 60, kCutoffTop + 435, kPanelWidth - 120, 300));
@@ -303,20 +315,21 @@ void RockMassWindow::buildResults()
         {results_.mb, "m<sub>b</sub>", "mb of the rock mass"},
         {results_.s, "s", "s of the rock mass"},
         {results_.a, "a", "a of the rock mass"},
-        {results_.tensileStrength, "σ<sub>t</sub> (MPa)", "Tensile strength σt (MPa)"},
-        {results_.uniaxialStrength, "σ<sub>c</sub> (MPa)", "Uniaxial compressive strength σc (MPa)"},
-        {results_.globalStrength, "σ<sub>cm</sub> (MPa)", "Global strength σcm (MPa)"},
-        {results_.sig3Max, "σ<sub>3max</sub> (MPa)", "σ3max of the equivalent MC (MPa)"},
-        {results_.cohesion, "c′ (MPa)", "Equivalent cohesion c′ (MPa)"},
+        {results_.tensileStrength, "σ<sub>t</sub> (%1)", "Tensile strength σt (%1)"},
+        {results_.uniaxialStrength, "σ<sub>c</sub> (%1)", "Uniaxial compressive strength σc (%1)"},
+        {results_.globalStrength, "σ<sub>cm</sub> (%1)", "Global strength σcm (%1)"},
+        {results_.sig3Max, "σ<sub>3max</sub> (%1)", "σ3max of the equivalent MC (%1)"},
+        {results_.cohesion, "c′ (%1)", "Equivalent cohesion c′ (%1)"},
         {results_.frictionAngle, "φ′ (degrees)", "Equivalent friction angle φ′ (degrees)"},
-        {results_.simplifiedModulus, "E<sub>rm</sub> simplified (MPa)", "Rock mass modulus Erm, simplified (MPa)"},
-        {results_.intactModulus, "E<sub>i</sub> (MPa)", "Intact rock modulus Ei (MPa)"},
-        {results_.rockMassModulus, "E<sub>rm</sub> (MPa)", "Rock mass modulus Erm from Ei (MPa)"},
+        {results_.simplifiedModulus, "E<sub>rm</sub> simplified (%1)", "Rock mass modulus Erm, simplified (%1)"},
+        {results_.intactModulus, "E<sub>i</sub> (%1)", "Intact rock modulus Ei (%1)"},
+        {results_.rockMassModulus, "E<sub>rm</sub> (%1)", "Rock mass modulus Erm from Ei (%1)"},
     };
     for (int i = 0; i < kResultRows; ++i) {
         const Field& field = fields[i];
-        Caption(this, field.caption, field.name, kRightPanel, Row(540, i));
+        QLabel* caption = Caption(this, field.caption, field.name, kRightPanel, Row(540, i));
         field.box = ResultBox(this, field.name, kRightPanel, Row(540, i));
+        namesUnit(caption, field.caption, field.box, field.name);
     }
 
     problem_ = new QLabel(this);
@@ -348,33 +361,69 @@ void RockMassWindow::buildButtons()
 }
 
 // Each control's hint (meaning, unit, range) and its section of the user guide.
-void RockMassWindow::linkToGuide()
+void RockMassWindow::linkToGuide(const QString& unit)
 {
     const auto link = [](QWidget* control, const char* section, const QString& hint) {
-        control->setToolTip(hint);
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            SetOwnToolTip(*box, hint);
+        else
+            control->setToolTip(hint);
         LinkToGuide(*control, section, hint);
     };
-    link(inputs_.sigci, "sigci", "Uniaxial compressive strength of the intact rock σci, in MPa; above 0");
+    link(inputs_.sigci, "sigci", QString("Uniaxial compressive strength of the intact rock σci, in %1; above 0").arg(unit));
     link(rockTypes_, "rock-type", "Fills mi with the typical value of Hoek and colleagues for the rock; values in "
                                   "brackets are their estimates");
     link(inputs_.mi, "mi", "Hoek-Brown constant of the intact rock mi; no unit, above 0 (about 4 to 33, by rock type)");
     link(inputs_.gsi, "gsi", "Geological Strength Index GSI; 0 to 100");
     link(inputs_.disturbance, "disturbance", "Disturbance factor D; 0 (undisturbed) to 1 (heavily disturbed)");
     link(inputs_.intactModulus, "intact-modulus",
-         "Modulus of the intact rock Ei, in MPa, for the rock mass modulus; above 0, empty for none");
+         QString("Modulus of the intact rock Ei, in %1, for the rock mass modulus; above 0, empty for none").arg(unit));
     link(inputs_.modulusRatio, "intact-modulus",
          "Modulus ratio MR = Ei / σci, instead of Ei; no unit, above 0 (mostly 200 to 550), empty for none");
     link(inputs_.application, "application",
          "General: σ3max = σci/4; a tunnel or a slope: σ3max from its depth or height; or a σ3max of your own");
     link(inputs_.unitWeight, "unit-weight", "Unit weight of the rock mass γ, in MN/m³; above 0 (0.027 for 2.7 t/m³)");
     link(inputs_.depth, "unit-weight", "Depth of the tunnel or height of the slope H, in m; above 0");
-    link(inputs_.sig3Max, "application", "σ3max of your own, in MPa; above the tensile strength σt");
-    link(inputs_.cutoff, "rock-mass-cutoff", "Tension cutoff of the curve, in MPa; empty for none");
+    link(inputs_.sig3Max, "application", QString("σ3max of your own, in %1; above the tensile strength σt").arg(unit));
+    link(inputs_.cutoff, "rock-mass-cutoff", QString("Tension cutoff of the curve, in %1; empty for none").arg(unit));
     for (QLineEdit* result : {results_.mb, results_.s, results_.a, results_.tensileStrength, results_.uniaxialStrength,
                               results_.globalStrength, results_.sig3Max, results_.cohesion, results_.frictionAngle,
                               results_.simplifiedModulus, results_.intactModulus, results_.rockMassModulus})
-        LinkToGuide(*result, "rock-mass-results", result->accessibleName());
+        link(result, "rock-mass-results", result->accessibleName());
     LinkControlsToGuide(*this, "rock-mass-results");
+}
+
+void RockMassWindow::namesUnit(QLabel* caption, const QString& captionText, QLineEdit* box, const QString& name)
+{
+    if (name.contains("%1"))
+        unitTexts_.push_back({caption, captionText, box, name});
+}
+
+void RockMassWindow::stressUnitChanged()
+{
+    const StressUnit unit = document_.stressUnit();
+    converting_ = true;
+    for (auto& [box, typed] : typedStresses_) {
+        // What the program wrote rather than typed (nothing yet) stands for itself.
+        if (ConvertedStressText(typed.text, typed.unit, unit_) != box->text().toStdString())
+            typed = {box->text().toStdString(), unit_};
+        box->setText(QString::fromStdString(ConvertedStressText(typed.text, typed.unit, unit)));
+    }
+    converting_ = false;
+    unit_ = unit;
+    showStressUnit();
+    updateResults();
+}
+
+void RockMassWindow::showStressUnit()
+{
+    const QString unit = QString::fromUtf8(StressUnitName(unit_));
+    for (const UnitText& text : unitTexts_) {
+        text.caption->setText(text.captionText.arg(unit));
+        text.caption->setAccessibleName(text.name.arg(unit));
+        text.box->setAccessibleName(text.name.arg(unit));
+    }
+    linkToGuide(unit);
 }
 
 void RockMassWindow::applicationChosen()
@@ -445,13 +494,13 @@ void RockMassWindow::updateResults()
         problems << QString::fromStdString(intactRefusal->text);
     const RockMassModulus modulus =
         RockMassModulusOf(rockMass.input.gsi, rockMass.input.disturbance,
-                          intactRefusal ? std::nullopt : std::get<std::optional<double>>(intact));
+                          intactRefusal ? std::nullopt : std::get<std::optional<double>>(intact), unit_);
     WriteBoxText(*results_.simplifiedModulus, FiveDigits(modulus.simplified));
     if (modulus.intact) {
         WriteBoxText(*results_.intactModulus, FiveDigits(*modulus.intact));
         WriteBoxText(*results_.rockMassModulus, FiveDigits(*modulus.generalized));
     }
-    const ReadResult<EquivalentMohrCoulomb> equivalent = ReadEquivalentMohrCoulomb(rockMass, typed);
+    const ReadResult<EquivalentMohrCoulomb> equivalent = ReadEquivalentMohrCoulomb(rockMass, typed, unit_);
     if (const auto* refusal = std::get_if<Message>(&equivalent)) {
         problems << QString::fromStdString(refusal->text);
     } else {

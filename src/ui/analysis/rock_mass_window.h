@@ -10,6 +10,9 @@
 #include "core/criteria/generalized_hoek_brown.h"
 #include "ui/analysis/analysis_window.h"
 
+#include <map>
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -72,13 +75,19 @@ public:
     QLabel* miSpread() const { return miSpread_; }
 
     RockMassTexts texts() const;
+    // The stress boxes convert from what was typed in them, the captions name the unit and the
+    // results follow.
+    void stressUnitChanged();
 
 private:
     void buildInputs();
     void buildResults();
     void buildButtons();
     void buildRockTypes(int top);
-    void linkToGuide();
+    void linkToGuide(const QString& unit);
+    void showStressUnit();
+    // Keeps a caption and a box whose texts name the stress unit (as "%1").
+    void namesUnit(QLabel* caption, const QString& captionText, QLineEdit* box, const QString& name);
     const IntactRockMi* chosenRock() const;
     void rockTypeChosen();
     void miTyped();
@@ -86,11 +95,21 @@ private:
     void updateResults();
 
     ChartDocument& document_;
+    StressUnit unit_; // the unit the boxes' stresses are in
     Inputs inputs_;
     Results results_;
     QLabel* depthCaption_ = nullptr;
     QComboBox* rockTypes_ = nullptr;
     QLabel* miSpread_ = nullptr;
+    struct UnitText {
+        QLabel* caption;
+        QString captionText;
+        QLineEdit* box;
+        QString name;
+    };
+    std::vector<UnitText> unitTexts_;
+    std::map<QLineEdit*, TypedStress> typedStresses_;
+    bool converting_ = false;
     QPushButton* plot_ = nullptr;
     QPushButton* plotEquivalent_ = nullptr;
     QPushButton* useInHoekBrown_ = nullptr;

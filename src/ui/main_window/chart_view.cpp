@@ -255,12 +255,12 @@ QString ChartView::tickName(int tick) const
 
 int ChartView::legendEntryCount() const
 {
-    return document_.legendShown() ? int(LegendEntries(document_.plots()).size()) : 0;
+    return document_.legendShown() ? int(LegendEntries(document_.plots(), document_.stressUnit()).size()) : 0;
 }
 
 QString ChartView::legendEntryText(int entry) const
 {
-    const std::vector<LegendEntry> entries = LegendEntries(document_.plots());
+    const std::vector<LegendEntry> entries = LegendEntries(document_.plots(), document_.stressUnit());
     return entry >= 0 && entry < int(entries.size()) ? QString::fromStdString(entries[std::size_t(entry)].text) : QString();
 }
 
@@ -343,10 +343,11 @@ void ChartView::paintEvent(QPaintEvent* event)
         painter.setTransform(ChartToDevice(area), true);
     }
     // The maximum boxes stand where a file shows the maxima as labels.
-    const ChartDecorations decorations{document_.axisLabels(), places_, std::nullopt, std::nullopt, document_.yAxisShift()};
+    const ChartDecorations decorations{document_.axisLabels(), places_, std::nullopt, std::nullopt, document_.yAxisShift(),
+                                       document_.stressUnit()};
     PaintDecorations(painter, decorations);
     if (document_.legendShown()) {
-        const std::vector<LegendEntry> entries = LegendEntries(document_.plots());
+        const std::vector<LegendEntry> entries = LegendEntries(document_.plots(), document_.stressUnit());
         if (!entries.empty())
             PaintLegend(painter, entries,
                         LegendBox(entries, decorations, document_.surface().primitives(), document_.legendPosition()));

@@ -196,6 +196,7 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     qApp->installEventFilter(new MenuKeysFirst(this));
     setTabOrderChain();
     linkToGuide();
+    showStressUnit();
 
     // The document has set the start-up values and drawn the empty frame; the widgets show them
     // before they start forwarding edits.
@@ -283,15 +284,17 @@ void MainWindow::buildPanels(QWidget* central)
         }
         const QString unit = QString::fromUtf8(layout.unit);
         box->setAccessibleName(unit.isEmpty() ? QString(layout.caption) : QString("%1 (%2)").arg(layout.caption, unit));
-        const QString hint = ParameterHint(layout.box, "MPa");
-        box->setToolTip(hint);
-        LinkToGuide(*box, layout.section, hint);
+        // The hint, which names the stress unit, comes with the unit (showStressUnit).
+        LinkToGuide(*box, layout.section, layout.caption);
         box->installEventFilter(this);
         boxes_[layout.box] = box;
 
         if (!unit.isEmpty()) {
-            MakeLabel(central, unit, UnitsRect(layout.boxPosition.x() - 120, layout.boxPosition.y() - 210, kBoxWidth + 240, 195),
-                      ArialFont(6.75, true), Qt::AlignHCenter);
+            QLabel* caption = MakeLabel(central, unit, UnitsRect(layout.boxPosition.x() - 120, layout.boxPosition.y() - 210,
+                                                                 kBoxWidth + 240, 195),
+                                        ArialFont(6.75, true), Qt::AlignHCenter);
+            if (IsStressBox(layout.box))
+                unitCaptions_[layout.box] = caption;
         }
         if (!layout.symbol.isEmpty()) {
             auto* symbol = new PictureFrame(layout.symbol, PictureFrame::Border::None, central);
@@ -474,6 +477,17 @@ void MainWindow::buildMenus()
     grid_->setObjectName("mnuGrid");
     grid_->setCheckable(true);
     connect(grid_, &QAction::toggled, this, [this](bool shown) { document_.setGridShown(shown); });
+    QMenu* units = view->addMenu("Stress unit");
+    units->setObjectName("mnuStressUnit");
+    auto* unitChoices = new QActionGroup(units);
+    for (const StressUnit unit : kStressUnits) {
+        QAction* item = units->addAction(QString::fromUtf8(StressUnitName(unit)));
+        item->setCheckable(true);
+        item->setChecked(unit == document_.stressUnit());
+        unitChoices->addAction(item);
+        stressUnits_.push_back({item, unit});
+        connect(item, &QAction::triggered, this, [this, unit] { chooseStressUnit(unit); });
+    }
     view->addSeparator();
     redraw_ = view->addAction("Redraw at current scale");
     redraw_->setObjectName("mnuRedraw");
@@ -528,8 +542,10 @@ void MainWindow::linkToGuide()
         control->setToolTip(hint);
         LinkToGuide(*control, section, hint);
     };
-    link(chart_->sig1MaxBox(), "maxima", "σ1 at the top of the chart, in MPa; above 0");
-    link(chart_->sig3MaxBox(), "maxima", "σ3 at the right end of the chart, in MPa; above 0");
+    // The maxima and the points have their hints with the unit (showStressUnit).
+    LinkToGuide(*chart_->sig1MaxBox(), "maxima", "σ1 maximum");
+    LinkToGuide(*chart_->sig3MaxBox(), "maxima", "σ3 maximum");
+    LinkToGuide(*pointsBox_, "points-box", "Points");
     LinkToGuide(*chart_, "chart", "The chart: σ1 up, σ3 right; each plot adds to it");
     LinkToGuide(*chart_->leftArrow(), "axis-arrows", "Moves the σ1 axis a tick left");
     LinkToGuide(*chart_->rightArrow(), "axis-arrows", "Moves the σ1 axis a tick right, up to 4 ticks");
@@ -537,10 +553,82 @@ void MainWindow::linkToGuide()
     link(lineWidthList_, "pen", "Width of the next envelope's line: 1 to 8 pixels");
     link(pointSizeList_, "pen", "Size of the next points' dots: 1 to 8, dots of 3 to 17 pixels");
     link(colourList_, "pen", "Colour of the next envelope");
-    link(pointsBox_, "points-box", "The points: σ1 TAB σ3 TAB type on each line, σ1 and σ3 in MPa");
     LinkToGuide(*pointsLabel_, "points-box", "The file the points came from");
     for (QPushButton* button : buttons_.all())
         LinkToGuide(*button, "commands", button->accessibleName());
+}
+
+// Every text that names the stress unit: the captions above the stress boxes, the boxes' names
+// and hints, the menu's choice; the chart's axis titles name it as they are painted.
+void MainWindow::showStressUnit()
+{
+    const QString unit = QString::fromUtf8(StressUnitName(document_.stressUnit()));
+    for (const auto& [which, caption] : unitCaptions_) {
+        caption->setText(unit);
+        QLineEdit* box = boxes_.at(which);
+        const QString name = box->accessibleName();
+        box->setAccessibleName(name.left(name.lastIndexOf(" (")) + QString(" (%1)").arg(unit));
+    }
+    for (const auto& [which, box] : boxes_) {
+        const QString hint = ParameterHint(which, unit);
+        SetOwnToolTip(*box, hint);
+        LinkToGuide(*box, GuideSectionOf(*box), hint);
+    }
+    const auto hint = [](QWidget* control, const QString& text) {
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            SetOwnToolTip(*box, text);
+        else
+            control->setToolTip(text);
+        LinkToGuide(*control, GuideSectionOf(*control), text);
+    };
+    hint(chart_->sig1MaxBox(), QString("σ1 at the top of the chart, in %1; above 0").arg(unit));
+    hint(chart_->sig3MaxBox(), QString("σ3 at the right end of the chart, in %1; above 0").arg(unit));
+    hint(pointsBox_, QString("The points: σ1 TAB σ3 TAB type on each line, σ1 and σ3 in %1").arg(unit));
+    chart_->sig1MaxBox()->setAccessibleDescription(QString("σ1 maximum (%1)").arg(unit));
+    chart_->sig3MaxBox()->setAccessibleDescription(QString("σ3 maximum (%1)").arg(unit));
+    for (const auto& [item, choice] : stressUnits_) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(choice == document_.stressUnit());
+    }
+}
+
+void MainWindow::chooseStressUnit(StressUnit unit)
+{
+    const StressUnit from = document_.stressUnit();
+    if (unit == from)
+        return;
+    bool convertPoints = false;
+    if (!document_.pointsText().empty()) {
+        const auto name = [](StressUnit which) { return QString::fromUtf8(StressUnitName(which)); };
+        switch (project_->questions().askConvertPoints(name(from), name(unit))) {
+        case PointsAnswer::Convert:
+            convertPoints = true;
+            break;
+        case PointsAnswer::Keep:
+            break;
+        case PointsAnswer::Cancel:
+            showStressUnit(); // the menu shows the unit that stays
+            return;
+        }
+    }
+    document_.setStressUnit(unit, convertPoints);
+    project_->setStartUnit(unit);
+    emit stressUnitChosen(unit);
+}
+
+void MainWindow::startInUnit(StressUnit unit)
+{
+    project_->setStartUnit(unit);
+    project_->newChart();
+}
+
+void MainWindow::stressUnitChanged()
+{
+    showStressUnit();
+    chart_->update();
+    fitWindows_.stressUnitChanged();
+    if (auto* rockMass = findChild<RockMassWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        rockMass->stressUnitChanged();
 }
 
 void MainWindow::setTabOrderChain()
@@ -824,7 +912,7 @@ bool MainWindow::saveChartData(const QString& path)
         return false;
     }
     AtomicFileWriter writer;
-    if (const auto reason = writer.write(std::get<std::filesystem::path>(file), ChartDataCsv(document_.plots()))) {
+    if (const auto reason = writer.write(std::get<std::filesystem::path>(file), ChartDataCsv(document_.plots(), document_.stressUnit()))) {
         messages_.show(FileWriteFailureText(path, QString::fromStdString(*reason)), "Export error");
         return false;
     }
