@@ -75,7 +75,7 @@ private slots:
         const QString text = guide->browser()->toPlainText();
         for (const char* part : {"A first chart in five steps", "Saai ψ", "Strengthening factor q", "Sign convention",
                                  "Point types and their colours", "File formats", "Keys", "Command line",
-                                 "Choosing GSI", "Choosing D", "not the uniaxial strength"})
+                                 "Choosing GSI", "Choosing D", "not the uniaxial strength", "Stress units"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
         QTest::keyClick(guide->browser(), Qt::Key_Escape);
         QVERIFY(!guide->isVisible());
