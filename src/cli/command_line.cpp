@@ -3,6 +3,7 @@
 #include "core/chart/chart.h"
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/fit.h"
+#include "core/criteria/fit_bands.h"
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
 #include "core/document/chart_data.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -72,8 +74,12 @@ enum class Action {
     FitTypes,
     FitMohrCoulomb,
     FitHoekBrownMethod,
+    FitHoekBrownUcs,
     FitHoekBrownS,
     FitHoekBrown,
+    FitExclude,
+    FitBands,
+    FitBootstrap,
     Legend,
     Project,
     SaveProject,
@@ -120,8 +126,9 @@ const std::vector<OptionSpec>& Options()
                                                                          "equivalent line from the depth or slope height --ghb-depth"},
         {Action::RockMassDepth, "ghb-depth", "", "H", "tunnel depth or slope height in m, for a tunnel or slope"},
         {Action::RockMassUnitWeight, "ghb-unit-weight", "", "G", "unit weight of the rock mass in MN/m³ (start: 0.027)"},
-        {Action::RockMassIntactModulus, "ghb-ei", "", "EI", "intact rock modulus Ei in MPa of the --ghb that follow, for their\n"
-                                                           "rock mass modulus; none (the start) for none"},
+        {Action::RockMassIntactModulus, "ghb-ei", "", "EI", "intact rock modulus Ei (in the chart's unit) of the --ghb that\n"
+                                                           "follow, for their rock mass modulus; none (the start) for\n"
+                                                           "none"},
         {Action::RockMassModulusRatio, "ghb-mr", "", "MR", "modulus ratio MR of the --ghb that follow instead: Ei = MR·σci;\n"
                                                           "none (the start) for none"},
         {Action::RockMassEquivalentMc, "ghb-mc", "", "", "after a --ghb: type R and K of its equivalent Mohr-Coulomb line, then\n"
@@ -162,12 +169,24 @@ const std::vector<OptionSpec>& Options()
                                                      "(other); all of them at the start"},
         {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
                                                    "Rockmass strength, Strengthening factor, r2 and Left out, types\n"
-                                                   "R and K, then plots as --mc"},
+                                                   "R and K, then plots as --mc; each fitted value is followed by\n"
+                                                   "NAME SE, NAME 95% low and NAME 95% high"},
+        {Action::FitExclude, "fit-exclude", "", "LINES", "leave the tests on these lines of the points out of the fits that\n"
+                                                          "follow, e.g. 12 or 3,7-9; none takes them all again"},
+        {Action::FitBands, "fit-bands", "", "", "the fits that follow also draw the 95 % confidence band of the\n"
+                                                "envelope and the prediction band of a new test, dashed in the pen"},
+        {Action::FitBootstrap, "fit-bootstrap", "", "SEED", "the bands of the least-squares Hoek-Brown fits that follow come\n"
+                                                             "from 1000 bootstrap resamples drawn from SEED (a whole number);\n"
+                                                             "none: by the delta method (the start)"},
         {Action::FitHoekBrownMethod, "fit-hb-method", "", "M", "linear (regression of (σ1 - σ3)² on σ3, the start) or lsq\n"
                                                               "(least squares on σ1) for the Hoek-Brown fits that follow"},
-        {Action::FitHoekBrownS, "fit-hb-s", "", "S", "free, or the fixed s of the Hoek-Brown fits that follow (start: 1)"},
+        {Action::FitHoekBrownUcs, "fit-hb-sigci", "", "V", "hold σci at V in the Hoek-Brown fits that follow, which then fit m\n"
+                                                           "(and s with --fit-hb-s free); free: fit σci too (the start)"},
+        {Action::FitHoekBrownS, "fit-hb-s", "", "S", "the fixed s of the Hoek-Brown fits that follow (start: 1), or free\n"
+                                                     "to fit s too, which needs --fit-hb-sigci"},
         {Action::FitHoekBrown, "fit-hb", "", "", "fit Hoek-Brown to the points loaded so far; prints Points, UCS, m,\n"
-                                                 "s, r2 and Left out, types them, then plots as --hb"},
+                                                 "s, r2 and Left out, types them, then plots as --hb; each fitted\n"
+                                                 "value is followed by NAME SE, NAME 95% low and NAME 95% high"},
         {Action::Legend, "legend", "", "", "draw the legend over the chart's upper left corner, wherever the\n"
                                            "option stands"},
         {Action::Project, "project", "", "FILE", "open a chart project (.tqchart) before anything else, wherever the\n"
@@ -235,12 +254,15 @@ QString UsageText()
 struct FitSettings {
     PointTypes types;
     HoekBrownOptions hoekBrown;
+    std::optional<std::vector<std::size_t>> leftOut; // nothing: the document's, as a project left them
+    bool bands = false;
+    std::optional<std::uint64_t> bootstrapSeed;
 };
 
 // The table settings in force; each --import carries those given before it.
 struct TableSettings {
     std::optional<std::vector<TableColumn>> columns; // nothing: guessed from the table
-    std::optional<StressUnit> unit;                  // nothing: as the header gives it, or MPa
+    std::optional<StressUnit> unit;                  // nothing: as the header gives it, or the chart's
 };
 
 struct Step {
@@ -320,19 +342,44 @@ std::optional<PointTypes> FitTypesOf(const QString& letters)
     return types;
 }
 
-// "free", or a fixed s above 0 as the program reads numbers.
-std::optional<std::optional<double>> FitSOf(const QString& value)
+// "free", or a value above 0 as the program reads numbers: fixed s or held sigma-ci.
+std::optional<std::optional<double>> FreeOrAboveZero(const QString& value)
 {
     if (value == "free")
         return std::optional<double>();
     try {
-        const double s = StrictNumber(value.toStdString());
-        if (std::isfinite(s) && s > 0)
-            return std::optional<double>(s);
+        const double number = StrictNumber(value.toStdString());
+        if (std::isfinite(number) && number > 0)
+            return std::optional<double>(number);
     } catch (const NumericError&) {
     }
     return std::nullopt;
 }
+
+// "12", "3,7-9": line numbers from 1, sorted; "none" for no line; nothing for anything else.
+std::optional<std::vector<std::size_t>> LinesOf(const QString& list)
+{
+    std::vector<std::size_t> lines;
+    if (list == "none")
+        return lines;
+    for (const QString& entry : list.split(',')) {
+        const QStringList ends = entry.trimmed().split('-');
+        bool firstOk = false;
+        bool lastOk = false;
+        const qulonglong first = ends.front().toULongLong(&firstOk);
+        const qulonglong last = ends.size() == 2 ? ends.back().toULongLong(&lastOk) : first;
+        if (ends.size() > 2 || !firstOk || (ends.size() == 2 && !lastOk) || first == 0 || last < first ||
+            last - first > 1000000)
+            return std::nullopt;
+        for (qulonglong line = first; line <= last; ++line)
+            lines.push_back(std::size_t(line));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+const char* const kSFreeNeedsUcs = "--fit-hb-s free needs --fit-hb-sigci VALUE before it: with σci fitted too, s "
+                                   "cannot be told apart from σci";
 
 std::optional<ExportFormat> FormatNamed(const QString& name)
 {
@@ -561,8 +608,12 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             rockMassSettings.modulusRatio = value == "none" ? std::string() : value.toStdString();
             rockMassSettings.intactModulus.clear();
             continue;
-        case Action::FitMohrCoulomb:
         case Action::FitHoekBrown:
+            if (!fitSettings.hoekBrown.fixedS && !fitSettings.hoekBrown.heldUcs)
+                return UsageError{kSFreeNeedsUcs};
+            step.fit = fitSettings;
+            break;
+        case Action::FitMohrCoulomb:
             step.fit = fitSettings;
             break;
         // The fit settings act on the fits that follow them, which carry them as steps.
@@ -581,10 +632,37 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
                 return UsageError{QString("--fit-hb-method needs linear or lsq, not '%1'").arg(value)};
             continue;
         case Action::FitHoekBrownS:
-            if (const auto s = FitSOf(value))
+            if (const auto s = FreeOrAboveZero(value))
                 fitSettings.hoekBrown.fixedS = *s;
             else
                 return UsageError{QString("--fit-hb-s needs free or a number above 0, not '%1'").arg(value)};
+            if (!fitSettings.hoekBrown.fixedS && !fitSettings.hoekBrown.heldUcs)
+                return UsageError{kSFreeNeedsUcs};
+            continue;
+        case Action::FitHoekBrownUcs:
+            if (const auto ucs = FreeOrAboveZero(value))
+                fitSettings.hoekBrown.heldUcs = *ucs;
+            else
+                return UsageError{QString("--fit-hb-sigci needs free or a number above 0, not '%1'").arg(value)};
+            continue;
+        case Action::FitExclude:
+            fitSettings.leftOut = LinesOf(value);
+            if (!fitSettings.leftOut)
+                return UsageError{QString("--fit-exclude needs line numbers from 1, as 12 or 3,7-9, or none, not '%1'").arg(value)};
+            continue;
+        case Action::FitBands:
+            fitSettings.bands = true;
+            continue;
+        case Action::FitBootstrap:
+            if (value == "none") {
+                fitSettings.bootstrapSeed.reset();
+            } else {
+                bool ok = false;
+                const qulonglong seed = value.toULongLong(&ok);
+                if (!ok)
+                    return UsageError{QString("--fit-bootstrap needs a whole number from 0 or none, not '%1'").arg(value)};
+                fitSettings.bootstrapSeed = seed;
+            }
             continue;
         default:
             break;
@@ -770,23 +848,92 @@ QString TypesText(const PointTypes& types)
     return letters;
 }
 
+// After a fitted value's line: "NAME SE", "NAME 95% low" and "NAME 95% high", each rounded as the
+// value is (in JSON in full); without degrees of freedom they stand without a value (null).
+void AddSpread(StepResult& result, const QString& name, const std::optional<Spread>& spread)
+{
+    const std::pair<const char*, double Spread::*> parts[] = {
+        {" SE", &Spread::standardError}, {" 95% low", &Spread::low}, {" 95% high", &Spread::high}};
+    for (const auto& [suffix, member] : parts) {
+        if (spread)
+            result.value(name + suffix, QString::fromStdString(FitValueText((*spread).*member)), (*spread).*member);
+        else
+            result.value(name + suffix, QString());
+    }
+}
+
+void AddFitValue(StepResult& result, const char* name, double value, const std::optional<Spread>& spread)
+{
+    AddFitValue(result, name, value);
+    AddSpread(result, name, spread);
+}
+
+// The tests left out by choice and those the residuals flag.
+void AddResiduals(StepResult& result, const std::vector<std::size_t>& leftOutByChoice,
+                  const std::vector<Residual>& residuals)
+{
+    QJsonArray lines;
+    for (const std::size_t line : leftOutByChoice)
+        lines.append(qint64(line));
+    result.json("left_out_by_choice", lines);
+    if (!leftOutByChoice.empty())
+        result.line(QString::fromStdString(LeftOutByChoiceText(leftOutByChoice)));
+    QJsonArray outliers;
+    for (const Residual& residual : residuals) {
+        if (!residual.flagged)
+            continue;
+        const QString t = QString::fromStdString(NumberText(RoundTo(*residual.studentized, 2)));
+        result.line(QString("Outlier line %1: studentized residual %2").arg(qulonglong(residual.point.line)).arg(t));
+        outliers.append(QJsonObject{{"line", qint64(residual.point.line)}, {"studentized_residual", *residual.studentized}});
+    }
+    result.json("outliers", outliers);
+}
+
+// --fit-bands: the bands of the fit just plotted, with the same pen. A fit that leaves nothing to
+// estimate its scatter from has none, which is a message.
+template <typename Fit>
+void PlotBands(Run& run, const Fit& fit, const std::variant<std::vector<BandPoint>, Message>& bands, StepResult& result)
+{
+    if (const Message* refusal = std::get_if<Message>(&bands)) {
+        run.report.show(*refusal);
+        return;
+    }
+    const auto& points = std::get<std::vector<BandPoint>>(bands);
+    if (points.empty()) {
+        run.report.show({"no 95 % bands: the fit leaves no degrees of freedom to estimate the scatter from", kFitTitle});
+        return;
+    }
+    const PlotWatch watch(run.document);
+    run.document.plotFitBands(BandLines(fit, points));
+    result.json("bands_plotted", watch.plotted());
+}
+
 // Reports the fit, types its values into the boxes and plots as --mc does. A refusal has been
 // shown, and then nothing is typed or plotted.
 void RunFitMohrCoulomb(Run& run, const FitSettings& settings)
 {
     StepResult result("fit-mohr-coulomb");
     result.input("types", TypesText(settings.types));
+    if (settings.leftOut)
+        run.document.setFitLeftOut(FitCriterion::MohrCoulomb, *settings.leftOut);
     if (const std::optional<MohrCoulombFit> fit = run.document.fitMohrCoulomb(settings.types)) {
         AddCount(result, "Points", fit->points);
-        AddFitValue(result, "Rockmass strength", fit->strength);
-        AddFitValue(result, "Strengthening factor", fit->factor);
+        AddFitValue(result, "Rockmass strength", fit->strength, fit->strengthSpread);
+        AddFitValue(result, "Strengthening factor", fit->factor, fit->factorSpread);
         AddFitValue(result, "r2", fit->r2);
         AddCount(result, "Left out", fit->leftOut.total());
+        AddResiduals(result, fit->leftOutByChoice, fit->residuals);
         run.document.useFit(*fit);
         const PlotWatch watch(run.document);
         run.document.plotMohrCoulomb();
         result.json("plotted", watch.plotted());
-        AddDerivedValues(run.document, result);
+        result.value("Saai", QString::fromStdString(run.document.parameterText(ParameterBox::Saai)));
+        result.value("Cohesion", QString::fromStdString(run.document.parameterText(ParameterBox::Cohesion)));
+        AddSpread(result, "Cohesion", fit->cohesionSpread);
+        result.value("Friction angle", QString::fromStdString(run.document.parameterText(ParameterBox::FrictionAngle)));
+        AddSpread(result, "Friction angle", fit->frictionAngleSpread);
+        if (settings.bands)
+            PlotBands(run, *fit, BandsOf(fit->curve), result);
     }
     run.report.add(result);
 }
@@ -794,23 +941,41 @@ void RunFitMohrCoulomb(Run& run, const FitSettings& settings)
 void RunFitHoekBrown(Run& run, const FitSettings& settings)
 {
     StepResult result("fit-hoek-brown");
+    const HoekBrownOptions& options = settings.hoekBrown;
     result.input("types", TypesText(settings.types));
-    result.input("method", settings.hoekBrown.method == HoekBrownMethod::LeastSquares ? "lsq" : "linear");
-    result.input("s", settings.hoekBrown.fixedS ? QString::fromStdString(NumberText(*settings.hoekBrown.fixedS))
-                                                : QString("free"));
-    if (const std::optional<HoekBrownFit> fit = run.document.fitHoekBrown(settings.types, settings.hoekBrown)) {
+    result.input("method", options.method == HoekBrownMethod::LeastSquares ? "lsq" : "linear");
+    result.input("sigci", options.heldUcs ? QString::fromStdString(NumberText(*options.heldUcs)) : QString("free"));
+    result.input("s", options.fixedS ? QString::fromStdString(NumberText(*options.fixedS)) : QString("free"));
+    if (settings.leftOut)
+        run.document.setFitLeftOut(FitCriterion::HoekBrown, *settings.leftOut);
+    if (const std::optional<HoekBrownFit> fit = run.document.fitHoekBrown(settings.types, options)) {
         AddCount(result, "Points", fit->points);
-        AddFitValue(result, "UCS", fit->ucs);
-        AddFitValue(result, "m", fit->m);
-        AddFitValue(result, "s", fit->s);
+        // A held sigma-ci and a fixed s were not fitted: they have no spread to state.
+        if (fit->ucsHeld)
+            AddFitValue(result, "UCS", fit->ucs);
+        else
+            AddFitValue(result, "UCS", fit->ucs, fit->ucsSpread);
+        AddFitValue(result, "m", fit->m, fit->mSpread);
+        if (fit->sFitted)
+            AddFitValue(result, "s", fit->s, fit->sSpread);
+        else
+            AddFitValue(result, "s", fit->s);
         AddFitValue(result, "r2", fit->r2);
         if (fit->linearR2)
             AddFitValue(result, "r2 linear", *fit->linearR2);
         AddCount(result, "Left out", fit->leftOut.total());
+        AddResiduals(result, fit->leftOutByChoice, fit->residuals);
         run.document.useFit(*fit);
         const PlotWatch watch(run.document);
         run.document.plotHoekBrown();
         result.json("plotted", watch.plotted());
+        if (settings.bands && settings.bootstrapSeed && options.method == HoekBrownMethod::LeastSquares) {
+            const SelectedPoints points = SelectPoints(*run.document.points(), settings.types,
+                                                       run.document.fitLeftOut(FitCriterion::HoekBrown));
+            PlotBands(run, *fit, BootstrapBands(points, options, *fit, BootstrapOptions{*settings.bootstrapSeed, 1000}), result);
+        } else if (settings.bands) {
+            PlotBands(run, *fit, BandsOf(fit->curve), result);
+        }
     }
     run.report.add(result);
 }
@@ -1095,7 +1260,11 @@ bool RunStep(Run& run, const Step& step)
         break;
     case Action::FitTypes:
     case Action::FitHoekBrownMethod:
+    case Action::FitHoekBrownUcs:
     case Action::FitHoekBrownS:
+    case Action::FitExclude:
+    case Action::FitBands:
+    case Action::FitBootstrap:
     case Action::Columns:
     case Action::Units:
         break; // carried by the steps that follow them

@@ -1,5 +1,7 @@
 #include "render/chart_painter.h"
 
+#include "core/criteria/band_lines.h"
+
 #include "core/chart/chart.h"
 #include "core/document/chart_document.h"
 #include "core/points/plot_points.h"
@@ -343,9 +345,12 @@ void PaintLegendSample(QPainter& painter, const LegendEntry& entry, const QRectF
 {
     const qreal width = entry.widthPx * chart::kUnitsPerPixel;
     const QPointF middle(place.left(), place.center().y());
-    if (entry.sample == LegendEntry::Sample::Line) {
+    if (entry.sample != LegendEntry::Sample::Dots) {
         QPen pen(QColor(entry.colour.red, entry.colour.green, entry.colour.blue), width);
         pen.setCapStyle(Qt::FlatCap);
+        // The band's own dash and gap, in units of the pen's width as Qt counts them.
+        if (entry.sample == LegendEntry::Sample::Dashes)
+            pen.setDashPattern({kBandDash / width, kBandGap / width});
         painter.setPen(pen);
         painter.drawLine(middle, middle + QPointF(place.width(), 0));
         return;

@@ -4,6 +4,8 @@
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
 
+#include <algorithm>
+
 namespace tq {
 
 namespace {
@@ -43,6 +45,27 @@ std::string Box(const RememberedPlot& plot, ParameterBox box, StressUnit unit)
     }
 }
 
+// A band's fitted values, its strength (R or UCS) in `unit`.
+std::string BandParameters(const RememberedPlot& plot, StressUnit unit)
+{
+    std::string parameters;
+    std::string_view rest = plot.band->parameters;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        std::string_view word = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::size_t equals = word.find('=');
+        const std::string_view name = word.substr(0, equals == std::string_view::npos ? 0 : equals + 1);
+        if (!parameters.empty())
+            parameters += ' ';
+        if (name == "R=" || name == "UCS=")
+            parameters.append(name).append(ConvertedStressText(word.substr(name.size()), plot.unit, unit));
+        else
+            parameters.append(word);
+    }
+    return parameters;
+}
+
 void AppendRow(std::string& csv, std::size_t plotNumber, std::string_view criterion, std::string_view parameters,
                double sig3, double sig1)
 {
@@ -53,9 +76,9 @@ void AppendRow(std::string& csv, std::size_t plotNumber, std::string_view criter
 
 } // namespace
 
-const char* CriterionName(RememberedPlot::Kind kind)
+std::string CriterionName(const RememberedPlot& plot)
 {
-    switch (kind) {
+    switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb:
         return "mohr-coulomb";
     case RememberedPlot::Kind::HoekBrown:
@@ -64,6 +87,8 @@ const char* CriterionName(RememberedPlot::Kind kind)
         return "generalized-hoek-brown";
     case RememberedPlot::Kind::Points:
         return "points";
+    case RememberedPlot::Kind::FitBand:
+        return BandLineName(plot.band->criterion, plot.band->limit);
     }
     return "";
 }
@@ -94,6 +119,8 @@ std::string PlotParameters(const RememberedPlot& plot, StressUnit unit)
                " mb=" + FiveDigits(rock.mb) + " s=" + FiveDigits(rock.s) + " a=" + FiveDigits(rock.a) +
                " T=" + (plot.rockMassCutoff ? stress(*plot.rockMassCutoff) : std::string("none"));
     }
+    case RememberedPlot::Kind::FitBand:
+        return BandParameters(plot, unit);
     case RememberedPlot::Kind::Points:
         break;
     }
@@ -111,7 +138,7 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit un
     for (std::size_t i = 0; i < plots.size(); ++i) {
         const RememberedPlot& plot = plots[i];
         const std::size_t number = i + 1;
-        const char* criterion = CriterionName(plot.kind);
+        const std::string criterion = CriterionName(plot);
         // The stresses as the plot holds them, in the unit it was drawn in.
         const auto row = [&](std::string_view parameters, double sig3, double sig1) {
             AppendRow(csv, number, criterion, parameters, ConvertStress(sig3, plot.unit, unit),

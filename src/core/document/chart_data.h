@@ -14,11 +14,13 @@ namespace tq {
 // In MPa; in another unit the stress columns name it: "sigma3_psi,sigma1_psi".
 inline constexpr const char* kChartDataHeader = "plot,criterion,parameters,sigma3,sigma1";
 
-// The criterion column's word for a plot: mohr-coulomb, hoek-brown, generalized-hoek-brown, points.
-const char* CriterionName(RememberedPlot::Kind kind);
+// The criterion column's word for a plot: mohr-coulomb, hoek-brown, generalized-hoek-brown, points,
+// or a fit's band limit, mohr-coulomb-confidence-low ... hoek-brown-prediction-high.
+std::string CriterionName(const RememberedPlot& plot);
 
 // What a plot was drawn from, as `name=value` words with the stresses in `unit`: "R=100 K=4 T=0",
-// "UCS=100 m=10 s=1 T=0", "sigci=100 mi=10 GSI=50 D=0 mb=… s=… a=… T=none"; a point's type code.
+// "UCS=100 m=10 s=1 T=0", "sigci=100 mi=10 GSI=50 D=0 mb=… s=… a=… T=none"; a band's fit,
+// "R=128.2122 K=4.6698"; a point's type code.
 std::string PlotParameters(const RememberedPlot& plot, StressUnit unit = StressUnit::MPa);
 
 // The header and the rows of every plot, oldest first, numbered from 1, in `unit`; each line ends

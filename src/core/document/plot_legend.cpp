@@ -77,6 +77,13 @@ std::string RockMassText(const RememberedPlot& plot, StressUnit unit)
     return text;
 }
 
+std::string BandText(const FitBandLine& band)
+{
+    const bool confidence = band.limit == FitBandLine::Limit::ConfidenceLow;
+    return std::string(confidence ? "95 % confidence band" : "95 % prediction band") + " of the " +
+           (band.criterion == FitCriterion::MohrCoulomb ? "Mohr-Coulomb" : "Hoek-Brown") + " fit";
+}
+
 std::string PointsText(const RememberedPlot& plot)
 {
     return "Points: " + std::to_string(plot.points.drawn) + " of " + std::to_string(plot.points.total) +
@@ -100,6 +107,13 @@ std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots,
             break;
         case RememberedPlot::Kind::RockMass:
             entry.text = RockMassText(plot, unit);
+            break;
+        case RememberedPlot::Kind::FitBand:
+            if (plot.band->limit == FitBandLine::Limit::ConfidenceHigh ||
+                plot.band->limit == FitBandLine::Limit::PredictionHigh)
+                continue;
+            entry.sample = LegendEntry::Sample::Dashes;
+            entry.text = BandText(*plot.band);
             break;
         case RememberedPlot::Kind::Points:
             entry.sample = LegendEntry::Sample::Dots;

@@ -11,7 +11,7 @@
 namespace tq {
 
 struct LegendEntry {
-    enum class Sample { Line, Dots };
+    enum class Sample { Line, Dashes, Dots };
     Sample sample = Sample::Line;
     Rgb colour;      // a line's colour; dots show each type's colour
     int widthPx = 1; // the line's width or the dots' size
@@ -19,8 +19,8 @@ struct LegendEntry {
     friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
 };
 
-// In the order they were plotted, which is the order they lie on the chart; the stresses in `unit`,
-// the chart's.
+// In the order they were plotted, which is the order they lie on the chart, the stresses in `unit`,
+// the chart's. The two limits of a band share one entry, at the lower one.
 std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 
 } // namespace tq

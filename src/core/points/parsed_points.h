@@ -23,6 +23,7 @@ struct ParsedPoint {
     std::size_t typeAt = 0;      // where the type field starts in the text
     std::uint32_t typeSize = 0;  // its length in bytes
     PointType type = PointType::Other;
+    std::size_t line = 0; // from 1, so that a fit can name the test and leave it out
 
     // The type field as the text holds it.
     std::string_view typeIn(std::string_view text) const { return text.substr(typeAt, typeSize); }
