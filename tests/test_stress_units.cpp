@@ -1,6 +1,8 @@
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/document/chart_data.h"
 #include "core/document/plot_legend.h"
+#include "core/document/plots_in_unit.h"
+#include "core/document/shear_view.h"
 #include "core/document/project_file.h"
 #include "core/points/parsed_points.h"
 #include "core/points/points_in_unit.h"
@@ -259,6 +261,36 @@ private slots:
         QCOMPARE(QString::fromStdString(legend[1].text), QString::fromUtf8("Hoek-Brown σc 60000, m 12, s 1"));
         QCOMPARE(QString::fromStdString(LegendEntries(f.doc.plots())[0].text),
                  QString::fromUtf8("Mohr-Coulomb σc 100, q 4 (c 25 MPa, φ 36.87°), T −10"));
+    }
+
+    // The shear view of plots drawn in MPa, shown in kPa: the same envelopes and circles, each
+    // stress a thousand times the number, the titles and the data saying kPa.
+    void shearViewInTheChartsUnit()
+    {
+        DocumentFixture f;
+        PlotOneOfEach(f);
+        const ShearViewSettings inMpa{true, 1, Unit::MPa};
+        const std::vector<PlotInstantaneous> mpa = InstantaneousValuesAt(f.doc.plots(), 50);
+        f.doc.setStressUnit(Unit::KPa, false);
+        const std::vector<RememberedPlot> plots = PlotsInUnit(f.doc.plots(), f.doc.stressUnit());
+        QCOMPARE(plots[0].boxes[std::size_t(Box::RockmassStrength)], std::string("100000"));
+        const std::vector<PlotInstantaneous> kpa = InstantaneousValuesAt(plots, 50000);
+        QCOMPARE(kpa.size(), mpa.size());
+        for (std::size_t i = 0; i < kpa.size(); ++i) {
+            QVERIFY(std::fabs(kpa[i].values.tau / (1000 * mpa[i].values.tau) - 1) < 1e-9);
+            QVERIFY(std::fabs(kpa[i].values.frictionAngle - mpa[i].values.frictionAngle) < 1e-9);
+        }
+        const ShearViewSettings inKpa{true, 1, Unit::KPa};
+        const ShearChart chart = DrawShearChart(plots, FitShearView(plots, inKpa), inKpa);
+        const ShearMaxima mpaMaxima = FitShearView(f.doc.plots(), inMpa);
+        QVERIFY(std::fabs(chart.scale.sigmaNMax / (1000 * mpaMaxima.sigmaNMax) - 1) < 1e-9);
+        QStringList titles;
+        for (const ShearLabel& label : chart.labels)
+            if (label.kind == ShearLabel::Kind::SigmaNTitle || label.kind == ShearLabel::Kind::TauTitle)
+                titles << QString::fromStdString(label.text);
+        QCOMPARE(titles, (QStringList{"σn (kPa)", "τ (kPa)"}));
+        const std::string data = ShearDataCsv(plots, chart);
+        QCOMPARE(data.substr(0, data.find("\r\n")), std::string("plot,criterion,parameters,sigma_n_kPa,tau_kPa"));
     }
 
     // The rock mass in another unit: its strengths scale, the overburden of a tunnel converts

@@ -7,8 +7,11 @@
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
 #include "core/document/chart_data.h"
+#include "core/document/plots_in_unit.h"
 #include "core/document/project_file.h"
 #include "core/document/chart_document.h"
+#include "core/document/plot_legend.h"
+#include "core/document/shear_view.h"
 #include "core/points/table_import.h"
 #include "core/text/numeric_text.h"
 #include "core/version.h"
@@ -86,6 +89,9 @@ enum class Action {
     LegendPosition,
     Grid,
     Title,
+    Mogi,
+    View,
+    ShearAt,
     Dpi,
     Output,
     Format,
@@ -197,13 +203,22 @@ const std::vector<OptionSpec>& Options()
                                                              "start), upper-left, upper-right or lower-right"},
         {Action::Grid, "grid", "", "", "draw light grey lines at every tick, under the chart"},
         {Action::Title, "title", "", "TEXT", "draw TEXT as the chart's title above it, as the heading box does"},
+        {Action::Mogi, "mogi", "", "", "draw Mogi's line σ1 = 3.4 σ3 dashed in grey, as View, Mogi line does"},
+        {Action::View, "view", "", "V", "the chart that -o and --data write: principal (σ1 against σ3, the\n"
+                                        "start) or shear (τ against σn: the points' Mohr circles and every\n"
+                                        "envelope, as Analysis, Mohr circles shows them), wherever it stands"},
+        {Action::ShearAt, "shear-at", "", "SIGMA_N", "for every envelope plotted so far that reaches the normal stress\n"
+                                                     "SIGMA_N: prints Envelope N (its plot's number), Normal stress,\n"
+                                                     "Shear stress, Instantaneous friction angle and Instantaneous\n"
+                                                     "cohesion"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf; - writes standard output\n"
                                                 "(then --format is needed)"},
         {Action::Format, "format", "", "F", "png, svg or pdf: the format of -o -"},
         {Action::Data, "data", "", "FILE", "write the plots as numbers at the end of the run: a CSV with a row per\n"
-                                            "vertex and per point drawn, in the chart's unit; - writes standard\n"
-                                            "output"},
+                                            "vertex and per point drawn, in the chart's unit (with --view shear:\n"
+                                            "a row per vertex in σn and τ and per point's Mohr circle, by its\n"
+                                            "top); - writes standard output"},
         {Action::Json, "json", "", "", "print every derived value and message of the run as one JSON document on\n"
                                        "standard output at the end, instead of the \"Name value\" lines"},
         {Action::Help, "help", "h", "", "list the options and end"},
@@ -273,6 +288,7 @@ struct Step {
     FitSettings fit = {}; // --fit-mc and --fit-hb: the settings in force
     std::optional<RockMassTexts> rockMass = {}; // --ghb and --ghb-mc: the values and settings in force
     TableSettings table = {}; // --import: the settings in force
+    double normalStress = std::nan(""); // --shear-at
 };
 
 struct Request {
@@ -288,6 +304,8 @@ struct Request {
     bool legend = false;
     std::optional<LegendPosition> legendPosition;
     bool grid = false;
+    bool mogi = false;
+    bool shearView = false;
     std::optional<QString> title;
     QString project; // opened before the steps
 };
@@ -527,6 +545,22 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
         case Action::Title:
             request.title = value;
             continue;
+        case Action::Mogi:
+            request.mogi = true;
+            continue;
+        case Action::View:
+            if (value != "principal" && value != "shear")
+                return UsageError{QString("--view needs principal or shear, not '%1'").arg(value)};
+            request.shearView = value == "shear";
+            continue;
+        case Action::ShearAt:
+            try {
+                step.normalStress = StrictNumber(value.toStdString());
+            } catch (const NumericError&) {
+            }
+            if (!std::isfinite(step.normalStress))
+                return UsageError{QString("--shear-at needs a normal stress in MPa, not '%1'").arg(value)};
+            break;
         case Action::Project:
             if (!request.project.isEmpty())
                 return UsageError{"--project can be given once"};
@@ -1201,6 +1235,36 @@ void RunFitScale(Run& run)
     run.report.add(result);
 }
 
+// The instantaneous values of every envelope at a normal stress; a message when none reaches it.
+void RunShearAt(Run& run, double normalStress)
+{
+    StepResult result("shear-at");
+    const QString shown = QString::fromStdString(NumberText(normalStress));
+    result.input("sigma_n", shown);
+    auto five = [](double value) { return QString::fromStdString(NumberText(RoundToSignificant(value, 5))); };
+    QJsonArray envelopes;
+    const std::vector<PlotInstantaneous> values =
+        InstantaneousValuesAt(PlotsInUnit(run.document.plots(), run.document.stressUnit()), normalStress);
+    for (const PlotInstantaneous& at : values) {
+        result.line(QString("Envelope %1").arg(qulonglong(at.plot)));
+        result.line("Normal stress " + five(at.values.sigmaN));
+        result.line("Shear stress " + five(at.values.tau));
+        result.line("Instantaneous friction angle " + five(at.values.frictionAngle));
+        result.line("Instantaneous cohesion " + five(at.values.cohesion));
+        envelopes.append(QJsonObject{{"plot", qint64(at.plot)},
+                                     {"normal_stress", at.values.sigmaN},
+                                     {"shear_stress", at.values.tau},
+                                     {"friction_angle", at.values.frictionAngle},
+                                     {"cohesion", at.values.cohesion}});
+    }
+    result.json("envelopes", envelopes);
+    if (values.empty())
+        run.report.show({"No envelope plotted reaches a normal stress of " + shown.toStdString() + " " +
+                             std::string(StressUnitName(run.document.stressUnit())),
+                         "Shear stress"});
+    run.report.add(result);
+}
+
 // Only the lists' own entries can be chosen, as with a click.
 bool IsPenSizeEntry(const QString& value)
 {
@@ -1302,11 +1366,16 @@ bool RunStep(Run& run, const Step& step)
     case Action::SaveProject:
         RunSaveProject(run, step.value);
         break;
+    case Action::ShearAt:
+        RunShearAt(run, step.normalStress);
+        break;
     case Action::Legend:
     case Action::Project:
     case Action::LegendPosition:
     case Action::Grid:
     case Action::Title:
+    case Action::Mogi:
+    case Action::View:
     case Action::Dpi:
     case Action::Output:
     case Action::Format:
@@ -1418,18 +1487,32 @@ std::optional<Message> OutputReadByRun(const Request& request)
     return std::nullopt;
 }
 
+// The shear view as the window opens it: fitted to the circles and envelopes, the circles in the
+// pen's line width.
+ShearChart ShearChartOf(const ChartDocument& document)
+{
+    const ShearViewSettings settings{true, document.pen().lineWidth, document.stressUnit()};
+    const std::vector<RememberedPlot> plots = PlotsInUnit(document.plots(), document.stressUnit());
+    return DrawShearChart(plots, FitShearView(plots, settings), settings);
+}
+
 void WriteChartOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
+    const ChartLook look = DocumentLook(document);
+    const Figure figure =
+        request.shearView
+            ? ShearFigure(ShearChartOf(document), LegendEntries(document.plots(), document.stressUnit()), look)
+            : ChartFigure(document, look);
     std::optional<QString> failure;
     if (request.output == kStandardStream) {
         // Whole before it goes out, so that a chart that cannot be made leaves standard output empty.
         QBuffer chart;
         chart.open(QIODevice::WriteOnly);
-        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, DocumentLook(document));
+        failure = WriteFigure(figure, *request.format, chart, kStandardOutputName, request.pngDpi);
         if (!failure)
             WriteBytes(out, chart.data());
     } else {
-        failure = ExportChart(document, request.output, request.pngDpi, DocumentLook(document));
+        failure = ExportFigure(figure, request.output, request.pngDpi);
     }
     if (failure)
         report.show({failure->toStdString(), "Export error"});
@@ -1437,7 +1520,9 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
 
 void WriteDataOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
-    const std::string csv = ChartDataCsv(document.plots(), document.stressUnit());
+    const std::string csv =
+        request.shearView ? ShearDataCsv(PlotsInUnit(document.plots(), document.stressUnit()), ShearChartOf(document))
+                          : ChartDataCsv(document.plots(), document.stressUnit());
     if (request.data == kStandardStream) {
         WriteBytes(out, QByteArray::fromStdString(csv));
         return;
@@ -1467,14 +1552,16 @@ int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextS
     try {
         if (!request.project.isEmpty())
             RunOpenProject(run, request.project);
-        // The legend, its position, the grid and the title hold for the whole run, a project saved
-        // on the way included.
+        // The legend, its position, the grid, Mogi's line and the title hold for the whole run, a
+        // project saved on the way included.
         if (request.legend)
             document.setLegendShown(true);
         if (request.legendPosition)
             document.setLegendPosition(*request.legendPosition);
         if (request.grid)
             document.setGridShown(true);
+        if (request.mogi)
+            document.setMogiLineShown(true);
         if (request.title)
             document.setHeading(request.title->toStdString());
         for (const Step& step : request.steps) {

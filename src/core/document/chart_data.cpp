@@ -1,6 +1,7 @@
 #include "core/document/chart_data.h"
 
 #include "core/criteria/mohr_coulomb.h"
+#include "core/document/plots_in_unit.h"
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
 
@@ -32,38 +33,16 @@ std::string FiveDigits(double value)
     return NumberText(RoundToSignificant(value, 5));
 }
 
-// A box's number as the program writes numbers ("4.0", "-0" and "1e2" as 4, 0 and 100), a stress
-// in `unit`; a text that is no number as it stands.
-std::string Box(const RememberedPlot& plot, ParameterBox box, StressUnit unit)
+// A box's number as the program writes numbers ("4.0", "-0" and "1e2" as 4, 0 and 100); a text
+// that is no number as it stands.
+std::string Box(const RememberedPlot& plot, ParameterBox box)
 {
-    const std::string& typed = plot.boxes[static_cast<std::size_t>(box)];
-    const std::string text = IsStressBox(box) ? ConvertedStressText(typed, plot.unit, unit) : typed;
+    const std::string& text = plot.boxes[static_cast<std::size_t>(box)];
     try {
         return NumberText(StrictNumber(text));
     } catch (const NumericError&) {
         return text;
     }
-}
-
-// A band's fitted values, its strength (R or UCS) in `unit`.
-std::string BandParameters(const RememberedPlot& plot, StressUnit unit)
-{
-    std::string parameters;
-    std::string_view rest = plot.band->parameters;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find(' '), rest.size());
-        std::string_view word = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        const std::size_t equals = word.find('=');
-        const std::string_view name = word.substr(0, equals == std::string_view::npos ? 0 : equals + 1);
-        if (!parameters.empty())
-            parameters += ' ';
-        if (name == "R=" || name == "UCS=")
-            parameters.append(name).append(ConvertedStressText(word.substr(name.size()), plot.unit, unit));
-        else
-            parameters.append(word);
-    }
-    return parameters;
 }
 
 void AppendRow(std::string& csv, std::size_t plotNumber, std::string_view criterion, std::string_view parameters,
@@ -93,9 +72,10 @@ std::string CriterionName(const RememberedPlot& plot)
     return "";
 }
 
-std::string PlotParameters(const RememberedPlot& plot, StressUnit unit)
+std::string PlotParameters(const RememberedPlot& shown, StressUnit unit)
 {
-    const auto box = [&plot, unit](ParameterBox which) { return Box(plot, which, unit); };
+    const RememberedPlot plot = PlotInUnit(shown, unit);
+    const auto box = [&plot](ParameterBox which) { return Box(plot, which); };
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb: {
         // A line drawn from a Saai typed apart from the factor names its Saai instead.
@@ -111,16 +91,13 @@ std::string PlotParameters(const RememberedPlot& plot, StressUnit unit)
                " s=" + box(ParameterBox::HoekBrownS) + " T=" + box(ParameterBox::TensionCutoffHb);
     case RememberedPlot::Kind::RockMass: {
         const RockMass& rock = *plot.rockMass;
-        const auto stress = [&plot, unit](double value) {
-            return ConvertedStressText(NumberText(value), plot.unit, unit);
-        };
-        return "sigci=" + stress(rock.input.sigci) + " mi=" + NumberText(rock.input.mi) +
+        return "sigci=" + NumberText(rock.input.sigci) + " mi=" + NumberText(rock.input.mi) +
                " GSI=" + NumberText(rock.input.gsi) + " D=" + NumberText(rock.input.disturbance) +
                " mb=" + FiveDigits(rock.mb) + " s=" + FiveDigits(rock.s) + " a=" + FiveDigits(rock.a) +
-               " T=" + (plot.rockMassCutoff ? stress(*plot.rockMassCutoff) : std::string("none"));
+               " T=" + (plot.rockMassCutoff ? NumberText(*plot.rockMassCutoff) : std::string("none"));
     }
     case RememberedPlot::Kind::FitBand:
-        return BandParameters(plot, unit);
+        return plot.band->parameters;
     case RememberedPlot::Kind::Points:
         break;
     }
@@ -136,13 +113,11 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit un
     }
     csv.append(kCsvLineBreak);
     for (std::size_t i = 0; i < plots.size(); ++i) {
-        const RememberedPlot& plot = plots[i];
+        const RememberedPlot plot = PlotInUnit(plots[i], unit);
         const std::size_t number = i + 1;
         const std::string criterion = CriterionName(plot);
-        // The stresses as the plot holds them, in the unit it was drawn in.
         const auto row = [&](std::string_view parameters, double sig3, double sig1) {
-            AppendRow(csv, number, criterion, parameters, ConvertStress(sig3, plot.unit, unit),
-                      ConvertStress(sig1, plot.unit, unit));
+            AppendRow(csv, number, criterion, parameters, sig3, sig1);
         };
         if (plot.kind == RememberedPlot::Kind::Points) {
             // The file's own numbers, as the points text holds them, not the chart's single precision.
@@ -157,6 +132,32 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit un
         const std::string parameters = PlotParameters(plot, unit);
         for (const StressPoint& vertex : plot.vertices)
             row(parameters, vertex.sig3, vertex.sig1);
+    }
+    return csv;
+}
+
+std::string ShearDataCsv(const std::vector<RememberedPlot>& plots, const ShearChart& chart)
+{
+    std::string csv = kShearDataHeader;
+    if (chart.unit != StressUnit::MPa) {
+        const std::string name(StressUnitName(chart.unit));
+        csv = "plot,criterion,parameters,sigma_n_" + name + ",tau_" + name;
+    }
+    csv.append(kCsvLineBreak);
+    auto envelope = chart.envelopes.begin();
+    auto circle = chart.circles.begin();
+    for (std::size_t number = 1; number <= plots.size(); ++number) {
+        const RememberedPlot& plot = plots[number - 1];
+        const std::string criterion = CriterionName(plot);
+        if (envelope != chart.envelopes.end() && envelope->plot == number) {
+            const std::string parameters = PlotParameters(plot);
+            for (const ShearPolyline& line : envelope->lines)
+                for (const ShearPoint& vertex : line.stresses)
+                    AppendRow(csv, number, criterion, parameters, vertex.sigmaN, vertex.tau);
+            ++envelope;
+        }
+        for (; circle != chart.circles.end() && circle->plot == number; ++circle)
+            AppendRow(csv, number, criterion, circle->type, circle->circle.centre, circle->circle.radius);
     }
     return csv;
 }

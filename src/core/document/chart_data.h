@@ -5,6 +5,7 @@
 // text that reads back to the same double.
 
 #include "core/document/chart_document.h"
+#include "core/document/shear_view.h"
 
 #include <string>
 #include <vector>
@@ -26,5 +27,15 @@ std::string PlotParameters(const RememberedPlot& plot, StressUnit unit = StressU
 // The header and the rows of every plot, oldest first, numbered from 1, in `unit`; each line ends
 // in CR LF.
 std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
+
+inline constexpr const char* kShearDataHeader = "plot,criterion,parameters,sigma_n,tau";
+
+// The shear view as numbers, in the same form and in the chart's unit (the header names any other,
+// "sigma_n_psi,tau_psi"): a row per vertex of each envelope as the view
+// draws it (from its tensile end, along the cutoff's arc and the curve, as far as the frame
+// shows it), and a row per test: the top of its Mohr circle, whose sigma_n is the circle's centre
+// and whose tau is its radius.
+// `plots` are in the unit of `chart`, which was drawn from them.
+std::string ShearDataCsv(const std::vector<RememberedPlot>& plots, const ShearChart& chart);
 
 } // namespace tq

@@ -4,6 +4,7 @@
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/input_rules.h"
+#include "core/document/plots_in_unit.h"
 #include "core/document/scale_fit_input.h"
 #include "core/points/plot_points.h"
 #include "core/points/points_in_unit.h"
@@ -45,19 +46,6 @@ void DrawRockMassOn(ChartSurface& surface, const RockMassDrawing& drawing, const
         line(drawing.cutoff->first, drawing.cutoff->second);
     for (std::size_t i = 1; i < drawing.curve.size(); ++i)
         line(drawing.curve[i - 1], drawing.curve[i]);
-}
-
-// A scale, and a value of it, in another unit: the same chart units for the same stresses.
-ChartScale ScaleIn(ChartScale scale, StressUnit from, StressUnit to)
-{
-    if (from == to)
-        return scale;
-    const double factor = ConvertStress(1, from, to);
-    scale.sig1Max = static_cast<float>(ConvertStress(scale.sig1Max, from, to));
-    scale.sig3Max = static_cast<float>(ConvertStress(scale.sig3Max, from, to));
-    scale.w /= factor;
-    scale.t /= factor;
-    return scale;
 }
 
 // Where a restored drawing's messages go: they were shown when the plots were first drawn.
@@ -892,6 +880,15 @@ void ChartDocument::setStressUnit(StressUnit unit, bool convertPoints)
         redrawAtCurrentScale();
 }
 
+void ChartDocument::setMogiLineShown(bool shown)
+{
+    ChangeScope scope(*this, "Mogi line");
+    if (mogiLineShown_ == shown)
+        return;
+    mogiLineShown_ = shown;
+    notify([](DocumentListener& listener) { listener.viewChanged(); });
+}
+
 DocumentState ChartDocument::state() const
 {
     DocumentState state;
@@ -907,6 +904,7 @@ DocumentState ChartDocument::state() const
     state.legendShown = legendShown_;
     state.legendPosition = legendPosition_;
     state.gridShown = gridShown_;
+    state.mogiLineShown = mogiLineShown_;
     state.pointsText = pointsText_;
     state.pointsLabel = pointsLabel_;
     state.fitLeftOut = fitLeftOut_;
@@ -934,6 +932,7 @@ void ChartDocument::restore(const DocumentState& state)
     legendShown_ = state.legendShown;
     legendPosition_ = state.legendPosition;
     gridShown_ = state.gridShown;
+    mogiLineShown_ = state.mogiLineShown;
     pointsText_ = state.pointsText ? state.pointsText : std::make_shared<const std::string>();
     pointsLabel_ = state.pointsLabel;
     fitLeftOut_ = state.fitLeftOut;
@@ -973,6 +972,7 @@ bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
            a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
            a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
            a.legendPosition == b.legendPosition && a.gridShown == b.gridShown &&
+           a.mogiLineShown == b.mogiLineShown &&
            samePoints && a.pointsLabel == b.pointsLabel && a.fitLeftOut == b.fitLeftOut &&
            (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
            a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&

@@ -129,6 +129,7 @@ struct DocumentState {
     bool legendShown = false;
     LegendPosition legendPosition = LegendPosition::Auto;
     bool gridShown = false;
+    bool mogiLineShown = false;
     std::shared_ptr<const std::string> pointsText = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel;
     // The lines of the points text each fit leaves out by choice, Mohr-Coulomb's then Hoek-Brown's.
@@ -223,6 +224,9 @@ public:
     // the new unit), and draws the plots again at the converted maxima.
     StressUnit stressUnit() const { return stressUnit_; }
     void setStressUnit(StressUnit unit, bool convertPoints);
+    // View, "Mogi line": sigma1 = 3.4 sigma3, dashed in grey, at the scale the labels state.
+    bool mogiLineShown() const { return mogiLineShown_; }
+    void setMogiLineShown(bool shown);
 
     // The chart project (.tqchart, project_file.h). Saving writes through the document's writer;
     // false, with a message (title "Save project"), when it could not. Opening reads the whole
@@ -398,6 +402,7 @@ private:
     bool legendShown_ = false;
     LegendPosition legendPosition_ = LegendPosition::Auto;
     bool gridShown_ = false;
+    bool mogiLineShown_ = false;
 
     std::vector<RememberedPlot> plots_;
     // The plots as the last state gave them out; dropped whenever they change.

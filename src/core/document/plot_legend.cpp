@@ -127,4 +127,17 @@ std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots,
     return entries;
 }
 
+LegendEntry MogiLegendEntry()
+{
+    return {LegendEntry::Sample::Dashes, kMogiGrey, 1, "Mogi line \u03c31 = 3.4 \u03c33, brittle above, ductile below"};
+}
+
+std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine, StressUnit unit)
+{
+    std::vector<LegendEntry> entries = LegendEntries(plots, unit);
+    if (mogiLine)
+        entries.push_back(MogiLegendEntry());
+    return entries;
+}
+
 } // namespace tq

@@ -23,4 +23,12 @@ struct LegendEntry {
 // the chart's. The two limits of a band share one entry, at the lower one.
 std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 
+// Mogi's line: dashed grey, 1 pixel.
+inline constexpr Rgb kMogiGrey{128, 128, 128};
+LegendEntry MogiLegendEntry();
+
+// The legend of the principal chart: its plots, then Mogi's line where it is drawn.
+std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine,
+                                            StressUnit unit = StressUnit::MPa);
+
 } // namespace tq

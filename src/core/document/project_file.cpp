@@ -467,7 +467,8 @@ DocumentState ReadState(const Json& json)
     state.heading = StringField(json, "heading", "");
     const Json& view = Field(json, "view", "");
     state.legendShown = BoolField(view, "legend", "view");
-    // Projects written before the legend's position and the grid could be chosen have neither.
+    // Projects written before the legend's position, the grid and Mogi's line could be chosen
+    // have none of them.
     if (view.contains("legend_position")) {
         const std::optional<LegendPosition> position = LegendPositionNamed(StringField(view, "legend_position", "view"));
         if (!position)
@@ -476,6 +477,8 @@ DocumentState ReadState(const Json& json)
     }
     if (view.contains("grid"))
         state.gridShown = BoolField(view, "grid", "view");
+    if (view.contains("mogi"))
+        state.mogiLineShown = BoolField(view, "mogi", "view");
     const Json& points = Field(json, "points", "");
     state.pointsText = std::make_shared<const std::string>(DecodedBytes(points, "points"));
     state.pointsLabel = std::filesystem::path(DecodedBytes(Field(points, "label", "points"), "points.label"));
@@ -520,7 +523,8 @@ std::string ProjectJson(const DocumentState& state)
     json["heading"] = state.heading;
     json["view"] = Json{{"legend", state.legendShown},
                         {"legend_position", std::string(LegendPositionName(state.legendPosition))},
-                        {"grid", state.gridShown}};
+                        {"grid", state.gridShown},
+                        {"mogi", state.mogiLineShown}};
     Json points = EncodedBytes(*state.pointsText);
     points["label"] = EncodedBytes(state.pointsLabel.string());
     json["points"] = std::move(points);

@@ -1,6 +1,7 @@
 #include "core/document/scale_fit_input.h"
 
 #include "core/criteria/hoek_brown.h"
+#include "core/document/plots_in_unit.h"
 #include "core/points/point_selection.h"
 #include "core/text/numeric_text.h"
 
@@ -69,37 +70,12 @@ std::function<double(double)> Sigma1Along(const RememberedPlot& plot)
     return {};
 }
 
-// Stresses of a plot in the chart's unit.
-StressPoint InUnit(StressPoint point, StressUnit from, StressUnit to)
-{
-    return {ConvertStress(point.sig3, from, to), ConvertStress(point.sig1, from, to)};
-}
-
-std::vector<StressPoint> InUnit(std::vector<StressPoint> points, StressUnit from, StressUnit to)
-{
-    if (from != to)
-        for (StressPoint& point : points)
-            point = InUnit(point, from, to);
-    return points;
-}
-
-void AddPoints(std::vector<StressPoint>& points, const RememberedPlot& plot, StressUnit unit)
+void AddPoints(std::vector<StressPoint>& points, const RememberedPlot& plot)
 {
     // A plot on the chart was drawn from its reading of the text.
     const std::vector<StressPoint> more =
-        InUnit(NumberPoints(plot.parsedPoints ? *plot.parsedPoints : ReadPoints(*plot.pointsText)), plot.unit, unit);
+        NumberPoints(plot.parsedPoints ? *plot.parsedPoints : ReadPoints(*plot.pointsText));
     points.insert(points.end(), more.begin(), more.end());
-}
-
-// The envelope's sigma-1 along sigma-3, both in `unit`.
-std::function<double(double)> Sigma1Along(const RememberedPlot& plot, StressUnit unit)
-{
-    std::function<double(double)> own = Sigma1Along(plot);
-    if (plot.unit == unit || !own)
-        return own;
-    return [own, from = plot.unit, unit](double sig3) {
-        return ConvertStress(own(ConvertStress(sig3, unit, from)), from, unit);
-    };
 }
 
 } // namespace
@@ -114,22 +90,22 @@ ScaleFitInput ScaleFitInputOf(const ChartDocument& document)
         input.cutoffs.push_back(LeadingNumber(document.parameterText(cutoff)));
     const std::string* lastText = &document.pointsText();
     StressUnit lastUnit = document.stressUnit();
-    for (const RememberedPlot& plot : document.plots()) {
-        if (plot.kind == RememberedPlot::Kind::Points) {
+    for (const RememberedPlot& drawn : document.plots()) {
+        if (drawn.kind == RememberedPlot::Kind::Points) {
             // Points plotted from another text than the main one, or in another unit, are on the
             // chart as well.
-            if (*plot.pointsText != *lastText || plot.unit != lastUnit) {
-                AddPoints(input.points, plot, document.stressUnit());
-                lastText = plot.pointsText.get();
-                lastUnit = plot.unit;
+            if (*drawn.pointsText != *lastText || drawn.unit != lastUnit) {
+                AddPoints(input.points, PlotInUnit(drawn, document.stressUnit()));
+                lastText = drawn.pointsText.get();
+                lastUnit = drawn.unit;
             }
             continue;
         }
         // A fit's bands run only across its tests, which the scale takes in already.
-        if (plot.vertices.empty() || plot.kind == RememberedPlot::Kind::FitBand)
+        if (drawn.vertices.empty() || drawn.kind == RememberedPlot::Kind::FitBand)
             continue;
-        input.envelopes.push_back(
-            {InUnit(TensileEnd(plot.vertices), plot.unit, document.stressUnit()), Sigma1Along(plot, document.stressUnit())});
+        const RememberedPlot plot = PlotInUnit(drawn, document.stressUnit());
+        input.envelopes.push_back({TensileEnd(plot.vertices), Sigma1Along(plot)});
     }
     return input;
 }

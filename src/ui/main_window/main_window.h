@@ -135,6 +135,8 @@ private:
     void changeMade(const DocumentChange& change) override;
     // The program's end once nothing stands in its way.
     void endNow();
+    // The shear window, when it was opened, draws the document again.
+    void followInShearView();
 
     void showMainWindow() override;
     void hideMainWindow() override;
@@ -167,6 +169,7 @@ private:
     QAction* redraw_ = nullptr;
     QAction* legend_ = nullptr;
     QAction* grid_ = nullptr;
+    QAction* mogi_ = nullptr;
     std::vector<std::pair<QAction*, LegendPosition>> legendPositions_;
     std::vector<std::pair<QAction*, StressUnit>> stressUnits_;
     ChartProject* project_ = nullptr;
