@@ -3,6 +3,7 @@
 #include "render/chart_export.h"
 #include "render/chart_painter.h"
 #include "ui/analysis/rock_mass_window.h"
+#include "ui/analysis/shear_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -284,6 +286,26 @@ private slots:
         QVERIFY(unit);
         f.window->chooseStressUnit(StressUnit::Ksi);
         QCOMPARE(unit->text(), "ksi");
+    }
+
+    // The shear window's maxima and values follow the unit: a maximum typed converts, the values
+    // name the unit.
+    void shearWindowInTheUnit()
+    {
+        MainWindowFixture f;
+        PlotMohrCoulomb(f);
+        ShearWindow* shear = ShearWindow::ShowFor(f.window.get(), f.window->document(), f.messages);
+        MainWindowFixture::retype(shear->sigmaNMaxBox(), "150");
+        MainWindowFixture::retype(shear->tauMaxBox(), "90");
+        MainWindowFixture::retype(shear->normalStressBox(), "50");
+        QVERIFY(shear->results()->toPlainText().startsWith(QString::fromUtf8("σn = 50 MPa")));
+        f.window->chooseStressUnit(StressUnit::KPa);
+        QCOMPARE(shear->sigmaNMaxBox()->text(), "150000");
+        QCOMPARE(shear->sigmaNMaxBox()->accessibleName(), QString::fromUtf8("σn maximum (kPa)"));
+        QCOMPARE(shear->normalStressBox()->text(), "50000");
+        QVERIFY2(shear->results()->toPlainText().startsWith(QString::fromUtf8("σn = 50000 kPa")),
+                 qPrintable(shear->results()->toPlainText()));
+        QVERIFY(shear->results()->toPlainText().contains(QString::fromUtf8("    τ 62500 kPa")));
     }
 };
 

@@ -46,6 +46,7 @@ QList<QWidget*> AllControls(MainWindowFixture& f)
     f.window->fitWindows().showMohrCoulomb();
     f.window->fitWindows().showHoekBrown();
     f.window->findChild<QAction*>("mnuImportTable")->trigger();
+    f.window->findChild<QAction*>("mnuShear")->trigger();
     QList<QWidget*> controls;
     for (QWidget* widget : f.window->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractButton*>(widget))

@@ -10,6 +10,7 @@
 #include "ui/common/message_seam.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/help/guide_links.h"
 #include "ui/main_window/chart_clipboard.h"
 #include "ui/main_window/window_printing.h"
 
@@ -128,7 +129,6 @@ void ShearWindow::buildControls()
     valuesRow->addWidget(unitTexts_.back().caption);
     normalStress_ = NumberBox(QString(), this);
     unitTexts_.back().box = normalStress_;
-    normalStress_->setToolTip(QString::fromUtf8("Type a normal stress, or point at the chart"));
     valuesRow->addWidget(normalStress_);
     valuesRow->addStretch(1);
     layout->addLayout(valuesRow);
@@ -219,6 +219,16 @@ void ShearWindow::showStressUnit()
         text.caption->setText(text.captionText.arg(unit));
         text.box->setAccessibleName(text.name.arg(unit));
     }
+    const std::pair<QLineEdit*, QString> hints[] = {
+        {sigmaNMax_, QString::fromUtf8("The right end of the σn axis, in %1; above 0").arg(unit)},
+        {tauMax_, QString::fromUtf8("The top of the τ axis, in %1; above 0").arg(unit)},
+        {normalStress_, QString::fromUtf8("A normal stress σn, in %1, for the values of each envelope there; or point at "
+                                          "the chart").arg(unit)}};
+    for (const auto& [box, hint] : hints) {
+        SetOwnToolTip(*box, hint);
+        LinkToGuide(*box, "shear-view", hint);
+    }
+    LinkControlsToGuide(*this, "shear-view");
 }
 
 void ShearWindow::fitScale()
