@@ -1501,7 +1501,7 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
     const ChartLook look = DocumentLook(document);
     const Figure figure =
         request.shearView
-            ? ShearFigure(ShearChartOf(document), LegendEntries(document.plots(), document.stressUnit()), look)
+            ? ShearFigure(ShearChartOf(document), ShearLegendEntries(document.plots(), document.stressUnit()), look)
             : ChartFigure(document, look);
     std::optional<QString> failure;
     if (request.output == kStandardStream) {

@@ -174,7 +174,7 @@ void ShearWindow::buildControls()
 
 Figure ShearWindow::figure() const
 {
-    return ShearFigure(chart_, LegendEntries(document_.plots(), unit_), DocumentLook(document_));
+    return ShearFigure(chart_, ShearLegendEntries(document_.plots(), unit_), DocumentLook(document_));
 }
 
 void ShearWindow::documentChanged()
@@ -246,10 +246,14 @@ void ShearWindow::maximaTyped()
         problem_->setText(QString::fromUtf8("σn max and τ max must be numbers above 0"));
         return;
     }
+    const ShearMaxima typed{*sigmaN, *tau, maxima_.tensileTicks};
+    if (!ShearScaleOf(typed).drawable()) {
+        problem_->setText(QString::fromUtf8("These maxima lie beyond what the chart can draw"));
+        return;
+    }
     problem_->clear();
     fitted_ = false;
-    maxima_.sigmaNMax = *sigmaN;
-    maxima_.tauMax = *tau;
+    maxima_ = typed;
     redraw();
 }
 
@@ -282,10 +286,10 @@ void ShearWindow::showValues(std::optional<double> hovered)
         results_->setPlainText(QString::fromUtf8("No envelope reaches σn = %1 %2").arg(FiveDigits(*sigmaN), unit));
         return;
     }
-    const std::vector<LegendEntry> names = LegendEntries(document_.plots(), unit_);
     QStringList lines{QString::fromUtf8("σn = %1 %2").arg(FiveDigits(*sigmaN), unit)};
     for (const PlotInstantaneous& at : values) {
-        lines << QString("Envelope %1: %2").arg(at.plot).arg(QString::fromStdString(names[at.plot - 1].text));
+        const std::optional<LegendEntry> name = LegendEntryOf(document_.plots()[at.plot - 1], unit_);
+        lines << QString("Envelope %1: %2").arg(at.plot).arg(QString::fromStdString(name ? name->text : std::string()));
         lines << QString::fromUtf8("    τ %1 %4, φi %2°, ci %3 %4")
                      .arg(FiveDigits(at.values.tau), FiveDigits(at.values.frictionAngle), FiveDigits(at.values.cohesion),
                           unit);
