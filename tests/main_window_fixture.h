@@ -26,9 +26,15 @@ public:
         asked << "Restore the chart from " + date + "?";
         return restore;
     }
+    tq::PointsAnswer askConvertPoints(const QString& from, const QString& to) override
+    {
+        asked << "Convert the points from " + from + " to " + to + "?";
+        return pointsAnswer;
+    }
     QStringList asked;
     tq::SaveAnswer saveAnswer = tq::SaveAnswer::Discard;
     bool restore = false;
+    tq::PointsAnswer pointsAnswer = tq::PointsAnswer::Convert;
 };
 
 struct MainWindowFixture {

@@ -5,6 +5,7 @@
 
 #include "document_fixture.h"
 #include "file_size_limit.h"
+#include "picture_difference.h"
 #include "core/document/plot_legend.h"
 #include "render/chart_painter.h"
 #include "svg_chart_reader.h"
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -245,6 +247,79 @@ private slots:
                                                           .arg(svg.texts.join(' '))));
         QVERIFY(!bytes.toLower().contains("#ffffc0"));
         QVERIFY(!bytes.contains("255,255,192"));
+    }
+
+    // A chart switched to psi is the chart in MPa with its maxima converted: the plots drawn
+    // again give the same pixels, and the labels, maxima and axis titles speak psi.
+    void chartInAnotherUnitIsTheSamePicture()
+    {
+        DocumentFixture mpa;
+        DocumentFixture psi;
+        for (DocumentFixture* f : {&mpa, &psi}) {
+            f->set(ParameterBox::TensionCutoffMc, "-10");
+            f->set(ParameterBox::RockmassStrength, "100");
+            f->set(ParameterBox::StrengthFactor, "4");
+            f->doc.plotMohrCoulomb();
+            f->set(ParameterBox::Ucs, "60");
+            f->set(ParameterBox::HoekBrownM, "12");
+            f->set(ParameterBox::HoekBrownS, "1");
+            f->doc.plotHoekBrown();
+            RockMassTexts rock;
+            rock.sigci = "150";
+            rock.mi = "32";
+            rock.gsi = "60";
+            QVERIFY(f->doc.plotRockMass(rock));
+            f->doc.importPoints("62\t-5\tb\r\n118\t5\ti\r\n163\t15\tf\r\n196\t25\to\r\n", "lab.txt",
+                                ChartDocument::ImportMode::Replace);
+            f->doc.plotPoints();
+        }
+        // The switch draws the plots again, on the frame a redraw draws.
+        mpa.doc.redrawAtCurrentScale();
+        psi.doc.setStressUnit(StressUnit::Psi, true);
+        QCOMPARE(psi.doc.maximumText(ChartMaximum::Sig1), std::string("29007.548"));
+        const auto paint = [](const ChartDocument& document) {
+            QImage image(QSize(337, 529) * 3, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setTransform(ChartToDevice(QRectF(QPointF(0, 0), QSizeF(image.size()))));
+            PaintPrimitives(painter, document.surface().primitives());
+            return image;
+        };
+        const QImage inMpa = paint(mpa.doc);
+        const Difference difference = Compare(inMpa, paint(psi.doc));
+        // The maxima are read in single precision, as ever: a dot on a pixel's edge may land a pixel
+        // over, nothing more.
+        QVERIFY(difference.painted > 10000);
+        QVERIFY2(difference.differing <= difference.painted / 1000, qPrintable(QString::number(difference.differing)));
+
+        const SvgChart svg = ReadSvgChart(ExportSvgBytes(psi.doc));
+        for (const char* text : {"29007.548", "14503.774", "26106.793", "-2900.755"})
+            QVERIFY2(svg.texts.contains(text), qPrintable(text + QString(" among ") + svg.texts.join(' ')));
+
+        // The σ3 title "σ3 (psi)" is narrower than "σ3 (MPa)" and starts the same.
+        const auto titleEnd = [](const ChartDocument& document) {
+            QImage image(QSize(337, 529) * 3, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            const QTransform toImage = ChartToDevice(QRectF(QPointF(0, 0), QSizeF(image.size())));
+            painter.setTransform(toImage);
+            PaintDecorations(painter, FileDecorations(document));
+            painter.end();
+            const ChartPoint corner = ScreenPlaces(0).sig3Title;
+            const QRect title = toImage.mapRect(QRectF(corner.x, corner.y, 1065, 420)).toAlignedRect();
+            int first = -1, last = -1;
+            for (int x = title.left(); x <= title.right(); ++x)
+                for (int y = title.top(); y <= title.bottom(); ++y)
+                    if (image.pixelColor(x, y).lightness() < 128) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+            return std::pair{first, last};
+        };
+        const auto [mpaStart, mpaEnd] = titleEnd(mpa.doc);
+        const auto [psiStart, psiEnd] = titleEnd(psi.doc);
+        QCOMPARE(psiStart, mpaStart);
+        QVERIFY2(psiEnd < mpaEnd - 10, qPrintable(QString("%1 %2").arg(psiEnd).arg(mpaEnd)));
     }
 
     // A title stands centred in a band above the chart; the chart keeps every line and text

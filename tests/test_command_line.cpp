@@ -511,7 +511,7 @@ private slots:
         QTest::newRow("columns with an unknown word") << QStringList{"render", "--columns", "s1,s3,depth", "-o", out}
                                                       << "--columns needs a word for each column (s1, s3, type or ignore; s1 and s3 "
                                                          "once each), not 's1,s3,depth'";
-        QTest::newRow("units unknown") << QStringList{"render", "--units", "bar", "-o", out} << "--units needs MPa, kPa or psi, not 'bar'";
+        QTest::newRow("units unknown") << QStringList{"render", "--units", "bar", "-o", out} << "--units needs MPa, kPa, GPa, psi or ksi, not 'bar'";
         QTest::newRow("mistyped command") << QStringList{"frobnicate"} << "unknown command 'frobnicate'";
         QTest::newRow("file that does not exist") << QStringList{"nofile.txt"} << "no such file 'nofile.txt'";
         QTest::newRow("unknown extension") << QStringList{"render", "--mc", "100,4", "-o", "chart.gif"}

@@ -226,6 +226,49 @@ private slots:
         QVERIFY(rows.last().isEmpty()); // the last line break leaves an empty piece
     }
 
+    // --unit converts what stands so far and everything after it is in the unit: the boxes the
+    // options type, the lines, the data, a table without a unit, and the JSON.
+    void unitOfTheChart()
+    {
+        Outcome outcome = RunInProcess({"render", "--mc", "100,4", "--unit", "kPa", "--hb", "100000,10,1", "--data", "-"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        QList<QByteArray> rows = outcome.outBytes.split('\n');
+        QCOMPARE(rows[0], QByteArray("plot,criterion,parameters,sigma3_kPa,sigma1_kPa\r"));
+        // In full, the shortest text that reads back: 1e+05 is shorter than 100000.
+        QCOMPARE(rows[2], QByteArray("1,mohr-coulomb,R=100000 K=4 T=0,0,1e+05\r"));
+        QCOMPARE(rows[3], QByteArray("1,mohr-coulomb,R=100000 K=4 T=0,25000,2e+05\r"));
+        QCOMPARE(rows[5], QByteArray("2,hoek-brown,UCS=100000 m=10 s=1 T=0,0,1e+05\r"));
+        // Up to the top edge at sigma3 = 700000 - sqrt(460000000000) kPa.
+        const QList<QByteArray> top = rows[rows.size() - 2].split(',');
+        QCOMPARE(top.last(), QByteArray("2e+05\r"));
+        QVERIFY(std::fabs(top[3].toDouble() / (700000 - std::sqrt(460000000000.0)) - 1) < 1e-12);
+
+        QTemporaryDir dir;
+        outcome = RunInProcess({"render", "--unit", "psi", "--mc", "14503.774,4", "-o", dir.filePath("c.svg")});
+        QCOMPARE(outcome.out, QString("Saai 75.9638\nCohesion 3625.9377\nFriction angle 36.87\n"));
+
+        WriteFile(dir.filePath("bare.csv"), "s1,s3\n25,1\n");
+        outcome = RunInProcess({"render", "--unit", "kPa", "--import", dir.filePath("bare.csv"), "--units", "MPa", "--import",
+                                dir.filePath("bare.csv"), "--unit", "MPa", "--json"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        const QJsonObject run = QJsonDocument::fromJson(outcome.outBytes).object();
+        QCOMPARE(run["stress_unit"].toString(), QString("MPa"));
+        const QJsonArray results = run["results"].toArray();
+        QCOMPARE(results[0].toObject()["kind"].toString(), QString("stress-unit"));
+        QCOMPARE(results[0].toObject()["outputs"].toObject()["from"].toString(), QString("MPa"));
+        QCOMPARE(results[1].toObject()["outputs"].toObject()["units"].toString(), QString("kPa"));
+        QCOMPARE(results[2].toObject()["outputs"].toObject()["units"].toString(), QString("MPa"));
+        outcome = RunInProcess({"render", "--unit", "kPa", "--import", dir.filePath("bare.csv"), "--units", "MPa", "--import",
+                                dir.filePath("bare.csv"), "--fit-scale", "--unit", "MPa", "--save-project",
+                                dir.filePath("c.tqchart")});
+        const QByteArray project = FileContent(dir.filePath("c.tqchart"));
+        QVERIFY(project.contains("\"text\": \"0.025\\t0.001\\to\\r\\n25\\t1\\to\\r\\n\""));
+
+        outcome = RunInProcess({"render", "--unit", "bar", "--json"});
+        QCOMPARE(outcome.exitCode, kExitUsageError);
+        QCOMPARE(outcome.err.section('\n', 0, 0), QString("tolvane-quarnel: --unit needs MPa, kPa, GPa, psi or ksi, not 'bar'"));
+    }
+
     void unwritableDataIsAMessage()
     {
         QTemporaryDir dir;

@@ -65,7 +65,7 @@ void PlotOneOfEach(DocumentFixture& f, const QTemporaryDir& dir)
     f.doc.setLineColourText("Blue");
     f.doc.chooseLineWidth("1");
     PlotHoekBrown(f);
-    QVERIFY(f.doc.plotRockMass({"100", "10", "50", "0", RockMassApplication::General, "0.027", "", "", ""}));
+    QVERIFY(f.doc.plotRockMass({"100", "10", "50", "0", RockMassApplication::General, "0.027", "", "", "", "", ""}));
 }
 
 } // namespace
@@ -207,7 +207,7 @@ private slots:
     // A plot that cannot be drawn at the new scale says so once; the plots after it are drawn still.
     void aFailingPlotShowsItsMessageAndTheReplayGoesOn()
     {
-        const RockMassTexts rock{"100", "10", "50", "0", RockMassApplication::General, "0.027", "", "", ""};
+        const RockMassTexts rock{"100", "10", "50", "0", RockMassApplication::General, "0.027", "", "", "", "", ""};
         DocumentFixture f;
         PlotMohrCoulomb(f, "1e30", "4");
         QVERIFY(f.doc.plotRockMass(rock));

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(strength->cursorPosition(), 0);
         QCOMPARE(strength->toolTip(), QString("176.2429"));
         QCOMPARE(strength->accessibleDescription(), QString("176.2429"));
-        QCOMPARE(f.box(ParameterBox::StrengthFactor)->toolTip(), QString());
+        QVERIFY(f.box(ParameterBox::StrengthFactor)->toolTip().startsWith("Strengthening factor q"));
         // What the box shows begins as the box showing only the first digits does.
         const QImage wide = strength->grab().toImage();
         const int room = strength->fontMetrics().horizontalAdvance("176.2");

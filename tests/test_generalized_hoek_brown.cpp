@@ -1,9 +1,11 @@
 #include "core/criteria/generalized_hoek_brown.h"
+#include "core/criteria/intact_rock_mi.h"
 #include "core/text/numeric_text.h"
 #include "document_fixture.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -272,6 +274,140 @@ private slots:
         QCOMPARE(f.events, QStringList{Msg(message, "Rock mass")});
         QVERIFY(f.drawnAfterFrame().empty());
         QCOMPARE(f.text(Box::RockmassStrength), "7");
+    }
+
+    // Hoek and Diederichs (2006), worked out separately in double precision from the published
+    // formulas; Ei typed, and the same Ei as MR times sigci = 50.
+    void rockMassModulus_data()
+    {
+        QTest::addColumn<double>("gsi");
+        QTest::addColumn<double>("disturbance");
+        QTest::addColumn<double>("intact");
+        QTest::addColumn<double>("simplified");
+        QTest::addColumn<double>("generalized");
+        QTest::newRow("GSI 45") << 45.0 << 0.0 << 20000.0 << 6138.3107403492195 << 4472.998670044386;
+        QTest::newRow("GSI 75, the simplified form's middle") << 75.0 << 0.0 << 50000.0 << 50000.0 << 40817.50332488904;
+        QTest::newRow("GSI 60, D 0.5") << 60.0 << 0.5 << 30000.0 << 5689.363501593267 << 8156.751543083013;
+        QTest::newRow("GSI 30, D 1") << 30.0 << 1.0 << 10000.0 << 86.00627976096297 << 282.2446534670898;
+        QTest::newRow("GSI 100") << 100.0 << 0.0 << 70000.0 << 90659.29952831678 << 69602.98895551212;
+        QTest::newRow("GSI 0, D 1") << 0.0 << 1.0 << 5000.0 << 5.633644194923554 << 102.7312819634601;
+        QTest::newRow("GSI 85, D 0.3") << 85.0 << 0.3 << 60000.0 << 47308.863941271404 << 45351.73188762463;
+    }
+    void rockMassModulus()
+    {
+        QFETCH(double, gsi);
+        QFETCH(double, disturbance);
+        QFETCH(double, intact);
+        QFETCH(double, simplified);
+        QFETCH(double, generalized);
+        const RockMass r = Mass(50, 10, gsi, disturbance);
+        const RockMassModulus alone = RockMassModulusOf(gsi, disturbance, std::nullopt);
+        QVERIFY(std::fabs(alone.simplified / simplified - 1) < 1e-13);
+        QVERIFY(!alone.intact && !alone.generalized);
+
+        const RockMassTexts texts = Texts("50", "10", "", "");
+        QCOMPARE(std::get<std::optional<double>>(ReadIntactModulus(r, texts)), std::nullopt);
+        for (const bool asRatio : {false, true}) {
+            RockMassTexts typed = texts;
+            (asRatio ? typed.modulusRatio : typed.intactModulus) = NumberText(asRatio ? intact / 50 : intact);
+            const auto read = ReadIntactModulus(r, typed);
+            QVERIFY(std::holds_alternative<std::optional<double>>(read));
+            QCOMPARE(std::get<std::optional<double>>(read), std::optional<double>(intact));
+            const RockMassModulus modulus = RockMassModulusOf(gsi, disturbance, intact);
+            QCOMPARE(modulus.simplified, alone.simplified);
+            QCOMPARE(*modulus.intact, intact);
+            QVERIFY(std::fabs(*modulus.generalized / generalized - 1) < 1e-13);
+        }
+    }
+
+    void rockMassModulusRefusals_data()
+    {
+        QTest::addColumn<QString>("intact");
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Ei zero") << "0" << "" << "Ei must be above 0";
+        QTest::newRow("Ei a word") << "hard" << "" << "Ei must be a number above 0";
+        QTest::newRow("MR negative") << "" << "-400" << "MR must be above 0";
+        QTest::newRow("both") << "20000" << "400" << "Type Ei or MR, not both";
+        QTest::newRow("MR times sigci beyond a double")
+            << "" << "1e308" << "These values lead to numbers beyond the range of the calculation";
+    }
+    void rockMassModulusRefusals()
+    {
+        QFETCH(QString, intact);
+        QFETCH(QString, ratio);
+        QFETCH(QString, message);
+        RockMassTexts texts = Texts("50", "10", "45", "0");
+        texts.intactModulus = intact.toStdString();
+        texts.modulusRatio = ratio.toStdString();
+        const auto read = ReadIntactModulus(Mass(50, 10, 45, 0), texts);
+        QVERIFY(std::holds_alternative<Message>(read));
+        QCOMPARE(QString::fromStdString(std::get<Message>(read).text), message);
+        QCOMPARE(std::get<Message>(read).title, std::string("Rock mass"));
+    }
+
+    // The values of the published table of Hoek and colleagues, with their spread and whether
+    // the table gives them in brackets as estimates.
+    void intactRockMi_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<double>("mi");
+        QTest::addColumn<double>("spread");
+        QTest::addColumn<bool>("estimated");
+        QTest::newRow("granite") << "Granite" << "Igneous, plutonic light" << 32.0 << 3.0 << false;
+        QTest::newRow("marble") << "Marble" << "Metamorphic, non-foliated" << 9.0 << 3.0 << false;
+        QTest::newRow("sandstone") << "Sandstone" << "Sedimentary, clastic" << 17.0 << 4.0 << false;
+        QTest::newRow("claystone") << "Claystone" << "Sedimentary, clastic" << 4.0 << 2.0 << false;
+        QTest::newRow("shale") << "Shale" << "Sedimentary, clastic" << 6.0 << 2.0 << true;
+        QTest::newRow("micritic limestone") << "Micritic limestone" << "Sedimentary, carbonates" << 9.0 << 2.0 << true;
+        QTest::newRow("anhydrite") << "Anhydrite" << "Sedimentary, evaporites" << 12.0 << 2.0 << false;
+        QTest::newRow("chalk") << "Chalk" << "Sedimentary, organic" << 7.0 << 2.0 << false;
+        QTest::newRow("quartzite") << "Quartzite" << "Metamorphic, non-foliated" << 20.0 << 3.0 << false;
+        QTest::newRow("amphibolite") << "Amphibolite" << "Metamorphic, slightly foliated" << 26.0 << 6.0 << false;
+        QTest::newRow("gneiss") << "Gneiss" << "Metamorphic, foliated" << 28.0 << 5.0 << false;
+        QTest::newRow("slate") << "Slate" << "Metamorphic, foliated" << 7.0 << 4.0 << false;
+        QTest::newRow("gabbro") << "Gabbro" << "Igneous, plutonic dark" << 27.0 << 3.0 << false;
+        QTest::newRow("dolerite") << "Dolerite" << "Igneous, plutonic dark" << 16.0 << 5.0 << true;
+        QTest::newRow("diabase") << "Diabase" << "Igneous, hypabyssal" << 15.0 << 5.0 << true;
+        QTest::newRow("andesite") << "Andesite" << "Igneous, volcanic lava" << 25.0 << 5.0 << false;
+        QTest::newRow("tuff") << "Tuff" << "Igneous, volcanic pyroclastic" << 13.0 << 5.0 << true;
+    }
+    void intactRockMi()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, group);
+        QFETCH(double, mi);
+        QFETCH(double, spread);
+        QFETCH(bool, estimated);
+        const auto table = IntactRockMiTable();
+        const auto rock = std::find_if(table.begin(), table.end(),
+                                       [&](const IntactRockMi& entry) { return QString::fromUtf8(entry.name.data(), entry.name.size()) == name; });
+        QVERIFY(rock != table.end());
+        QCOMPARE(QString::fromUtf8(rock->group.data(), rock->group.size()), group);
+        QCOMPARE(rock->mi, mi);
+        QCOMPARE(rock->spread, spread);
+        QCOMPARE(rock->estimated, estimated);
+    }
+
+    // Each rock once, the groups together, every value a constant the criterion takes.
+    void intactRockMiTableIsWhole()
+    {
+        const auto table = IntactRockMiTable();
+        QCOMPARE(table.size(), std::size_t(42));
+        QSet<QString> names;
+        QStringList groups;
+        for (const IntactRockMi& rock : table) {
+            names.insert(QString::fromUtf8(rock.name.data(), rock.name.size()));
+            const QString group = QString::fromUtf8(rock.group.data(), rock.group.size());
+            if (groups.isEmpty() || groups.last() != group) {
+                QVERIFY2(!groups.contains(group), qPrintable(group));
+                groups << group;
+            }
+            QVERIFY(rock.mi >= 4 && rock.mi <= 32 && rock.spread > 0 && rock.spread < rock.mi);
+        }
+        QCOMPARE(names.size(), qsizetype(table.size()));
+        QCOMPARE(groups.size(), 12);
     }
 
     // Plot reads the rock mass and the cutoff only; "Use in Hoek-Brown panel" the rock mass only.

@@ -297,7 +297,9 @@ private slots:
     {
         MainWindowFixture f;
         QLineEdit* factor = f.box(ParameterBox::StrengthFactor);
-        QCOMPARE(factor->toolTip(), QString());
+        // The box's own tooltip says what it holds.
+        const QString hint = "Strengthening factor q = tan ψ: the slope of the Mohr-Coulomb line; no unit, 0 or more";
+        QCOMPARE(factor->toolTip(), hint);
         QTest::keyClicks(factor, "12345678901234");
         QCOMPARE(factor->toolTip(), QString("12345678901234"));
         QCOMPARE(factor->accessibleDescription(), QString("12345678901234"));
@@ -309,7 +311,7 @@ private slots:
         QCOMPARE(factor->cursorPosition(), 4);
         QCOMPARE(factor->toolTip(), QString("123545678901234"));
         MainWindowFixture::retype(factor, "4.5");
-        QCOMPARE(factor->toolTip(), QString());
+        QCOMPARE(factor->toolTip(), hint);
         QCOMPARE(factor->accessibleDescription(), QString());
         // A box with a description of its own gets it back once its text fits.
         const QString own = f.sig1Max()->accessibleDescription();

@@ -2,6 +2,8 @@
 
 #include "render/chart_export.h"
 #include "render/chart_painter.h"
+#include "ui/analysis/rock_mass_window.h"
+#include "ui/analysis/shear_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +14,9 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace tq;
@@ -189,6 +194,118 @@ private slots:
         QVERIFY2(f.messages.last().first.startsWith("The file " + unwritable + " could not be written: "),
                  qPrintable(f.messages.last().first));
         QVERIFY(!QFile::exists(unwritable));
+    }
+
+    // View, "Stress unit": every stress box, caption and hint in the unit chosen; the points
+    // converted or kept as the user answers, or nothing at all after Cancel.
+    void stressUnitFromTheViewMenu()
+    {
+        MainWindowFixture f;
+        QMenu* units = f.window->findChild<QMenu*>("mnuStressUnit");
+        QVERIFY(units);
+        const auto item = [units](const char* name) {
+            for (QAction* action : units->actions())
+                if (action->text() == name)
+                    return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        QStringList names;
+        for (QAction* action : units->actions())
+            names << action->text();
+        QCOMPARE(names, (QStringList{"MPa", "kPa", "GPa", "psi", "ksi"}));
+        QVERIFY(item("MPa")->isChecked());
+
+        PlotMohrCoulomb(f);
+        f.window->document().importPoints("62\t-5\tb\r\n", "lab.txt", ChartDocument::ImportMode::Replace);
+        QSignalSpy chosen(f.window.get(), &MainWindow::stressUnitChosen);
+        item("psi")->trigger();
+        QCOMPARE(f.questions.asked, QStringList{"Convert the points from MPa to psi?"});
+        QCOMPARE(chosen.count(), 1);
+        QVERIFY(item("psi")->isChecked() && !item("MPa")->isChecked());
+        QCOMPARE(f.box(Box::RockmassStrength)->text(), "14503.774");
+        QCOMPARE(f.box(Box::Cohesion)->text(), "3625.943");
+        QCOMPARE(f.box(Box::StrengthFactor)->text(), "4");
+        QCOMPARE(f.sig1Max()->text(), "29007.548");
+        QCOMPARE(f.box(Box::Ucs)->accessibleName(), "UCS (psi)");
+        QVERIFY(f.box(Box::Ucs)->toolTip().contains("in psi"));
+        QVERIFY(f.sig1Max()->whatsThis().contains("in psi")); // its tooltip holds the wide value
+        QCOMPARE(f.window->document().pointsText(), std::string("8992.339739273442\t-725.1886886510841\tb\r\n"));
+        QStringList captions;
+        for (QLabel* label : f.window->form()->findChildren<QLabel*>())
+            if (label->text() == "psi" || label->text() == "MPa")
+                captions << label->text();
+        QCOMPARE(captions, QStringList(5, "psi"));
+
+        f.questions.pointsAnswer = PointsAnswer::Cancel;
+        item("kPa")->trigger();
+        QCOMPARE(f.window->document().stressUnit(), StressUnit::Psi);
+        QVERIFY(item("psi")->isChecked() && !item("kPa")->isChecked());
+        f.questions.pointsAnswer = PointsAnswer::Keep;
+        item("MPa")->trigger();
+        QCOMPARE(f.box(Box::RockmassStrength)->text(), "100");
+        QCOMPARE(f.window->document().pointsText(), std::string("8992.339739273442\t-725.1886886510841\tb\r\n"));
+        QCOMPARE(f.questions.asked.size(), 3);
+        QCOMPARE(chosen.count(), 2);
+        // Undo takes the unit back with the texts, and the menu follows.
+        f.window->project().undo();
+        QCOMPARE(f.window->document().stressUnit(), StressUnit::Psi);
+        QVERIFY(item("psi")->isChecked());
+        QCOMPARE(f.box(Box::RockmassStrength)->text(), "14503.774");
+        QVERIFY(f.messages.shown.isEmpty());
+    }
+
+    // The rock mass window's stresses convert from what was typed in them, its captions and
+    // results follow the unit.
+    void rockMassWindowInTheUnit()
+    {
+        MainWindowFixture f;
+        RockMassWindow* window = RockMassWindow::ShowFor(f.window.get(), f.window->document());
+        const RockMassWindow::Inputs& in = window->inputs();
+        QTest::keyClicks(in.sigci, "50");
+        QTest::keyClicks(in.mi, "10");
+        QTest::keyClicks(in.gsi, "45");
+        QTest::keyClicks(in.intactModulus, "20000");
+        f.window->chooseStressUnit(StressUnit::KPa);
+        QCOMPARE(in.sigci->text(), "50000");
+        QCOMPARE(in.intactModulus->text(), "20000000");
+        QCOMPARE(in.sigci->accessibleName(), "Intact uniaxial compressive strength σci (kPa)");
+        QCOMPARE(window->results().simplifiedModulus->text(), "6138300");
+        QCOMPARE(window->results().rockMassModulus->text(), "4473000");
+        QCOMPARE(window->results().uniaxialStrength->text(), "2241.3");
+        QCOMPARE(window->results().sig3Max->text(), "12500");
+        f.window->fitWindows().showMohrCoulomb();
+        QTest::keyClicks(in.sigci, "1");
+        f.window->chooseStressUnit(StressUnit::MPa);
+        QCOMPARE(in.sigci->text(), "500.001");
+        QCOMPARE(in.intactModulus->text(), "20000");
+        QCOMPARE(window->results().simplifiedModulus->text(), "6138.3");
+        QLabel* unit = nullptr;
+        for (QLabel* label : f.window->fitWindows().mohrCoulombWindow()->findChildren<QLabel*>())
+            if (label->text() == "MPa")
+                unit = label;
+        QVERIFY(unit);
+        f.window->chooseStressUnit(StressUnit::Ksi);
+        QCOMPARE(unit->text(), "ksi");
+    }
+
+    // The shear window's maxima and values follow the unit: a maximum typed converts, the values
+    // name the unit.
+    void shearWindowInTheUnit()
+    {
+        MainWindowFixture f;
+        PlotMohrCoulomb(f);
+        ShearWindow* shear = ShearWindow::ShowFor(f.window.get(), f.window->document(), f.messages);
+        MainWindowFixture::retype(shear->sigmaNMaxBox(), "150");
+        MainWindowFixture::retype(shear->tauMaxBox(), "90");
+        MainWindowFixture::retype(shear->normalStressBox(), "50");
+        QVERIFY(shear->results()->toPlainText().startsWith(QString::fromUtf8("σn = 50 MPa")));
+        f.window->chooseStressUnit(StressUnit::KPa);
+        QCOMPARE(shear->sigmaNMaxBox()->text(), "150000");
+        QCOMPARE(shear->sigmaNMaxBox()->accessibleName(), QString::fromUtf8("σn maximum (kPa)"));
+        QCOMPARE(shear->normalStressBox()->text(), "50000");
+        QVERIFY2(shear->results()->toPlainText().startsWith(QString::fromUtf8("σn = 50000 kPa")),
+                 qPrintable(shear->results()->toPlainText()));
+        QVERIFY(shear->results()->toPlainText().contains(QString::fromUtf8("    τ 62500 kPa")));
     }
 };
 

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -32,7 +35,8 @@ const QString kWorkedExample = "mb 1.4026\n"
                                "a 0.50809\n"
                                "Tensile strength -0.079073\n"
                                "Uniaxial compressive strength 2.2413\n"
-                               "Global strength 7.8098\n";
+                               "Global strength 7.8098\n"
+                               "Rock mass modulus simplified 6138.3\n";
 const QString kWorkedTunnel = "Sigma3 max 1.3525\n"
                               "Equivalent cohesion 0.5834\n"
                               "Equivalent friction angle 47.155\n"
@@ -58,7 +62,8 @@ private slots:
             << QStringList{"--ghb-depth", "100", "--ghb-application", "tunnel", "--ghb", "50,10,45,1", "--ghb", "50,10,45,0",
                            "--ghb-mc"}
             << "mb 0.19672\ns 0.00010446\na 0.50809\nTensile strength -0.026552\n"
-               "Uniaxial compressive strength 0.47453\nGlobal strength 2.8363\n" +
+               "Uniaxial compressive strength 0.47453\nGlobal strength 2.8363\n"
+               "Rock mass modulus simplified 334.64\n" +
                    kWorkedExample + kWorkedTunnel;
         QTest::newRow("settings after the --ghb wait for the next")
             << QStringList{"--ghb", "50,10,45,0", "--ghb-application", "tunnel", "--ghb-depth", "100", "--ghb-mc"}
@@ -66,10 +71,17 @@ private slots:
                                 "Saai 70.8949\nCohesion 2.2982\nFriction angle 29.0429\n";
         QTest::newRow("typed sigma3 max") << QStringList{"--ghb-sig3max", "1.3525", "--ghb", "50,10,45,0", "--ghb-mc"}
                                           << kWorkedExample + kWorkedTunnel;
+        // Ei and MR replace each other; Hoek and Diederichs's forms, worked out separately.
+        QTest::newRow("intact modulus")
+            << QStringList{"--ghb-mr", "300", "--ghb-ei", "20000", "--ghb", "50,10,45,0", "--ghb-mr", "400", "--ghb",
+                           "50,10,45,0", "--ghb-mr", "none", "--ghb", "50,10,45,0"}
+            << kWorkedExample + "Intact modulus 20000\nRock mass modulus 4473\n" + kWorkedExample +
+                   "Intact modulus 20000\nRock mass modulus 4473\n" + kWorkedExample;
         QTest::newRow("tiny values in exponent form")
             << QStringList{"--ghb", "50,10,0,1"}
             << "mb 0.0079049\ns 5.7777E-08\na 0.66645\nTensile strength -0.00036545\n"
-               "Uniaxial compressive strength 0.00074991\nGlobal strength 0.11839\n";
+               "Uniaxial compressive strength 0.00074991\nGlobal strength 0.11839\n"
+               "Rock mass modulus simplified 5.6336\n";
     }
     void printsTheRockMassAndItsEquivalentLine()
     {
@@ -100,6 +112,19 @@ private slots:
         QVERIFY(std::abs(svg.lines[firstBlue].y1()) < 0.5 && svg.lines[firstBlue].x1() < -7);
     }
 
+    // In JSON the moduli in full, with Ei as given.
+    void modulusInJson()
+    {
+        const Outcome outcome = RunInProcess({"render", "--ghb-ei", "20000", "--ghb", "50,10,45,0", "--json"});
+        QCOMPARE(outcome.exitCode, kExitSuccess);
+        const QJsonObject result = QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray()[0].toObject();
+        QCOMPARE(result["inputs"].toObject()["Ei"].toString(), "20000");
+        const QJsonObject outputs = result["outputs"].toObject();
+        QVERIFY(std::fabs(outputs["rock_mass_modulus_simplified"].toDouble() / 6138.3107403492195 - 1) < 1e-13);
+        QCOMPARE(outputs["intact_modulus"].toDouble(), 20000.0);
+        QVERIFY(std::fabs(outputs["rock_mass_modulus"].toDouble() / 4472.998670044386 - 1) < 1e-13);
+    }
+
     void messagesGoToStandardError_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -111,6 +136,8 @@ private slots:
         QTest::newRow("refused depth") << QStringList{"--ghb-application", "slope", "--ghb-depth", "-5", "--ghb", "50,10,45,0",
                                                       "--ghb-mc"}
                                        << kWorkedExample << "Rock mass: H must be above 0\n";
+        QTest::newRow("refused modulus ratio")
+            << QStringList{"--ghb-mr", "0", "--ghb", "50,10,45,0"} << kWorkedExample << "Rock mass: MR must be above 0\n";
         QTest::newRow("chart too small") << QStringList{"--sig1-max", "0.001", "--sig3-max", "0.001", "--ghb", "50,10,45,0"}
                                          << kWorkedExample
                                          << "Rock mass: No part of the rock mass curve lies inside the chart\n";
@@ -162,7 +189,7 @@ private slots:
         QTextStream err(&outcome.err);
         QCOMPARE(RunCommandLine({"--help"}, out, err), kExitSuccess);
         for (const char* option : {"--ghb SIGCI,MI,GSI,D", "--ghb-cutoff T", "--ghb-sig3max V", "--ghb-application A",
-                                   "--ghb-depth H", "--ghb-unit-weight G", "--ghb-mc"})
+                                   "--ghb-depth H", "--ghb-unit-weight G", "--ghb-ei EI", "--ghb-mr MR", "--ghb-mc"})
             QVERIFY2(outcome.out.contains(option), option);
     }
 };

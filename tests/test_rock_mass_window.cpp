@@ -30,6 +30,17 @@ private slots:
         const RockMassWindow::Inputs& in = window->inputs();
         const RockMassWindow::Results& out = window->results();
         QTest::keyClicks(in.sigci, "50");
+        // A rock type fills mi and shows its spread beside it; typing another mi lets go of it.
+        MainWindowFixture::choose(window->rockTypes(), "Granite   32 ± 3");
+        QCOMPARE(in.mi->text(), "32");
+        QCOMPARE(window->miSpread()->text(), "± 3");
+        MainWindowFixture::retype(in.mi, "13");
+        QCOMPARE(window->miSpread()->text(), QString());
+        QCOMPARE(window->rockTypes()->currentIndex(), 0);
+        MainWindowFixture::choose(window->rockTypes(), "Tuff   (13 ± 5)");
+        QCOMPARE(in.mi->text(), "13");
+        QCOMPARE(window->miSpread()->text(), "(± 5)");
+        in.mi->clear();
         QTest::keyClicks(in.mi, "10");
         QTest::keyClicks(in.gsi, "45");
         QCOMPARE(out.sig3Max->text(), "12.5");
@@ -47,6 +58,19 @@ private slots:
         QCOMPARE(shown, (QStringList{"1.4026", "0.0022181", "0.50809", "-0.079073", "2.2413", "7.8098", "1.3525", "0.5834",
                                      "47.155"}));
         QVERIFY(out.cohesion->isReadOnly());
+        // The modulus from GSI and D alone; Ei typed, or given as MR, adds the generalized form.
+        QCOMPARE(out.simplifiedModulus->text(), "6138.3");
+        QCOMPARE(out.rockMassModulus->text(), QString());
+        QTest::keyClicks(in.modulusRatio, "400");
+        QCOMPARE(out.intactModulus->text(), "20000");
+        QCOMPARE(out.rockMassModulus->text(), "4473");
+        QTest::keyClicks(in.intactModulus, "2");
+        QCOMPARE(window->problem()->text(), "Type Ei or MR, not both");
+        QCOMPARE(out.rockMassModulus->text(), QString());
+        QCOMPARE(out.simplifiedModulus->text(), "6138.3");
+        in.modulusRatio->clear();
+        QCOMPARE(out.intactModulus->text(), "2");
+        QCOMPARE(window->problem()->text(), QString());
         QVERIFY(window->approximationNote()->text().contains("a = 0.50809"));
 
         QTest::mouseClick(window->plotEquivalentButton(), Qt::LeftButton);

@@ -416,7 +416,7 @@ private slots:
         QTest::newRow("large") << QByteArray("1e20") << '.' << StressUnit::MPa << QByteArray("1E+20");
         QTest::newRow("psi") << QByteArray("1000") << '.' << StressUnit::Psi << QByteArray("6.8948");
         QTest::newRow("psi, small") << QByteArray("1") << '.' << StressUnit::Psi << QByteArray("0.0069");
-        QTest::newRow("psi of a huge value") << QByteArray("1e308") << '.' << StressUnit::Psi << QByteArray("6.89475729316836E+305");
+        QTest::newRow("psi of a huge value") << QByteArray("1e308") << '.' << StressUnit::Psi << QByteArray("6.894757293168E+305");
         QTest::newRow("kPa") << QByteArray("-12345") << '.' << StressUnit::KPa << QByteArray("-12.345");
     }
     void numbers()

@@ -25,7 +25,10 @@ namespace {
 
 constexpr const char* kProgramName = "tolvane-quarnel";
 
-// Where the window's size and zoom are kept between runs.
+// The stress unit chosen last, which the next start takes.
+constexpr const char* kStressUnitKey = "stress_unit";
+
+// Where the window's size and zoom, and the stress unit, are kept between runs.
 QSettings WindowSettings()
 {
     return QSettings(QString::fromLatin1(kProgramName), QStringLiteral("window"));
@@ -109,9 +112,14 @@ int main(int argc, char* argv[])
             window = std::make_unique<tq::MainWindow>(messages);
             QSettings settings = WindowSettings();
             window->windowScale().restore(settings);
+            if (const auto unit = tq::StressUnitNamed(settings.value(kStressUnitKey).toString().toStdString()))
+                window->startInUnit(*unit);
             QObject::connect(window.get(), &tq::MainWindow::programEnding, window.get(), [&window] {
                 QSettings kept = WindowSettings();
                 window->windowScale().save(kept);
+            });
+            QObject::connect(window.get(), &tq::MainWindow::stressUnitChosen, window.get(), [](tq::StressUnit unit) {
+                WindowSettings().setValue(kStressUnitKey, QString::fromUtf8(tq::StressUnitName(unit)));
             });
             window->show();
             // Once the window is on its way to the screen: the chart a crash left, then the file

@@ -7,6 +7,7 @@
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
 #include "core/document/chart_data.h"
+#include "core/document/plots_in_unit.h"
 #include "core/document/project_file.h"
 #include "core/document/chart_document.h"
 #include "core/document/plot_legend.h"
@@ -59,6 +60,8 @@ enum class Action {
     RockMassApplicationChoice,
     RockMassDepth,
     RockMassUnitWeight,
+    RockMassIntactModulus,
+    RockMassModulusRatio,
     RockMassEquivalentMc,
     Colour,
     LineWidth,
@@ -69,6 +72,7 @@ enum class Action {
     Points,
     Columns,
     Units,
+    Unit,
     Import,
     FitTypes,
     FitMohrCoulomb,
@@ -117,8 +121,10 @@ const std::vector<OptionSpec>& Options()
         {Action::HoekBrown, "hb", "", "U,m,s", "type UCS U, m and s, then Plot HB"},
         {Action::HoekBrownCutoff, "hb-cutoff", "", "T", "type T into the Hoek-Brown tension cutoff box (start: 0)"},
         {Action::RockMass, "ghb", "", "SIGCI,MI,GSI,D", "rock mass (generalized Hoek-Brown) of intact strength SIGCI, mi, GSI and\n"
-                                                          "disturbance D: plot its curve; prints mb, s, a and its tensile,\n"
-                                                          "uniaxial compressive and global strengths"},
+                                                          "disturbance D: plot its curve; prints mb, s, a, its tensile,\n"
+                                                          "uniaxial compressive and global strengths, Rock mass modulus\n"
+                                                          "simplified and, with --ghb-ei or --ghb-mr, Intact modulus and Rock\n"
+                                                          "mass modulus (Hoek and Diederichs 2006)"},
         {Action::RockMassCutoff, "ghb-cutoff", "", "T", "tension cutoff of the --ghb curves that follow; none (the start) draws\n"
                                                       "them from their uniaxial tensile point"},
         {Action::RockMassSig3Max, "ghb-sig3max", "", "V", "σ3 max of the equivalent Mohr-Coulomb line of the --ghb that follow"},
@@ -126,6 +132,11 @@ const std::vector<OptionSpec>& Options()
                                                                          "equivalent line from the depth or slope height --ghb-depth"},
         {Action::RockMassDepth, "ghb-depth", "", "H", "tunnel depth or slope height in m, for a tunnel or slope"},
         {Action::RockMassUnitWeight, "ghb-unit-weight", "", "G", "unit weight of the rock mass in MN/m³ (start: 0.027)"},
+        {Action::RockMassIntactModulus, "ghb-ei", "", "EI", "intact rock modulus Ei (in the chart's unit) of the --ghb that\n"
+                                                           "follow, for their rock mass modulus; none (the start) for\n"
+                                                           "none"},
+        {Action::RockMassModulusRatio, "ghb-mr", "", "MR", "modulus ratio MR of the --ghb that follow instead: Ei = MR·σci;\n"
+                                                          "none (the start) for none"},
         {Action::RockMassEquivalentMc, "ghb-mc", "", "", "after a --ghb: type R and K of its equivalent Mohr-Coulomb line, then\n"
                                                          "Plot MC; prints σ3 max, c′ and φ′, then the Saai, cohesion and\n"
                                                          "friction angle boxes"},
@@ -147,9 +158,14 @@ const std::vector<OptionSpec>& Options()
                                                  "s1, s3, type or ignore, e.g. ignore,s3,s1 (start: guessed from the\n"
                                                  "header); the fields under s1 and s3 then say whether a header and\n"
                                                  "title lines stand above the data"},
-        {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa, kPa or psi,\n"
-                                          "converted to MPa (start: the unit in the header's σ1 and σ3 names,\n"
-                                          "\"(kPa)\", \"[psi]\", \"MPa\", or else MPa)"},
+        {Action::Units, "units", "", "U", "the stress unit of the tables that --import reads: MPa, kPa, GPa,\n"
+                                          "psi or ksi, converted to the chart's unit (start: the unit in the\n"
+                                          "header's σ1 and σ3 names, \"(kPa)\", \"[psi]\", \"MPa\", or else the\n"
+                                          "chart's unit)"},
+        {Action::Unit, "unit", "", "UNIT", "the chart's stress unit from here on: MPa (the start), kPa, GPa, psi\n"
+                                           "or ksi, as View, Stress unit chooses it: the boxes, maxima, points\n"
+                                           "and plots so far are converted, and the values of the options\n"
+                                           "after it, the lines, the data and the JSON are in it"},
         {Action::Import, "import", "", "FILE", "read a lab table (CSV, TSV or semicolon-separated) and append its rows\n"
                                                "to the points, then Plot Points; prints Columns sigma1=N sigma3=N\n"
                                                "type=N (from 1, or none), the lines that are not part of the table,\n"
@@ -200,9 +216,9 @@ const std::vector<OptionSpec>& Options()
                                                 "(then --format is needed)"},
         {Action::Format, "format", "", "F", "png, svg or pdf: the format of -o -"},
         {Action::Data, "data", "", "FILE", "write the plots as numbers at the end of the run: a CSV with a row per\n"
-                                            "vertex and per point drawn, in MPa (with --view shear: a row per\n"
-                                            "vertex in σn and τ and per point's Mohr circle, by its top); -\n"
-                                            "writes standard output"},
+                                            "vertex and per point drawn, in the chart's unit (with --view shear:\n"
+                                            "a row per vertex in σn and τ and per point's Mohr circle, by its\n"
+                                            "top); - writes standard output"},
         {Action::Json, "json", "", "", "print every derived value and message of the run as one JSON document on\n"
                                        "standard output at the end, instead of the \"Name value\" lines"},
         {Action::Help, "help", "h", "", "list the options and end"},
@@ -261,7 +277,7 @@ struct FitSettings {
 // The table settings in force; each --import carries those given before it.
 struct TableSettings {
     std::optional<std::vector<TableColumn>> columns; // nothing: guessed from the table
-    std::optional<StressUnit> unit;                  // nothing: as the header gives it, or MPa
+    std::optional<StressUnit> unit;                  // nothing: as the header gives it, or the chart's
 };
 
 struct Step {
@@ -504,8 +520,12 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             if (const auto unit = StressUnitNamed(value.toStdString()))
                 tableSettings.unit = *unit;
             else
-                return UsageError{QString("--units needs MPa, kPa or psi, not '%1'").arg(value)};
+                return UsageError{QString("--units needs MPa, kPa, GPa, psi or ksi, not '%1'").arg(value)};
             continue;
+        case Action::Unit:
+            if (!StressUnitNamed(value.toStdString()))
+                return UsageError{QString("--unit needs MPa, kPa, GPa, psi or ksi, not '%1'").arg(value)};
+            break;
         case Action::Import:
             step.table = tableSettings;
             break;
@@ -612,6 +632,15 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             continue;
         case Action::RockMassUnitWeight:
             rockMassSettings.unitWeight = value.toStdString();
+            continue;
+        // Ei and MR stand for the same modulus: either replaces the other.
+        case Action::RockMassIntactModulus:
+            rockMassSettings.intactModulus = value == "none" ? std::string() : value.toStdString();
+            rockMassSettings.modulusRatio.clear();
+            continue;
+        case Action::RockMassModulusRatio:
+            rockMassSettings.modulusRatio = value == "none" ? std::string() : value.toStdString();
+            rockMassSettings.intactModulus.clear();
             continue;
         case Action::FitHoekBrown:
             if (!fitSettings.hoekBrown.fixedS && !fitSettings.hoekBrown.heldUcs)
@@ -728,6 +757,10 @@ void AddRockMassInputs(const RockMassTexts& texts, StepResult& result)
     result.input("GSI", QString::fromStdString(texts.gsi));
     result.input("D", QString::fromStdString(texts.disturbance));
     result.input("cutoff", texts.cutoff.empty() ? QString("none") : QString::fromStdString(texts.cutoff));
+    if (!texts.intactModulus.empty())
+        result.input("Ei", QString::fromStdString(texts.intactModulus));
+    if (!texts.modulusRatio.empty())
+        result.input("MR", QString::fromStdString(texts.modulusRatio));
 }
 
 // Whether the step added a plot to the chart.
@@ -772,18 +805,36 @@ void RunHoekBrown(Run& run, const QStringList& parts)
     run.report.add(result);
 }
 
+// The simplified modulus always; Ei and the modulus from it where Ei or MR is given, or the
+// message that refuses them.
+void AddRockMassModulus(Run& run, const RockMass& rockMass, const RockMassTexts& texts, StepResult& result)
+{
+    const ReadResult<std::optional<double>> intact = ReadIntactModulus(rockMass, texts);
+    const Message* refusal = std::get_if<Message>(&intact);
+    const RockMassModulus modulus =
+        RockMassModulusOf(rockMass.input.gsi, rockMass.input.disturbance,
+                          refusal ? std::nullopt : std::get<std::optional<double>>(intact), run.document.stressUnit());
+    AddFiveDigits(result, {{"Rock mass modulus simplified", modulus.simplified}});
+    if (modulus.intact)
+        AddFiveDigits(result, {{"Intact modulus", *modulus.intact}, {"Rock mass modulus", *modulus.generalized}});
+    if (refusal)
+        run.report.show(*refusal);
+}
+
 void RunRockMass(Run& run, const RockMassTexts& texts)
 {
     StepResult result("generalized-hoek-brown");
     AddRockMassInputs(texts, result);
     const PlotWatch watch(run.document);
-    if (const std::optional<RockMass> rockMass = run.document.plotRockMass(texts))
+    if (const std::optional<RockMass> rockMass = run.document.plotRockMass(texts)) {
         AddFiveDigits(result, {{"mb", rockMass->mb},
                                {"s", rockMass->s},
                                {"a", rockMass->a},
                                {"Tensile strength", rockMass->tensileStrength},
                                {"Uniaxial compressive strength", rockMass->uniaxialStrength},
                                {"Global strength", rockMass->globalStrength}});
+        AddRockMassModulus(run, *rockMass, texts, result);
+    }
     result.json("plotted", watch.plotted());
     run.report.add(result);
 }
@@ -1114,7 +1165,7 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     }
     result.input("columns", ColumnsText(layout.columns));
     AddColumnsFound(result, layout.columns);
-    const ImportedPoints imported = ImportTable(text, layout, settings.unit);
+    const ImportedPoints imported = ImportTable(text, layout, settings.unit, run.document.stressUnit());
     for (const std::size_t line : imported.unclosedQuoteLines)
         run.report.show({UnclosedQuoteText(name.toStdString(), line), kTitle});
     result.json("units", QString::fromStdString(StressUnitsText(imported.units)));
@@ -1128,6 +1179,16 @@ void RunImport(Run& run, const QString& file, const TableSettings& settings)
     AddCount(result, "Rows imported", imported.imported);
     AddCount(result, "Rows skipped", imported.skipped);
     PlotPointsInto(run, result, &imported.lines);
+    run.report.add(result);
+}
+
+// View, Stress unit: what the window does after "Convert the points".
+void RunUnit(Run& run, const QString& name)
+{
+    StepResult result("stress-unit");
+    result.input("unit", name);
+    result.json("from", QString::fromUtf8(StressUnitName(run.document.stressUnit())));
+    run.document.setStressUnit(*StressUnitNamed(name.toStdString()), true);
     run.report.add(result);
 }
 
@@ -1182,7 +1243,8 @@ void RunShearAt(Run& run, double normalStress)
     result.input("sigma_n", shown);
     auto five = [](double value) { return QString::fromStdString(NumberText(RoundToSignificant(value, 5))); };
     QJsonArray envelopes;
-    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(run.document.plots(), normalStress);
+    const std::vector<PlotInstantaneous> values =
+        InstantaneousValuesAt(PlotsInUnit(run.document.plots(), run.document.stressUnit()), normalStress);
     for (const PlotInstantaneous& at : values) {
         result.line(QString("Envelope %1").arg(qulonglong(at.plot)));
         result.line("Normal stress " + five(at.values.sigmaN));
@@ -1197,7 +1259,9 @@ void RunShearAt(Run& run, double normalStress)
     }
     result.json("envelopes", envelopes);
     if (values.empty())
-        run.report.show({"No envelope plotted reaches a normal stress of " + shown.toStdString() + " MPa", "Shear stress"});
+        run.report.show({"No envelope plotted reaches a normal stress of " + shown.toStdString() + " " +
+                             std::string(StressUnitName(run.document.stressUnit())),
+                         "Shear stress"});
     run.report.add(result);
 }
 
@@ -1249,6 +1313,8 @@ bool RunStep(Run& run, const Step& step)
     case Action::RockMassApplicationChoice:
     case Action::RockMassDepth:
     case Action::RockMassUnitWeight:
+    case Action::RockMassIntactModulus:
+    case Action::RockMassModulusRatio:
         break; // carried by the --ghb steps that follow them
     case Action::FitMohrCoulomb:
         RunFitMohrCoulomb(run, step.fit);
@@ -1293,6 +1359,9 @@ bool RunStep(Run& run, const Step& step)
         break;
     case Action::Import:
         RunImport(run, step.value, step.table);
+        break;
+    case Action::Unit:
+        RunUnit(run, step.value);
         break;
     case Action::SaveProject:
         RunSaveProject(run, step.value);
@@ -1422,15 +1491,18 @@ std::optional<Message> OutputReadByRun(const Request& request)
 // pen's line width.
 ShearChart ShearChartOf(const ChartDocument& document)
 {
-    const ShearViewSettings settings{true, document.pen().lineWidth};
-    return DrawShearChart(document.plots(), FitShearView(document.plots(), settings), settings);
+    const ShearViewSettings settings{true, document.pen().lineWidth, document.stressUnit()};
+    const std::vector<RememberedPlot> plots = PlotsInUnit(document.plots(), document.stressUnit());
+    return DrawShearChart(plots, FitShearView(plots, settings), settings);
 }
 
 void WriteChartOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
     const ChartLook look = DocumentLook(document);
-    const Figure figure = request.shearView ? ShearFigure(ShearChartOf(document), ShearLegendEntries(document.plots()), look)
-                                            : ChartFigure(document, look);
+    const Figure figure =
+        request.shearView
+            ? ShearFigure(ShearChartOf(document), ShearLegendEntries(document.plots(), document.stressUnit()), look)
+            : ChartFigure(document, look);
     std::optional<QString> failure;
     if (request.output == kStandardStream) {
         // Whole before it goes out, so that a chart that cannot be made leaves standard output empty.
@@ -1448,8 +1520,9 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
 
 void WriteDataOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
-    const std::string csv = request.shearView ? ShearDataCsv(document.plots(), ShearChartOf(document))
-                                              : ChartDataCsv(document.plots());
+    const std::string csv =
+        request.shearView ? ShearDataCsv(PlotsInUnit(document.plots(), document.stressUnit()), ShearChartOf(document))
+                          : ChartDataCsv(document.plots(), document.stressUnit());
     if (request.data == kStandardStream) {
         WriteBytes(out, QByteArray::fromStdString(csv));
         return;
@@ -1500,6 +1573,7 @@ int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextS
             WriteChartOutput(request, document, out, report);
         if (!request.data.isEmpty())
             WriteDataOutput(request, document, out, report);
+        report.setStressUnit(QString::fromUtf8(StressUnitName(document.stressUnit())));
     } catch (const std::exception& error) {
         // An error no command caught ends the run with its text instead of an abort.
         report.show({std::string("An unexpected error stopped the run: ") + error.what(), "Error message"});

@@ -93,6 +93,7 @@ QByteArray RunReport::json(int exitCode) const
 {
     const QJsonObject run{{"program", QString::fromUtf8(kProductName)},
                           {"version", QString::fromUtf8(kVersion)},
+                          {"stress_unit", stressUnit_},
                           {"results", results_},
                           {"messages", messageLog_},
                           {"exit_code", exitCode}};

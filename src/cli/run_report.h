@@ -50,6 +50,8 @@ public:
     void detail(const QString& text);
     void add(const StepResult& result);
     int messageCount() const { return static_cast<int>(messageLog_.size()); }
+    // The chart's stress unit at the end of the run, which the values after the last --unit are in.
+    void setStressUnit(const QString& unit) { stressUnit_ = unit; }
     // The whole run as one JSON document.
     QByteArray json(int exitCode) const;
 
@@ -59,6 +61,7 @@ private:
     bool json_;
     QJsonArray results_;
     QJsonArray messageLog_;
+    QString stressUnit_ = "MPa";
 };
 
 } // namespace tq

@@ -10,6 +10,7 @@
 #include "render/raster_dots.h"
 
 #include <QFont>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
@@ -50,9 +51,18 @@ void PaintLabel(QPainter& painter, ChartPoint topLeft, const std::string& text, 
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label);
 }
 
-void PaintTitle(QPainter& painter, const QString& picture, ChartPoint topLeft, int width, int height)
+// An axis title names the chart's unit; its picture names MPa, the unit it was drawn for.
+void PaintTitle(QPainter& painter, const QString& picture, StressUnit unit, ChartPoint topLeft, int width, int height)
 {
-    QSvgRenderer renderer(picture);
+    QSvgRenderer renderer;
+    if (unit == StressUnit::MPa) {
+        renderer.load(picture);
+    } else {
+        QFile file(picture);
+        file.open(QIODevice::ReadOnly);
+        const std::string_view name = StressUnitName(unit);
+        renderer.load(file.readAll().replace("(MPa)", "(" + QByteArray(name.data(), qsizetype(name.size())) + ")"));
+    }
     renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     renderer.render(&painter, QRectF(topLeft.x, topLeft.y, width, height));
 }
@@ -296,6 +306,7 @@ ChartDecorations FileDecorations(const ChartDocument& document)
     decorations.sig1MaxLabel = document.maximumText(ChartMaximum::Sig1);
     decorations.sig3MaxLabel = document.maximumText(ChartMaximum::Sig3);
     decorations.shift = document.yAxisShift();
+    decorations.unit = document.stressUnit();
     return decorations;
 }
 
@@ -332,8 +343,10 @@ void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
         PaintLabel(painter, Sig1MaxLabelPlace(places), *decorations.sig1MaxLabel, false);
     if (decorations.sig3MaxLabel)
         PaintLabel(painter, Sig3MaxLabelPlace(places), *decorations.sig3MaxLabel, true);
-    PaintTitle(painter, asset::kSigma1Title, places.sig1Title, chart::kSig1TitleWidth, chart::kSig1TitleHeight);
-    PaintTitle(painter, asset::kSigma3Title, places.sig3Title, chart::kSig3TitleWidth, chart::kSig3TitleHeight);
+    PaintTitle(painter, asset::kSigma1Title, decorations.unit, places.sig1Title, chart::kSig1TitleWidth,
+               chart::kSig1TitleHeight);
+    PaintTitle(painter, asset::kSigma3Title, decorations.unit, places.sig3Title, chart::kSig3TitleWidth,
+               chart::kSig3TitleHeight);
     painter.restore();
 }
 
@@ -639,7 +652,7 @@ void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& do
     const ChartDecorations decorations = FileDecorations(document);
     PaintDecorations(painter, decorations);
     if (look.legend) {
-        const std::vector<LegendEntry> entries = ChartLegendEntries(document.plots(), look.mogi);
+        const std::vector<LegendEntry> entries = ChartLegendEntries(document.plots(), look.mogi, document.stressUnit());
         if (!entries.empty())
             PaintLegend(painter, entries, LegendBox(entries, decorations, primitives, look.legendPosition));
     }
@@ -668,8 +681,8 @@ QRectF ShearLabelBox(const ShearLabel& label)
     return QRectF(QPointF(label.x - size.width() / 2, label.y), size);
 }
 
-// "σn (MPa)" with its n set low and small, centred on (0, 0).
-void PaintSigmaNTitle(QPainter& painter)
+// "σn (MPa)" (the label's own text, in its unit) with its n set low and small, centred on (0, 0).
+void PaintSigmaNTitle(QPainter& painter, const QString& title)
 {
     const QFont font = ShearTitleFont();
     QFont low = font;
@@ -678,7 +691,7 @@ void PaintSigmaNTitle(QPainter& painter)
     const QFontMetricsF lowMetrics(low);
     const QString sigma = QStringLiteral("σ");
     const QString n = QStringLiteral("n");
-    const QString unit = QStringLiteral(" (MPa)");
+    const QString unit = title.mid(2); // after "σn"
     const double width = metrics.horizontalAdvance(sigma) + lowMetrics.horizontalAdvance(n) + metrics.horizontalAdvance(unit);
     const double baseline = (metrics.ascent() - metrics.descent()) / 2;
     double x = -width / 2;
@@ -730,7 +743,7 @@ void PaintShearLabels(QPainter& painter, const std::vector<ShearLabel>& labels)
         case ShearLabel::Kind::SigmaNTitle:
             painter.save();
             painter.translate(label.x, label.y);
-            PaintSigmaNTitle(painter);
+            PaintSigmaNTitle(painter, QString::fromStdString(label.text));
             painter.restore();
             break;
         case ShearLabel::Kind::TauTitle: {

@@ -50,6 +50,7 @@ struct ChartDecorations {
     std::optional<std::string> sig1MaxLabel;
     std::optional<std::string> sig3MaxLabel;
     int shift = 0; // the sigma-1 axis position
+    StressUnit unit = StressUnit::MPa; // named in the axis titles
 };
 
 // The decorations of a document as a file shows them: screen places, maxima as tick labels.

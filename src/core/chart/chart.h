@@ -84,7 +84,7 @@ inline constexpr int kArrowWidth = 255, kArrowHeight = 375;
 // Where the controls stand, on screen and on paper alike: a label stays beside its tick.
 ChartControlPlaces ScreenPlaces(int shift);
 
-// A point of an envelope in stresses, MPa.
+// A point of an envelope in stresses, in the stress unit it was drawn in.
 struct StressPoint {
     double sig3 = 0;
     double sig1 = 0;
@@ -96,8 +96,8 @@ struct ChartScale {
     float sig1Max = 0;
     float sig3Max = 0;
     int shift = 0;
-    double w = 0; // chart units of y per MPa of sigma-1 (negative: up is minus)
-    double t = 0; // chart units of x per MPa of sigma-3
+    double w = 0; // chart units of y per unit of sigma-1 (negative: up is minus)
+    double t = 0; // chart units of x per unit of sigma-3
 
     double x(double sig3) const { return chart::AxisX(shift) + sig3 * t; }
     double y(double sig1) const { return sig1 * w; }

@@ -102,7 +102,7 @@ void DrawShearFrame(ChartSurface& surface, const ShearScale& scale)
     }
 }
 
-std::vector<ShearLabel> ShearLabels(const ShearScale& scale)
+std::vector<ShearLabel> ShearLabels(const ShearScale& scale, StressUnit unit)
 {
     std::vector<ShearLabel> labels;
     // A tick too near the maximum's own label gives way to it.
@@ -123,8 +123,9 @@ std::vector<ShearLabel> ShearLabels(const ShearScale& scale)
     };
     addTicks(ShearLabel::Kind::SigmaNTick, -int(std::lround(-scale.sigmaNMin / scale.step)), scale.sigmaNMax);
     addTicks(ShearLabel::Kind::TauTick, 0, scale.tauMax);
-    labels.push_back({ShearLabel::Kind::SigmaNTitle, scale.x(scale.sigmaNMax) / 2, kSigmaNTitleDrop, "σn (MPa)"});
-    labels.push_back({ShearLabel::Kind::TauTitle, scale.x(0) - kTauTitleLead, scale.y(scale.tauMax) / 2, "τ (MPa)"});
+    const std::string named = " (" + std::string(StressUnitName(unit)) + ")";
+    labels.push_back({ShearLabel::Kind::SigmaNTitle, scale.x(scale.sigmaNMax) / 2, kSigmaNTitleDrop, "σn" + named});
+    labels.push_back({ShearLabel::Kind::TauTitle, scale.x(0) - kTauTitleLead, scale.y(scale.tauMax) / 2, "τ" + named});
     return labels;
 }
 

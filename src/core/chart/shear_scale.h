@@ -5,6 +5,7 @@
 // six ticks of tau; one tick step serves both axes.
 
 #include "core/chart/chart_surface.h"
+#include "core/units/stress_unit.h"
 
 #include <optional>
 #include <string>
@@ -91,7 +92,7 @@ struct ShearLabel {
 };
 
 // The labels of every tick, each maximum at its axis's end as the last of them, and the two
-// axis titles, "σn (MPa)" and "τ (MPa)".
-std::vector<ShearLabel> ShearLabels(const ShearScale& scale);
+// axis titles, "σn (MPa)" and "τ (MPa)", naming the chart's `unit`.
+std::vector<ShearLabel> ShearLabels(const ShearScale& scale, StressUnit unit = StressUnit::MPa);
 
 } // namespace tq

@@ -151,9 +151,10 @@ ReadResult<RockMass> ReadRockMass(const RockMassTexts& texts)
     }
 }
 
-ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rockMass, const RockMassTexts& texts)
+ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rockMass, const RockMassTexts& texts,
+                                                            StressUnit unit)
 {
-    const std::string tensile = FiveDigits(rockMass.tensileStrength);
+    const std::string tensile = FiveDigits(rockMass.tensileStrength) + " " + std::string(StressUnitName(unit));
     try {
         double sig3Max = 0;
         switch (texts.application) {
@@ -168,19 +169,21 @@ ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rock
             const auto depth = ReadAboveZero(texts.depth, "H");
             if (const Message* refusal = Refusal(depth))
                 return *refusal;
-            sig3Max = Sigma3MaxFor(rockMass, texts.application, std::get<double>(unitWeight), std::get<double>(depth));
+            // gamma*H is in MPa for gamma in MN/m^3; per metre, gamma converts as a stress does.
+            const double weight = ConvertStress(std::get<double>(unitWeight), StressUnit::MPa, unit);
+            sig3Max = Sigma3MaxFor(rockMass, texts.application, weight, std::get<double>(depth));
             break;
         }
         case RockMassApplication::Custom: {
             const std::optional<double> typed = TryNumber(texts.sig3Max);
             if (!typed)
-                return Message{"σ3max must be a number above σt, " + tensile + " MPa", kRockMassTitle};
+                return Message{"σ3max must be a number above σt, " + tensile, kRockMassTitle};
             sig3Max = *typed;
             break;
         }
         }
         if (!(sig3Max > rockMass.tensileStrength))
-            return Message{"σ3max must be above σt, " + tensile + " MPa", kRockMassTitle};
+            return Message{"σ3max must be above σt, " + tensile, kRockMassTitle};
         return ComputeEquivalentMohrCoulomb(rockMass, sig3Max);
     } catch (const NumericError&) {
         return Message{kBeyondRange, kRockMassTitle};
@@ -194,6 +197,25 @@ ReadResult<std::optional<double>> ReadRockMassCutoff(const std::string& text)
     if (const std::optional<double> number = TryNumber(text))
         return number;
     return Message{"Tension cutoff must be a number, or empty for none", kRockMassTitle};
+}
+
+ReadResult<std::optional<double>> ReadIntactModulus(const RockMass& rockMass, const RockMassTexts& texts)
+{
+    const RockMassInput& input = rockMass.input;
+    const bool intactTyped = !IsEmpty(texts.intactModulus);
+    const bool ratioTyped = !IsEmpty(texts.modulusRatio);
+    if (intactTyped && ratioTyped)
+        return Message{"Type Ei or MR, not both", kRockMassTitle};
+    if (!intactTyped && !ratioTyped)
+        return std::optional<double>();
+    const auto typed = intactTyped ? ReadAboveZero(texts.intactModulus, "Ei") : ReadAboveZero(texts.modulusRatio, "MR");
+    if (const Message* refusal = Refusal(typed))
+        return *refusal;
+    const double value = std::get<double>(typed);
+    const double intact = intactTyped ? value : value * input.sigci;
+    if (!std::isfinite(GeneralizedRockMassModulus(intact, input.gsi, input.disturbance)))
+        return Message{kBeyondRange, kRockMassTitle};
+    return std::optional<double>(intact);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/chart/chart.h"
 #include "core/criteria/chords.h"
+#include "core/criteria/rock_mass_modulus.h"
 #include "core/criteria/principal_envelope.h"
 #include "core/text/message.h"
 
@@ -22,7 +23,7 @@ namespace tq {
 inline constexpr const char* kRockMassTitle = "Rock mass";
 
 struct RockMassInput {
-    double sigci = 0;       // uniaxial compressive strength of the intact rock, MPa
+    double sigci = 0;       // uniaxial compressive strength of the intact rock
     double mi = 0;          // Hoek-Brown constant of the intact rock
     double gsi = 0;         // Geological Strength Index, 0 to 100
     double disturbance = 0; // D, 0 (undisturbed) to 1
@@ -55,7 +56,7 @@ enum class RockMassApplication { General, Tunnel, Slope, Custom };
 
 struct EquivalentMohrCoulomb {
     double sig3Max = 0;
-    double cohesion = 0;      // c', MPa
+    double cohesion = 0;      // c'
     double frictionAngle = 0; // phi', degrees
     double strength = 0;      // R = 2c' cos(phi') / (1 - sin(phi')), the line's sigma1 at sigma3 = 0
     double factor = 0;        // K = (1 + sin(phi')) / (1 - sin(phi')), its slope
@@ -69,17 +70,22 @@ double Sigma3MaxFor(const RockMass& rockMass, RockMassApplication application, d
 // does not fit a double.
 EquivalentMohrCoulomb ComputeEquivalentMohrCoulomb(const RockMass& rockMass, double sig3Max);
 
-// What the rock mass window and the command line hand over: texts as typed.
+// What the rock mass window and the command line hand over: texts as typed, the stresses (sigci,
+// sigma3 max, the cutoff, Ei) in the chart's unit.
 struct RockMassTexts {
     std::string sigci;
     std::string mi;
     std::string gsi;
     std::string disturbance = "0";
     RockMassApplication application = RockMassApplication::General;
-    std::string unitWeight = "0.027"; // gamma, MN/m^3
+    std::string unitWeight = "0.027"; // gamma, MN/m^3 whatever the chart's unit
     std::string depth;                // H, m: a tunnel's depth or a slope's height
     std::string sig3Max;              // typed, for RockMassApplication::Custom
-    std::string cutoff;               // tension cutoff, MPa; empty for none
+    std::string cutoff;               // tension cutoff; empty for none
+    // The intact rock's modulus for the rock mass modulus, typed as Ei or as the modulus ratio
+    // MR = Ei / sigci; both empty when it is not known.
+    std::string intactModulus;        // Ei
+    std::string modulusRatio;         // MR
 };
 
 // A value, or the message that refuses the text it was read from.
@@ -88,10 +94,15 @@ using ReadResult = std::variant<T, Message>;
 
 // sigci, mi, GSI and D, refused in that order ("GSI must be between 0 and 100").
 ReadResult<RockMass> ReadRockMass(const RockMassTexts& texts);
-// gamma and H (for a tunnel or a slope) or the typed sigma3 max, then sigma3 max > sigma_t.
-ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rockMass, const RockMassTexts& texts);
+// gamma and H (for a tunnel or a slope) or the typed sigma3 max, then sigma3 max > sigma_t. The
+// stresses are in `unit`; gamma stays in MN/m^3, its overburden converted from MPa.
+ReadResult<EquivalentMohrCoulomb> ReadEquivalentMohrCoulomb(const RockMass& rockMass, const RockMassTexts& texts,
+                                                            StressUnit unit = StressUnit::MPa);
 // Empty for none, otherwise a number.
 ReadResult<std::optional<double>> ReadRockMassCutoff(const std::string& text);
+// Ei as typed, or MR * sigci; nothing when neither is typed. Ei and MR must be above 0, only one
+// of them may be typed, and the rock mass modulus it gives must fit a double.
+ReadResult<std::optional<double>> ReadIntactModulus(const RockMass& rockMass, const RockMassTexts& texts);
 
 // The curve in chart units, clipped to what the chart shows: sigma3 from the left edge of the
 // drawable area to the right end of the sigma3 axis, sigma1 up to the top of the sigma1 axis.

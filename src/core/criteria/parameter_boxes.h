@@ -23,6 +23,13 @@ enum class ParameterBox {
 };
 inline constexpr int kParameterBoxCount = 10;
 
+// The boxes that hold a stress, in the chart's unit: R, C, UCS and the two cutoffs.
+inline bool IsStressBox(ParameterBox box)
+{
+    return box == ParameterBox::RockmassStrength || box == ParameterBox::Cohesion || box == ParameterBox::Ucs ||
+           box == ParameterBox::TensionCutoffMc || box == ParameterBox::TensionCutoffHb;
+}
+
 class ParameterBoxes {
 public:
     virtual ~ParameterBoxes() = default;

@@ -1,8 +1,11 @@
 #include "core/document/chart_data.h"
 
 #include "core/criteria/mohr_coulomb.h"
+#include "core/document/plots_in_unit.h"
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
+
+#include <algorithm>
 
 namespace tq {
 
@@ -69,21 +72,23 @@ std::string CriterionName(const RememberedPlot& plot)
     return "";
 }
 
-std::string PlotParameters(const RememberedPlot& plot)
+std::string PlotParameters(const RememberedPlot& shown, StressUnit unit)
 {
+    const RememberedPlot plot = PlotInUnit(shown, unit);
+    const auto box = [&plot](ParameterBox which) { return Box(plot, which); };
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb: {
         // A line drawn from a Saai typed apart from the factor names its Saai instead.
         const auto& boxes = plot.boxes;
         const bool followsFactor = LineFollowsFactor(boxes[std::size_t(ParameterBox::Saai)],
                                                      boxes[std::size_t(ParameterBox::StrengthFactor)]);
-        return "R=" + Box(plot, ParameterBox::RockmassStrength) +
-               (followsFactor ? " K=" + Box(plot, ParameterBox::StrengthFactor) : " Saai=" + Box(plot, ParameterBox::Saai)) +
-               " T=" + Box(plot, ParameterBox::TensionCutoffMc);
+        return "R=" + box(ParameterBox::RockmassStrength) +
+               (followsFactor ? " K=" + box(ParameterBox::StrengthFactor) : " Saai=" + box(ParameterBox::Saai)) +
+               " T=" + box(ParameterBox::TensionCutoffMc);
     }
     case RememberedPlot::Kind::HoekBrown:
-        return "UCS=" + Box(plot, ParameterBox::Ucs) + " m=" + Box(plot, ParameterBox::HoekBrownM) +
-               " s=" + Box(plot, ParameterBox::HoekBrownS) + " T=" + Box(plot, ParameterBox::TensionCutoffHb);
+        return "UCS=" + box(ParameterBox::Ucs) + " m=" + box(ParameterBox::HoekBrownM) +
+               " s=" + box(ParameterBox::HoekBrownS) + " T=" + box(ParameterBox::TensionCutoffHb);
     case RememberedPlot::Kind::RockMass: {
         const RockMass& rock = *plot.rockMass;
         return "sigci=" + NumberText(rock.input.sigci) + " mi=" + NumberText(rock.input.mi) +
@@ -99,27 +104,34 @@ std::string PlotParameters(const RememberedPlot& plot)
     return {};
 }
 
-std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
+std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit unit)
 {
     std::string csv = kChartDataHeader;
+    if (unit != StressUnit::MPa) {
+        const std::string name(StressUnitName(unit));
+        csv = "plot,criterion,parameters,sigma3_" + name + ",sigma1_" + name;
+    }
     csv.append(kCsvLineBreak);
     for (std::size_t i = 0; i < plots.size(); ++i) {
-        const RememberedPlot& plot = plots[i];
+        const RememberedPlot plot = PlotInUnit(plots[i], unit);
         const std::size_t number = i + 1;
         const std::string criterion = CriterionName(plot);
+        const auto row = [&](std::string_view parameters, double sig3, double sig1) {
+            AppendRow(csv, number, criterion, parameters, sig3, sig1);
+        };
         if (plot.kind == RememberedPlot::Kind::Points) {
             // The file's own numbers, as the points text holds them, not the chart's single precision.
             // A plot never drawn (its scale could not be read) has not read its points yet.
             const ParsedPoints points = plot.parsedPoints ? ParsedPoints() : ReadPoints(*plot.pointsText);
             const ParsedPoints& read = plot.parsedPoints ? *plot.parsedPoints : points;
             VisitPointsInside(read, plot.scale, plot.minSig3, [&](const ParsedPoint& point, float, float) {
-                AppendRow(csv, number, criterion, point.typeIn(*plot.pointsText), point.sig3, point.sig1);
+                row(point.typeIn(*plot.pointsText), point.sig3, point.sig1);
             });
             continue;
         }
-        const std::string parameters = PlotParameters(plot);
+        const std::string parameters = PlotParameters(plot, unit);
         for (const StressPoint& vertex : plot.vertices)
-            AppendRow(csv, number, criterion, parameters, vertex.sig3, vertex.sig1);
+            row(parameters, vertex.sig3, vertex.sig1);
     }
     return csv;
 }
@@ -127,6 +139,10 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
 std::string ShearDataCsv(const std::vector<RememberedPlot>& plots, const ShearChart& chart)
 {
     std::string csv = kShearDataHeader;
+    if (chart.unit != StressUnit::MPa) {
+        const std::string name(StressUnitName(chart.unit));
+        csv = "plot,criterion,parameters,sigma_n_" + name + ",tau_" + name;
+    }
     csv.append(kCsvLineBreak);
     auto envelope = chart.envelopes.begin();
     auto circle = chart.circles.begin();

@@ -1,8 +1,8 @@
 #pragma once
 // The chart as numbers for a spreadsheet, a report table or a numerical model: a CSV (RFC 4180,
-// UTF-8) with one row per vertex of each remembered envelope, in MPa as the criterion gives it,
-// and one row per point drawn. Each stress is written in full: the shortest text that reads back
-// to the same double.
+// UTF-8) with one row per vertex of each remembered envelope, as the criterion gives it, and one
+// row per point drawn, in the chart's stress unit. Each stress is written in full: the shortest
+// text that reads back to the same double.
 
 #include "core/document/chart_document.h"
 #include "core/document/shear_view.h"
@@ -12,26 +12,30 @@
 
 namespace tq {
 
+// In MPa; in another unit the stress columns name it: "sigma3_psi,sigma1_psi".
 inline constexpr const char* kChartDataHeader = "plot,criterion,parameters,sigma3,sigma1";
 
 // The criterion column's word for a plot: mohr-coulomb, hoek-brown, generalized-hoek-brown, points,
 // or a fit's band limit, mohr-coulomb-confidence-low ... hoek-brown-prediction-high.
 std::string CriterionName(const RememberedPlot& plot);
 
-// What a plot was drawn from, as `name=value` words: "R=100 K=4 T=0", "UCS=100 m=10 s=1 T=0",
-// "sigci=100 mi=10 GSI=50 D=0 mb=… s=… a=… T=none"; a band's fit, "R=128.2122 K=4.6698"; a point's
-// type code.
-std::string PlotParameters(const RememberedPlot& plot);
+// What a plot was drawn from, as `name=value` words with the stresses in `unit`: "R=100 K=4 T=0",
+// "UCS=100 m=10 s=1 T=0", "sigci=100 mi=10 GSI=50 D=0 mb=… s=… a=… T=none"; a band's fit,
+// "R=128.2122 K=4.6698"; a point's type code.
+std::string PlotParameters(const RememberedPlot& plot, StressUnit unit = StressUnit::MPa);
 
-// The header and the rows of every plot, oldest first, numbered from 1; each line ends in CR LF.
-std::string ChartDataCsv(const std::vector<RememberedPlot>& plots);
+// The header and the rows of every plot, oldest first, numbered from 1, in `unit`; each line ends
+// in CR LF.
+std::string ChartDataCsv(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 
 inline constexpr const char* kShearDataHeader = "plot,criterion,parameters,sigma_n,tau";
 
-// The shear view as numbers, in the same form: a row per vertex of each envelope as the view
+// The shear view as numbers, in the same form and in the chart's unit (the header names any other,
+// "sigma_n_psi,tau_psi"): a row per vertex of each envelope as the view
 // draws it (from its tensile end, along the cutoff's arc and the curve, as far as the frame
 // shows it), and a row per test: the top of its Mohr circle, whose sigma_n is the circle's centre
 // and whose tau is its radius.
+// `plots` are in the unit of `chart`, which was drawn from them.
 std::string ShearDataCsv(const std::vector<RememberedPlot>& plots, const ShearChart& chart);
 
 } // namespace tq

@@ -4,8 +4,10 @@
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/input_rules.h"
+#include "core/document/plots_in_unit.h"
 #include "core/document/scale_fit_input.h"
 #include "core/points/plot_points.h"
+#include "core/points/points_in_unit.h"
 #include "core/text/numeric_text.h"
 
 #include <algorithm>
@@ -96,8 +98,8 @@ const std::string& ChartDocument::parameterText(ParameterBox box) const
 void ChartDocument::setParameterText(ParameterBox box, const std::string& text)
 {
     ChangeScope scope(*this, kTyping, static_cast<int>(IndexOf(box)));
-    writeText(parameters_[IndexOf(box)], text, [box](DocumentListener& listener) { listener.parameterTextChanged(box); },
-              [this, box] { checkParameter(box); });
+    writeText(parameters_[IndexOf(box)], typedParameters_[IndexOf(box)], text,
+              [box](DocumentListener& listener) { listener.parameterTextChanged(box); }, [this, box] { checkParameter(box); });
 }
 
 std::string ChartDocument::text(ParameterBox box) const
@@ -164,7 +166,7 @@ const std::string& ChartDocument::maximumText(ChartMaximum maximum) const
 void ChartDocument::setMaximumText(ChartMaximum maximum, const std::string& text)
 {
     ChangeScope scope(*this, kTyping, kMaximumMergeKey + static_cast<int>(IndexOf(maximum)));
-    writeText(maxima_[IndexOf(maximum)], text,
+    writeText(maxima_[IndexOf(maximum)], typedMaxima_[IndexOf(maximum)], text,
               [maximum](DocumentListener& listener) { listener.maximumTextChanged(maximum); }, [this] { checkMaxima(); });
 }
 
@@ -345,6 +347,7 @@ RememberedPlot ChartDocument::plotOf(RememberedPlot::Kind kind, const ChartScale
     RememberedPlot plot;
     plot.kind = kind;
     plot.pen = pen_;
+    plot.unit = stressUnit_;
     plot.scale = scale;
     plot.minSig3 = labels_.minSig3;
     return plot;
@@ -352,8 +355,9 @@ RememberedPlot ChartDocument::plotOf(RememberedPlot::Kind kind, const ChartScale
 
 void ChartDocument::replay(RememberedPlot& plot, const ChartScale& scale)
 {
-    plot.scale = scale;
-    plot.minSig3 = labels_.minSig3;
+    // A plot is drawn in its own unit, at the chart's scale expressed in it.
+    plot.scale = ScaleIn(scale, stressUnit_, plot.unit);
+    plot.minSig3 = static_cast<float>(ConvertStress(labels_.minSig3, stressUnit_, plot.unit));
     drawPlot(plot, surface_, messages_);
 }
 
@@ -436,13 +440,13 @@ std::optional<EquivalentMohrCoulomb> ChartDocument::plotEquivalentMohrCoulomb(co
     const std::optional<RockMass> rockMass = readRockMass(texts);
     if (!rockMass)
         return std::nullopt;
-    const ReadResult<EquivalentMohrCoulomb> equivalent = ReadEquivalentMohrCoulomb(*rockMass, texts);
+    const ReadResult<EquivalentMohrCoulomb> equivalent = ReadEquivalentMohrCoulomb(*rockMass, texts, stressUnit_);
     if (const Message* refusal = std::get_if<Message>(&equivalent)) {
         show(*refusal);
         return std::nullopt;
     }
     const EquivalentMohrCoulomb& line = std::get<EquivalentMohrCoulomb>(equivalent);
-    setParameterText(ParameterBox::RockmassStrength, NumberText(RoundTo(line.strength, 4)));
+    setParameterText(ParameterBox::RockmassStrength, NumberText(RoundTo(line.strength, StressDecimals(stressUnit_))));
     setParameterText(ParameterBox::StrengthFactor, NumberText(RoundTo(line.factor, 4)));
     plotMohrCoulomb();
     return line;
@@ -841,6 +845,41 @@ void ChartDocument::setGridShown(bool shown)
     notify([](DocumentListener& listener) { listener.viewChanged(); });
 }
 
+void ChartDocument::setStressUnit(StressUnit unit, bool convertPoints)
+{
+    ChangeScope scope(*this, "Stress unit");
+    if (unit == stressUnit_)
+        return;
+    const StressUnit from = stressUnit_;
+    stressUnit_ = unit;
+    // The same stresses in other words: the checks would find nothing new, and the Mohr-Coulomb
+    // strength's would clear the derived values that still belong to it.
+    const auto convert = [from, unit](std::string& text, TypedStress& typed) {
+        // A state restored from a project knows no typing: its texts are their own origin.
+        if (ConvertedStressText(typed.text, typed.unit, from) != text)
+            typed = {text, from};
+        text = ConvertedStressText(typed.text, typed.unit, unit);
+    };
+    for (int i = 0; i < kParameterBoxCount; ++i) {
+        const auto box = static_cast<ParameterBox>(i);
+        if (!IsStressBox(box))
+            continue;
+        convert(parameters_[IndexOf(box)], typedParameters_[IndexOf(box)]);
+        notify([box](DocumentListener& listener) { listener.parameterTextChanged(box); });
+    }
+    for (const ChartMaximum maximum : {ChartMaximum::Sig1, ChartMaximum::Sig3}) {
+        convert(maxima_[IndexOf(maximum)], typedMaxima_[IndexOf(maximum)]);
+        notify([maximum](DocumentListener& listener) { listener.maximumTextChanged(maximum); });
+    }
+    labels_ = UpdateAxisLabels(maximumText(ChartMaximum::Sig1), maximumText(ChartMaximum::Sig3), yAxisShift_);
+    notify([](DocumentListener& listener) { listener.axisLabelsChanged(); });
+    if (convertPoints && !pointsText_->empty())
+        setPoints(PointsTextIn(*pointsText_, *points(), from, unit), pointsLabel_);
+    notify([](DocumentListener& listener) { listener.stressUnitChanged(); });
+    if (!plots_.empty())
+        redrawAtCurrentScale();
+}
+
 void ChartDocument::setMogiLineShown(bool shown)
 {
     ChangeScope scope(*this, "Mogi line");
@@ -855,6 +894,9 @@ DocumentState ChartDocument::state() const
     DocumentState state;
     state.parameters = parameters_;
     state.maxima = maxima_;
+    state.stressUnit = stressUnit_;
+    state.typedParameters = typedParameters_;
+    state.typedMaxima = typedMaxima_;
     state.yAxisShift = yAxisShift_;
     state.labels = labels_;
     state.pen = pen_;
@@ -880,6 +922,9 @@ void ChartDocument::restore(const DocumentState& state)
 {
     parameters_ = state.parameters;
     maxima_ = state.maxima;
+    stressUnit_ = state.stressUnit;
+    typedParameters_ = state.typedParameters;
+    typedMaxima_ = state.typedMaxima;
     yAxisShift_ = state.yAxisShift;
     labels_ = state.labels;
     pen_ = state.pen;
@@ -915,13 +960,15 @@ void ChartDocument::restore(const DocumentState& state)
         listener.penChanged();
         listener.headingChanged();
         listener.viewChanged();
+        listener.stressUnitChanged();
     });
 }
 
 bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
 {
     const bool samePoints = a.pointsText == b.pointsText || (a.pointsText && b.pointsText && *a.pointsText == *b.pointsText);
-    return a.parameters == b.parameters && a.maxima == b.maxima && a.yAxisShift == b.yAxisShift &&
+    return a.parameters == b.parameters && a.maxima == b.maxima && a.stressUnit == b.stressUnit &&
+           a.yAxisShift == b.yAxisShift &&
            a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
            a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
            a.legendPosition == b.legendPosition && a.gridShown == b.gridShown &&

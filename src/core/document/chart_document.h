@@ -18,6 +18,7 @@
 #include "core/text/message.h"
 #include "core/points/plot_points.h"
 #include "core/points/points_text.h"
+#include "core/units/stress_unit.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,9 @@ public:
     virtual void penChanged() {}
     virtual void headingChanged() {}
     virtual void viewChanged() {}
+    // The stress unit; the boxes' texts, the maxima and the points it converted are announced
+    // on their own before.
+    virtual void stressUnitChanged() {}
     // A command, an edit or a choice has run to its end (its cascade and messages included).
     virtual void changeMade(const DocumentChange& change) { (void)change; }
 };
@@ -66,6 +70,9 @@ struct RememberedPlot {
     enum class Kind { MohrCoulomb, HoekBrown, RockMass, Points, FitBand };
     Kind kind = Kind::MohrCoulomb;
     PenSettings pen;
+    // The chart's unit when it was plotted: its boxes, rock mass, cutoff and points, and its
+    // scale, left tick value and vertices below, stay in it whatever the chart's unit becomes.
+    StressUnit unit = StressUnit::MPa;
     // The parameter boxes as the plot found them: Mohr-Coulomb reads R, K, Saai and its cutoff,
     // Hoek-Brown UCS, m, s and its cutoff.
     std::array<std::string, kParameterBoxCount> boxes;
@@ -112,6 +119,9 @@ struct ChartDrawing {
 struct DocumentState {
     std::array<std::string, kParameterBoxCount> parameters;
     std::array<std::string, 2> maxima;
+    StressUnit stressUnit = StressUnit::MPa;
+    std::array<TypedStress, kParameterBoxCount> typedParameters;
+    std::array<TypedStress, 2> typedMaxima;
     int yAxisShift = 0;
     AxisLabels labels;
     PenSettings pen;
@@ -207,6 +217,13 @@ public:
     // View, "Grid".
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);
+    // View, "Stress unit": the unit of every stress box, the maxima, the labels, the chart data
+    // and the points text. A change converts each stress box's text from what was typed in it
+    // (ConvertedStressText, without running the boxes' checks: the values stay the same), the
+    // points text too when `convertPoints` (PointsTextIn; otherwise its numbers are taken as in
+    // the new unit), and draws the plots again at the converted maxima.
+    StressUnit stressUnit() const { return stressUnit_; }
+    void setStressUnit(StressUnit unit, bool convertPoints);
     // View, "Mogi line": sigma1 = 3.4 sigma3, dashed in grey, at the scale the labels state.
     bool mogiLineShown() const { return mogiLineShown_; }
     void setMogiLineShown(bool shown);
@@ -340,11 +357,12 @@ private:
     // A box's text is written, announced, then checked; the same text again is no change, as in
     // a text box.
     template <typename Announce, typename Check>
-    void writeText(std::string& stored, const std::string& text, Announce announce, Check check)
+    void writeText(std::string& stored, TypedStress& typed, const std::string& text, Announce announce, Check check)
     {
         if (stored == text)
             return;
         stored = text;
+        typed = {text, stressUnit_};
         notify(announce);
         check();
     }
@@ -362,6 +380,10 @@ private:
 
     std::array<std::string, kParameterBoxCount> parameters_;
     std::array<std::string, 2> maxima_;
+    StressUnit stressUnit_ = StressUnit::MPa;
+    // What each stress box and maximum last had written into it, and in which unit.
+    std::array<TypedStress, kParameterBoxCount> typedParameters_;
+    std::array<TypedStress, 2> typedMaxima_;
     int yAxisShift_ = 0;
     AxisLabels labels_;
     PenSettings pen_;

@@ -25,6 +25,17 @@ const std::string& Box(const RememberedPlot& plot, ParameterBox box)
     return plot.boxes[static_cast<std::size_t>(box)];
 }
 
+// A stress of the plot as the chart's unit gives it: the text typed, in the unit it was typed in.
+std::string Stress(const RememberedPlot& plot, ParameterBox box, StressUnit unit)
+{
+    return ConvertedStressText(Box(plot, box), plot.unit, unit);
+}
+
+std::string Stress(const RememberedPlot& plot, double value, StressUnit unit)
+{
+    return ConvertedStressText(NumberText(value), plot.unit, unit);
+}
+
 // A cutoff of zero is the criterion's own foot, not worth a word.
 std::string CutoffText(const std::string& cutoff)
 {
@@ -33,35 +44,36 @@ std::string CutoffText(const std::string& cutoff)
     return ", T " + Shown(cutoff);
 }
 
-std::string MohrCoulombText(const RememberedPlot& plot)
+std::string MohrCoulombText(const RememberedPlot& plot, StressUnit unit)
 {
-    const std::string& strength = Box(plot, ParameterBox::RockmassStrength);
+    const std::string strength = Stress(plot, ParameterBox::RockmassStrength, unit);
     const std::string& factor = Box(plot, ParameterBox::StrengthFactor);
     std::string text = "Mohr-Coulomb \u03c3c " + Shown(strength) + ", q " + Shown(factor);
     try {
         const MohrCoulombAngles angles = AnglesOf(StrictNumber(strength), StrictNumber(factor));
-        text += " (c " + Shown(angles.cohesion) + " MPa, \u03c6 " + Shown(angles.frictionAngle) + "\u00b0)";
+        text += " (c " + Shown(angles.cohesion) + " " + std::string(StressUnitName(unit)) + ", \u03c6 " +
+                Shown(angles.frictionAngle) + "\u00b0)";
     } catch (const NumericError&) {
         // Drawn from a Saai typed without a factor: the line stands without its angles.
     }
-    return text + CutoffText(Box(plot, ParameterBox::TensionCutoffMc));
+    return text + CutoffText(Stress(plot, ParameterBox::TensionCutoffMc, unit));
 }
 
-std::string HoekBrownText(const RememberedPlot& plot)
+std::string HoekBrownText(const RememberedPlot& plot, StressUnit unit)
 {
-    return "Hoek-Brown \u03c3c " + Shown(Box(plot, ParameterBox::Ucs)) + ", m " +
+    return "Hoek-Brown \u03c3c " + Shown(Stress(plot, ParameterBox::Ucs, unit)) + ", m " +
            Shown(Box(plot, ParameterBox::HoekBrownM)) + ", s " + Shown(Box(plot, ParameterBox::HoekBrownS)) +
-           CutoffText(Box(plot, ParameterBox::TensionCutoffHb));
+           CutoffText(Stress(plot, ParameterBox::TensionCutoffHb, unit));
 }
 
-std::string RockMassText(const RememberedPlot& plot)
+std::string RockMassText(const RememberedPlot& plot, StressUnit unit)
 {
     const RockMass& rock = *plot.rockMass;
     // The inputs only: mb, s and a follow from them, and the line must fit the chart's width.
-    std::string text = "Generalized Hoek-Brown \u03c3ci " + Shown(rock.input.sigci) + ", mi " + Shown(rock.input.mi) +
-                       ", GSI " + Shown(rock.input.gsi) + ", D " + Shown(rock.input.disturbance);
+    std::string text = "Generalized Hoek-Brown \u03c3ci " + Shown(Stress(plot, rock.input.sigci, unit)) + ", mi " +
+                       Shown(rock.input.mi) + ", GSI " + Shown(rock.input.gsi) + ", D " + Shown(rock.input.disturbance);
     if (plot.rockMassCutoff)
-        text += ", T " + Shown(*plot.rockMassCutoff);
+        text += ", T " + Shown(Stress(plot, *plot.rockMassCutoff, unit));
     return text;
 }
 
@@ -80,18 +92,18 @@ std::string PointsText(const RememberedPlot& plot)
 
 } // namespace
 
-std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot)
+std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot, StressUnit unit)
 {
     LegendEntry entry{LegendEntry::Sample::Line, LineColourValue(plot.pen.lineColour), plot.pen.lineWidth, {}};
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb:
-        entry.text = MohrCoulombText(plot);
+        entry.text = MohrCoulombText(plot, unit);
         break;
     case RememberedPlot::Kind::HoekBrown:
-        entry.text = HoekBrownText(plot);
+        entry.text = HoekBrownText(plot, unit);
         break;
     case RememberedPlot::Kind::RockMass:
-        entry.text = RockMassText(plot);
+        entry.text = RockMassText(plot, unit);
         break;
     case RememberedPlot::Kind::FitBand:
         if (plot.band->limit == FitBandLine::Limit::ConfidenceHigh ||
@@ -110,12 +122,12 @@ std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot)
     return entry;
 }
 
-std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots)
+std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit)
 {
     std::vector<LegendEntry> entries;
     entries.reserve(plots.size());
     for (const RememberedPlot& plot : plots)
-        if (auto entry = LegendEntryOf(plot))
+        if (auto entry = LegendEntryOf(plot, unit))
             entries.push_back(std::move(*entry));
     return entries;
 }
@@ -125,9 +137,9 @@ LegendEntry MogiLegendEntry()
     return {LegendEntry::Sample::Dashes, kMogiGrey, 1, "Mogi line \u03c31 = 3.4 \u03c33, brittle above, ductile below"};
 }
 
-std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine)
+std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine, StressUnit unit)
 {
-    std::vector<LegendEntry> entries = LegendEntries(plots);
+    std::vector<LegendEntry> entries = LegendEntries(plots, unit);
     if (mogiLine)
         entries.push_back(MogiLegendEntry());
     return entries;

@@ -20,17 +20,18 @@ struct LegendEntry {
     friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
 };
 
-// In the order they were plotted, which is the order they lie on the chart. The two limits of a
-// band share one entry, at the lower one.
-std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots);
+// In the order they were plotted, which is the order they lie on the chart, the stresses in `unit`,
+// the chart's. The two limits of a band share one entry, at the lower one.
+std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 // One plot's entry; none for the upper limit of a band.
-std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot);
+std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot, StressUnit unit = StressUnit::MPa);
 
 // Mogi's line: dashed grey, 1 pixel.
 inline constexpr Rgb kMogiGrey{128, 128, 128};
 LegendEntry MogiLegendEntry();
 
 // The legend of the principal chart: its plots, then Mogi's line where it is drawn.
-std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine);
+std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine,
+                                            StressUnit unit = StressUnit::MPa);
 
 } // namespace tq

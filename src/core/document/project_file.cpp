@@ -147,6 +147,9 @@ Json PlotJson(const RememberedPlot& plot, const DocumentState& state,
                          {"sig3_max", double(plot.scale.sig3Max)},
                          {"shift", plot.scale.shift}};
     json["min_sig3"] = double(plot.minSig3);
+    // A plot in MPa, as every plot of the projects before units were chosen, names none.
+    if (plot.unit != StressUnit::MPa)
+        json["unit"] = std::string(StressUnitName(plot.unit));
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb:
     case RememberedPlot::Kind::HoekBrown:
@@ -312,6 +315,17 @@ void ReadRockMassOf(const Json& object, const std::string& where, RememberedPlot
         plot.rockMassCutoff = NumberField(cutoff, Path(where, "cutoff"));
 }
 
+// The stress unit of a project or a plot; MPa where none is named.
+StressUnit ReadUnit(const Json& object, const std::string& where)
+{
+    if (!object.is_object() || !object.contains("unit"))
+        return StressUnit::MPa;
+    const std::optional<StressUnit> unit = StressUnitNamed(StringField(object, "unit", where));
+    if (!unit)
+        throw ProjectError(Path(where, "unit") + " is not MPa, kPa, GPa, psi or ksi");
+    return *unit;
+}
+
 void ReadBandOf(const Json& object, const std::string& where, RememberedPlot& plot)
 {
     const Json& json = Field(object, "band", where);
@@ -377,6 +391,7 @@ RememberedPlot ReadPlot(const Json& json, const std::string& where, const Docume
         throw ProjectError(at + " has a maximum that is not above zero");
     plot.scale = ChartScaleOf(sig1Max, sig3Max, static_cast<int>(WholeField(scale, "shift", at, 0, chart::kMaxAxisShift)));
     plot.minSig3 = SingleField(json, "min_sig3", where);
+    plot.unit = ReadUnit(json, where);
     switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb:
     case RememberedPlot::Kind::HoekBrown:
@@ -445,6 +460,7 @@ DocumentState ReadState(const Json& json)
     const Json& maxima = Field(json, "maxima", "");
     state.maxima[0] = StringField(maxima, "sig1", "maxima");
     state.maxima[1] = StringField(maxima, "sig3", "maxima");
+    state.stressUnit = ReadUnit(json, "");
     state.yAxisShift = static_cast<int>(WholeField(json, "axis_shift", "", 0, chart::kMaxAxisShift));
     state.labels = UpdateAxisLabels(state.maxima[0], state.maxima[1], state.yAxisShift);
     state.pen = ReadPen(json, "");
@@ -499,6 +515,9 @@ std::string ProjectJson(const DocumentState& state)
     json["program"] = std::string(kProductName) + " " + kVersion;
     json["boxes"] = BoxesJson(state.parameters);
     json["maxima"] = Json{{"sig1", state.maxima[0]}, {"sig3", state.maxima[1]}};
+    // Written for a unit other than MPa only: a project in MPa reads as it always has.
+    if (state.stressUnit != StressUnit::MPa)
+        json["unit"] = std::string(StressUnitName(state.stressUnit));
     json["axis_shift"] = state.yAxisShift;
     json["pen"] = PenJson(state.pen);
     json["heading"] = state.heading;
@@ -551,7 +570,7 @@ std::variant<DocumentState, std::string> ReadProject(std::string_view bytes)
     }
 }
 
-DocumentState StartUpState()
+DocumentState StartUpState(StressUnit unit)
 {
     class NoMessages final : public MessageSink {
     public:
@@ -561,7 +580,9 @@ DocumentState StartUpState()
     public:
         std::optional<std::string> write(const std::filesystem::path&, std::string_view) override { return "not written"; }
     } files;
-    DocumentState state = ChartDocument(messages, files).state();
+    ChartDocument document(messages, files);
+    document.setStressUnit(unit, false);
+    DocumentState state = document.state();
     state.drawingId = 0; // a drawing of another document: drawn again, never cut back
     return state;
 }

@@ -25,8 +25,9 @@ std::string ProjectJson(const DocumentState& state);
 // The bytes of a project file as a state to restore, or why they cannot be one.
 std::variant<DocumentState, std::string> ReadProject(std::string_view bytes);
 
-// The chart as the window opens it, which File, New gives back.
-DocumentState StartUpState();
+// The chart as the window opens it, which File, New gives back; in another unit than MPa, its
+// maxima converted to it.
+DocumentState StartUpState(StressUnit unit = StressUnit::MPa);
 
 // "The project PATH could not be opened: REASON"
 std::string ProjectOpenFailureText(std::string_view path, std::string_view reason);

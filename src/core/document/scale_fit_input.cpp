@@ -1,6 +1,7 @@
 #include "core/document/scale_fit_input.h"
 
 #include "core/criteria/hoek_brown.h"
+#include "core/document/plots_in_unit.h"
 #include "core/points/point_selection.h"
 #include "core/text/numeric_text.h"
 
@@ -88,18 +89,22 @@ ScaleFitInput ScaleFitInputOf(const ChartDocument& document)
     for (const ParameterBox cutoff : {ParameterBox::TensionCutoffMc, ParameterBox::TensionCutoffHb})
         input.cutoffs.push_back(LeadingNumber(document.parameterText(cutoff)));
     const std::string* lastText = &document.pointsText();
-    for (const RememberedPlot& plot : document.plots()) {
-        if (plot.kind == RememberedPlot::Kind::Points) {
-            // Points plotted from another text than the main one are on the chart as well.
-            if (*plot.pointsText != *lastText) {
-                AddPoints(input.points, plot);
-                lastText = plot.pointsText.get();
+    StressUnit lastUnit = document.stressUnit();
+    for (const RememberedPlot& drawn : document.plots()) {
+        if (drawn.kind == RememberedPlot::Kind::Points) {
+            // Points plotted from another text than the main one, or in another unit, are on the
+            // chart as well.
+            if (*drawn.pointsText != *lastText || drawn.unit != lastUnit) {
+                AddPoints(input.points, PlotInUnit(drawn, document.stressUnit()));
+                lastText = drawn.pointsText.get();
+                lastUnit = drawn.unit;
             }
             continue;
         }
         // A fit's bands run only across its tests, which the scale takes in already.
-        if (plot.vertices.empty() || plot.kind == RememberedPlot::Kind::FitBand)
+        if (drawn.vertices.empty() || drawn.kind == RememberedPlot::Kind::FitBand)
             continue;
+        const RememberedPlot plot = PlotInUnit(drawn, document.stressUnit());
         input.envelopes.push_back({TensileEnd(plot.vertices), Sigma1Along(plot)});
     }
     return input;

@@ -129,7 +129,8 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
 {
     ShearChart chart;
     chart.scale = ShearScaleOf(maxima);
-    chart.labels = ShearLabels(chart.scale);
+    chart.unit = settings.unit;
+    chart.labels = ShearLabels(chart.scale, settings.unit);
     DrawShearFrame(chart.surface, chart.scale);
     const std::vector<PlotEnvelope> envelopes = PlotEnvelopes(plots);
     chart.circles = TestCircles(plots);
@@ -156,12 +157,12 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
     return chart;
 }
 
-std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots)
+std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit)
 {
     std::vector<LegendEntry> entries;
     for (const RememberedPlot& plot : plots)
         if (plot.kind == RememberedPlot::Kind::Points || EnvelopeOf(plot))
-            if (auto entry = LegendEntryOf(plot))
+            if (auto entry = LegendEntryOf(plot, unit))
                 entries.push_back(std::move(*entry));
     return entries;
 }

@@ -20,6 +20,7 @@ namespace tq {
 struct ShearViewSettings {
     bool circles = true;   // the Mohr circles of the points plotted
     int circleWidthPx = 1; // their line width: the pen's line width now
+    StressUnit unit = StressUnit::MPa; // the chart's, which the plots are in (PlotsInUnit)
 };
 
 // The envelope of each plot that has one in tau-sigma_n, with the plot's number (from 1, as the
@@ -45,6 +46,7 @@ std::vector<TestCircle> TestCircles(const std::vector<RememberedPlot>& plots);
 ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearViewSettings& settings);
 
 struct ShearChart {
+    StressUnit unit = StressUnit::MPa;
     ShearScale scale;
     ChartSurface surface;
     std::vector<ShearLabel> labels;
@@ -62,8 +64,9 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
                           const ShearViewSettings& settings);
 
 // The legend of the shear view: the entries of the plots it draws, the points and every envelope
-// (a fit's band, which follows no criterion of its own, has no place in it).
-std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots);
+// (a fit's band, which follows no criterion of its own, has no place in it), the stresses in the
+// chart's `unit`.
+std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 
 // The instantaneous values of every envelope that reaches `sigmaN`, in the order of the plots.
 struct PlotInstantaneous {

@@ -3,6 +3,7 @@
 #include "core/text/numeric_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -10,9 +11,6 @@
 namespace tq {
 
 namespace {
-
-// 6.894757293168361 kPa to the psi, in MPa.
-constexpr double kMegapascalsPerPsi = 0.006894757293168361;
 
 // The rows the layout is guessed from: enough to see a separator settle, few enough that a
 // large file is not split three times over.
@@ -694,22 +692,16 @@ std::optional<StressUnits> HeaderUnits(std::string_view text, const TableLayout&
     return StressUnits{sig1.value_or(*sig3), sig3.value_or(*sig1)};
 }
 
-ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std::optional<StressUnit> unit)
+ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std::optional<StressUnit> unit,
+                           StressUnit chartUnit)
 {
     const std::optional<std::size_t> sig1Column = ColumnIndex(layout.columns, TableColumn::Sig1);
     const std::optional<std::size_t> sig3Column = ColumnIndex(layout.columns, TableColumn::Sig3);
     const std::optional<std::size_t> typeColumn = ColumnIndex(layout.columns, TableColumn::Type);
     ImportedPoints result;
-    result.units = unit ? StressUnits{*unit, *unit} : HeaderUnits(text, layout).value_or(StressUnits{});
+    result.units = unit ? StressUnits{*unit, *unit} : HeaderUnits(text, layout).value_or(StressUnits{chartUnit, chartUnit});
     const StressUnits& units = result.units;
-    const auto inMegapascals = [](double value, StressUnit from) {
-        switch (from) {
-        case StressUnit::MPa: return value;
-        case StressUnit::KPa: return value / 1000;
-        case StressUnit::Psi: return value * kMegapascalsPerPsi;
-        }
-        return value;
-    };
+    const int decimals = StressDecimals(chartUnit);
 
     RowReader reader(text, layout.separator);
     TableRow row;
@@ -738,13 +730,17 @@ ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std
             ++result.skipped;
             continue;
         }
-        // Finite: the numbers read are, and the conversions only make them smaller.
-        const double sig1Mpa = RoundTo(inMegapascals(*sig1, units.sig1), 4);
-        const double sig3Mpa = RoundTo(inMegapascals(*sig3, units.sig3), 4);
+        const double sig1Chart = RoundTo(ConvertStress(*sig1, units.sig1, chartUnit), decimals);
+        const double sig3Chart = RoundTo(ConvertStress(*sig3, units.sig3, chartUnit), decimals);
+        // A conversion to a smaller unit can leave the doubles.
+        if (!std::isfinite(sig1Chart) || !std::isfinite(sig3Chart)) {
+            ++result.skipped;
+            continue;
+        }
         std::string type = typeColumn && *typeColumn < row.fields.size() ? TypeText(row.fields[*typeColumn]) : std::string();
         if (type.empty())
             type = "o";
-        result.lines.append(NumberText(sig1Mpa)).append("\t").append(NumberText(sig3Mpa)).append("\t").append(type).append("\r\n");
+        result.lines.append(NumberText(sig1Chart)).append("\t").append(NumberText(sig3Chart)).append("\t").append(type).append("\r\n");
         ++result.imported;
     }
     return result;
@@ -774,37 +770,12 @@ std::optional<TableColumn> TableColumnNamed(std::string_view word)
     return std::nullopt;
 }
 
-std::string_view StressUnitName(StressUnit unit)
-{
-    switch (unit) {
-    case StressUnit::MPa:
-        return "MPa";
-    case StressUnit::KPa:
-        return "kPa";
-    case StressUnit::Psi:
-        return "psi";
-    }
-    return {};
-}
-
 std::string StressUnitsText(const StressUnits& units)
 {
     if (units.sig1 == units.sig3)
         return std::string(StressUnitName(units.sig1));
     return "\xCF\x83" "1 " + std::string(StressUnitName(units.sig1)) + ", \xCF\x83" "3 " +
            std::string(StressUnitName(units.sig3));
-}
-
-std::optional<StressUnit> StressUnitNamed(std::string_view word)
-{
-    const std::string lower = AsciiLower(word);
-    if (lower == "mpa")
-        return StressUnit::MPa;
-    if (lower == "kpa")
-        return StressUnit::KPa;
-    if (lower == "psi")
-        return StressUnit::Psi;
-    return std::nullopt;
 }
 
 } // namespace tq

@@ -1,7 +1,10 @@
 #pragma once
 // Lab tables taken in as points: CSV, TSV or semicolon-separated text in UTF-8 or Latin-1, with
 // or without a header row, whose columns are sigma-1, sigma-3, the type code or something else.
-// The result is lines in the points text's own format, sigma-1 TAB sigma-3 TAB type CR LF, in MPa.
+// The result is lines in the points text's own format, sigma-1 TAB sigma-3 TAB type CR LF, in the
+// chart's stress unit.
+
+#include "core/units/stress_unit.h"
 
 #include <cstddef>
 #include <limits>
@@ -13,7 +16,6 @@
 namespace tq {
 
 enum class TableColumn { Sig1, Sig3, Type, Ignore };
-enum class StressUnit { MPa, KPa, Psi };
 
 // How a table is read: what separates its fields, its decimal mark, whether its first row is a
 // header, what each column holds (one entry per column, left to right), and how many rows above
@@ -94,11 +96,13 @@ struct ImportedPoints {
     std::vector<std::size_t> unclosedQuoteLines; // the lines of quotes never closed
 };
 
-// Reads the table by `layout`, converts both stresses to MPa and writes each row as NumberText of
-// the value rounded to 4 decimals; the type is "o" where the table gives none, and loses the
-// control characters a points file cannot keep. The stresses are in `unit`, or where that is
-// nothing, in the units the header gives, MPa where it gives none.
-ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std::optional<StressUnit> unit);
+// Reads the table by `layout`, converts both stresses to `chartUnit` and writes each row as
+// NumberText of the value rounded to StressDecimals(chartUnit) decimals (4 for MPa); the type is
+// "o" where the table gives none, and loses the control characters a points file cannot keep. The
+// stresses are in `unit`, or where that is nothing, in the units the header gives, the chart's
+// where it gives none.
+ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std::optional<StressUnit> unit,
+                           StressUnit chartUnit = StressUnit::MPa);
 
 inline constexpr const char* kImportTableTitle = "Import table";
 
@@ -118,11 +122,9 @@ inline std::string TableReadFailureText(std::string_view name, std::string_view 
     return "The file " + std::string(name) + " could not be read: " + std::string(reason);
 }
 
-// The command line's words: s1, s3, type, ignore; MPa, kPa, psi (any letter case).
+// The command line's words: s1, s3, type, ignore (any letter case).
 std::optional<TableColumn> TableColumnNamed(std::string_view word);
-std::optional<StressUnit> StressUnitNamed(std::string_view word);
-// "MPa", "kPa", "psi"; "σ1 MPa, σ3 kPa" for columns in different units.
-std::string_view StressUnitName(StressUnit unit);
+// "MPa", "kPa", ...; "σ1 MPa, σ3 kPa" for columns in different units.
 std::string StressUnitsText(const StressUnits& units);
 
 } // namespace tq

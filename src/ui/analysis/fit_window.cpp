@@ -8,6 +8,7 @@
 #include "ui/common/box_text.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/help/guide_links.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -143,13 +144,15 @@ QColor TypeButtonColour(PointType type)
     return kClearAllGrey;
 }
 
-QString FitSummary(const MohrCoulombFit& fit)
+// The stresses in the chart's `unit`, which the cohesion names.
+QString FitSummary(const MohrCoulombFit& fit, StressUnit unit)
 {
-    return QString("R %1, K %2 (c %3 MPa, φ %4°)")
-        .arg(Shown(fit.strength), Shown(fit.factor), Shown(fit.angles.cohesion), Shown(fit.angles.frictionAngle));
+    return QString("R %1, K %2 (c %3 %4, φ %5°)")
+        .arg(Shown(fit.strength), Shown(fit.factor), Shown(fit.angles.cohesion), QString::fromUtf8(StressUnitName(unit)),
+             Shown(fit.angles.frictionAngle));
 }
 
-QString FitSummary(const HoekBrownFit& fit)
+QString FitSummary(const HoekBrownFit& fit, StressUnit)
 {
     return QString("UCS %1, m %2, s %3").arg(Shown(fit.ucs), Shown(fit.m), Shown(fit.s));
 }
@@ -161,6 +164,7 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
                      criterion == Criterion::MohrCoulomb ? "Fit Mohr-Coulomb to points" : "Fit Hoek-Brown to points"),
       criterion_(criterion), document_(document)
 {
+    unit_ = document.stressUnit();
     const bool mohrCoulomb = criterion == Criterion::MohrCoulomb;
     const QColor colour = mohrCoulomb ? kMohrCoulombPanel : kHoekBrownPanel;
     auto* heading = new QLabel(mohrCoulomb ? "Mohr-Coulomb fit" : "Hoek-Brown fit", this);
@@ -177,6 +181,8 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
     top = buildOptions(top);
     buildButtons(top);
     const int rightBottom = buildTests(firstTop);
+    showStressUnit();
+    LinkControlsToGuide(*this, "fit-windows");
     setFixedSize(UnitsToPixels(kWidth), UnitsToPixels(std::max(top + 600, rightBottom + kMargin)));
 
     for (const auto& [type, box] : types_)
@@ -195,7 +201,10 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
             sFree_->setEnabled(known);
             refresh();
         });
-        connect(knownUcs_, &QLineEdit::textChanged, this, &FitWindow::refresh);
+        connect(knownUcs_, &QLineEdit::textChanged, this, [this](const QString& text) {
+            typedUcs_ = {text.toStdString(), unit_};
+            refresh();
+        });
         connect(meanUniaxial_, &QPushButton::clicked, this, &FitWindow::fillMeanUniaxial);
         connect(sFree_, &QCheckBox::toggled, this, [this](bool free) {
             fixedS_->setEnabled(!free);
@@ -232,6 +241,7 @@ int FitWindow::buildTypes(int top)
         auto* box = new QCheckBox(caption, group);
         box->setChecked(true);
         box->setAccessibleName(QString("Points of type %1").arg(caption));
+        box->setToolTip(QString("Fit the points of type %1 too").arg(caption));
         box->setGeometry(UnitsRect(left, 300, 1200, 270));
         types_[type] = box;
         left += 1290;
@@ -266,7 +276,7 @@ int FitWindow::buildHoekBrownChoices(int top)
     ucsKnown_->setToolTip("Hold σci at the value in the box and fit m (and s, where it is free)");
     ucsKnown_->setGeometry(UnitsRect(240, 960, 1500, 270));
     knownUcs_ = new QLineEdit(group);
-    knownUcs_->setAccessibleName("Known σci (MPa)");
+    knownUcs_->setAccessibleName("Known σci"); // with the chart's unit (showStressUnit)
     knownUcs_->setGeometry(UnitsRect(1800, 945, 1200, kBoxHeight));
     knownUcs_->setEnabled(false);
     KeepWholeTextAtHand(*knownUcs_);
@@ -280,6 +290,8 @@ int FitWindow::buildHoekBrownChoices(int top)
     fixedCaption->setGeometry(UnitsRect(240, 1380, 900, kBoxHeight));
     fixedS_ = new QLineEdit("1", group);
     fixedS_->setAccessibleName("Fixed s");
+    fixedS_->setToolTip("The s the fit keeps; no unit, above 0 (1 for intact rock)");
+    LinkToGuide(*fixedS_, "fixed-s", fixedS_->toolTip());
     fixedS_->setGeometry(UnitsRect(1800, 1380, 1200, kBoxHeight));
     fixedCaption->setBuddy(fixedS_);
     KeepWholeTextAtHand(*fixedS_);
@@ -289,6 +301,37 @@ int FitWindow::buildHoekBrownChoices(int top)
     sFree_->setGeometry(UnitsRect(3120, 1395, 3600, 270));
     sFree_->setEnabled(false);
     return top + 2040;
+}
+
+void FitWindow::stressUnitChanged()
+{
+    if (knownUcs_) {
+        // The known sigma-ci converts from what was typed in it, as the main window's boxes do.
+        if (ConvertedStressText(typedUcs_.text, typedUcs_.unit, unit_) != knownUcs_->text().toStdString())
+            typedUcs_ = {knownUcs_->text().toStdString(), unit_};
+        const QSignalBlocker quiet(knownUcs_);
+        WriteBoxText(*knownUcs_, QString::fromStdString(ConvertedStressText(typedUcs_.text, typedUcs_.unit,
+                                                                            document_.stressUnit())));
+    }
+    unit_ = document_.stressUnit();
+    showStressUnit();
+    refresh();
+}
+
+void FitWindow::showStressUnit()
+{
+    const QString unit = QString::fromUtf8(StressUnitName(unit_));
+    for (const StressRow& row : stressRows_) {
+        row.unit->setText(unit);
+        row.box->setAccessibleName(QString("%1 (%2)").arg(row.caption, unit));
+    }
+    if (knownUcs_) {
+        knownUcs_->setAccessibleName(QString("Known σci (%1)").arg(unit));
+        const QString hint = QString("The σci the fit holds, in %1; above 0").arg(unit);
+        SetOwnToolTip(*knownUcs_, hint);
+        LinkToGuide(*knownUcs_, "fit-windows", hint);
+    }
+    residualPlot_->setUnitName(unit);
 }
 
 int FitWindow::buildResults(int top)
@@ -326,6 +369,8 @@ int FitWindow::buildResults(int top)
             auto* unitLabel = new QLabel(unit, this);
             unitLabel->setGeometry(UnitsRect(kUnitLeft, top, kErrorLeft - kUnitLeft - 60, kBoxHeight));
             unitLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (unit == "MPa")
+                stressRows_.push_back({unitLabel, box, row.caption});
         }
         if (row.spread) {
             auto* error = new QLineEdit(this);
@@ -782,9 +827,9 @@ void FitWindow::showLowerBound(const std::optional<AnyFit>& lowerBound, bool fit
     }
     useLowerBound_->setEnabled(true);
     if (const auto* mc = std::get_if<MohrCoulombFit>(&*lowerBound))
-        WriteBoxText(*lowerBound_, FitSummary(*mc));
+        WriteBoxText(*lowerBound_, FitSummary(*mc, document_.stressUnit()));
     else
-        WriteBoxText(*lowerBound_, FitSummary(std::get<HoekBrownFit>(*lowerBound)));
+        WriteBoxText(*lowerBound_, FitSummary(std::get<HoekBrownFit>(*lowerBound), document_.stressUnit()));
 }
 
 void FitWindow::showTypeRows(const std::vector<std::pair<PointType, AnyFit>>& fits)
@@ -799,10 +844,10 @@ void FitWindow::showTypeRows(const std::vector<std::pair<PointType, AnyFit>>& fi
         if (const auto* refusal = std::get_if<Message>(&fit))
             text += QString::fromStdString(refusal->text);
         else if (const auto* mc = std::get_if<MohrCoulombFit>(&fit))
-            text += FitSummary(*mc) + QString(", r² %1, %2 tests").arg(Text(mc->r2)).arg(qulonglong(mc->points));
+            text += FitSummary(*mc, document_.stressUnit()) + QString(", r² %1, %2 tests").arg(Text(mc->r2)).arg(qulonglong(mc->points));
         else {
             const auto& hb = std::get<HoekBrownFit>(fit);
-            text += FitSummary(hb) + QString(", r² %1, %2 tests").arg(Text(hb.r2)).arg(qulonglong(hb.points));
+            text += FitSummary(hb, document_.stressUnit()) + QString(", r² %1, %2 tests").arg(Text(hb.r2)).arg(qulonglong(hb.points));
         }
         row.result->setText(text);
         row.useAndPlot->setEnabled(!std::holds_alternative<Message>(fit));

@@ -13,6 +13,7 @@
 
 #include "core/criteria/fit.h"
 #include "core/points/point_line.h"
+#include "core/units/stress_unit.h"
 #include "ui/analysis/analysis_window.h"
 #include "ui/common/background_work.h"
 
@@ -61,6 +62,9 @@ public:
     Criterion criterion() const { return criterion_; }
     // Fits again from the document's points text and the window's choices.
     void refresh();
+    // The units beside the stresses follow the chart's, and the fit is made again from the
+    // points, which may have been converted.
+    void stressUnitChanged();
 
     QCheckBox* typeBox(PointType type) const { return types_.at(type); }
     // Hoek-Brown only; null in the Mohr-Coulomb window.
@@ -106,6 +110,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The captions and names of the stresses in the window's unit.
+    void showStressUnit();
     struct TypeRow {
         QLabel* result = nullptr;
         QPushButton* useAndPlot = nullptr;
@@ -175,6 +181,15 @@ private:
     std::map<Result, QLineEdit*> results_;
     std::map<Result, QLineEdit*> standardErrors_;
     std::map<Result, QLineEdit*> intervals_;
+    // The results in the chart's stress unit, with the unit beside them.
+    struct StressRow {
+        QLabel* unit;
+        QLineEdit* box;
+        QString caption;
+    };
+    std::vector<StressRow> stressRows_;
+    StressUnit unit_ = StressUnit::MPa; // the unit the known sigma-ci is in
+    TypedStress typedUcs_;   // what was typed in it
     QLabel* leftOut_ = nullptr;
     QLabel* leftOutByChoice_ = nullptr;
     QLabel* outliers_ = nullptr;

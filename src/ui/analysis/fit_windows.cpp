@@ -32,4 +32,11 @@ void FitWindows::pointsChanged()
             window->refresh();
 }
 
+void FitWindows::stressUnitChanged()
+{
+    for (FitWindow* window : {mohrCoulomb_.data(), hoekBrown_.data()})
+        if (window)
+            window->stressUnitChanged();
+}
+
 } // namespace tq

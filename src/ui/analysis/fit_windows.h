@@ -25,6 +25,7 @@ public:
     void showHoekBrown();
     // The main points text changed: the windows up fit it again.
     void pointsChanged();
+    void stressUnitChanged();
 
     // The windows as they stand; null while not created.
     FitWindow* mohrCoulombWindow() const { return mohrCoulomb_; }

@@ -41,6 +41,12 @@ ResidualPlot::ResidualPlot(QWidget* parent) : QWidget(parent)
     setPalette(white);
 }
 
+void ResidualPlot::setUnitName(const QString& unit)
+{
+    unit_ = unit;
+    update();
+}
+
 void ResidualPlot::setResiduals(std::vector<Residual> residuals)
 {
     residuals_ = std::move(residuals);
@@ -106,7 +112,7 @@ void ResidualPlot::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(area.left(), below, area.width(), 14), Qt::AlignLeft | Qt::AlignTop, number(sig3Low_));
     painter.drawText(QRectF(area.left(), below, area.width(), 14), Qt::AlignRight | Qt::AlignTop, number(sig3High_));
     painter.drawText(QRectF(area.left(), below, area.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
-                     QString::fromUtf8("σ3 (MPa); residual of σ1 (MPa)"));
+                     QString::fromUtf8("σ3 (%1); residual of σ1 (%1)").arg(unit_));
 
     for (const Residual& residual : residuals_) {
         const QPointF at = place(residual);

@@ -19,6 +19,8 @@ public:
     explicit ResidualPlot(QWidget* parent);
 
     void setResiduals(std::vector<Residual> residuals);
+    // The stress unit the axis names, the chart's.
+    void setUnitName(const QString& unit);
     const std::vector<Residual>& residuals() const { return residuals_; }
     // Where a test stands in the widget, for a click; nothing for a test not shown.
     std::optional<QPointF> placeOf(std::size_t line) const;
@@ -39,6 +41,7 @@ private:
     double sig3Low_ = 0;
     double sig3High_ = 1;
     double reach_ = 1; // the largest residual in size, for a scale symmetric about 0
+    QString unit_ = "MPa";
 };
 
 } // namespace tq

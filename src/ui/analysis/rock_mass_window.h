@@ -1,13 +1,17 @@
 #pragma once
 // Analysis, "Rock mass (generalized Hoek-Brown)…": a small window beside the main one. The user
-// types the intact strength, mi, GSI and D, picks what the rock mass is for (the stress range of
-// the equivalent Mohr-Coulomb line) and sees mb, s, a, the strengths and c' and phi' as they
-// type; the buttons plot the curve, plot the equivalent line through the Mohr-Coulomb panel, or
-// hand sigci, mb and s to the Hoek-Brown panel. Every command runs on the chart's document, so
-// its refusals come as the main window's messages.
+// types the intact strength, mi (or picks the rock type that gives it), GSI and D, and Ei or MR
+// where the modulus is wanted, picks what the rock mass is for (the stress range of the
+// equivalent Mohr-Coulomb line) and sees mb, s, a, the strengths, c' and phi' and the
+// deformation modulus as they type; the buttons plot the curve, plot the equivalent line through
+// the Mohr-Coulomb panel, or hand sigci, mb and s to the Hoek-Brown panel. Every command runs on
+// the chart's document, so its refusals come as the main window's messages.
 
 #include "core/criteria/generalized_hoek_brown.h"
 #include "ui/analysis/analysis_window.h"
+
+#include <map>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -18,6 +22,7 @@ class QPushButton;
 namespace tq {
 
 class ChartDocument;
+struct IntactRockMi;
 
 class RockMassWindow : public AnalysisWindow {
     Q_OBJECT
@@ -33,6 +38,8 @@ public:
         QLineEdit* mi = nullptr;
         QLineEdit* gsi = nullptr;
         QLineEdit* disturbance = nullptr;
+        QLineEdit* intactModulus = nullptr; // Ei
+        QLineEdit* modulusRatio = nullptr;  // MR, another way to give Ei
         QComboBox* application = nullptr; // General, Tunnel, Slope, Custom σ3max: RockMassApplication's order
         QLineEdit* unitWeight = nullptr;
         QLineEdit* depth = nullptr;
@@ -49,6 +56,9 @@ public:
         QLineEdit* sig3Max = nullptr;
         QLineEdit* cohesion = nullptr;
         QLineEdit* frictionAngle = nullptr;
+        QLineEdit* simplifiedModulus = nullptr;
+        QLineEdit* intactModulus = nullptr;
+        QLineEdit* rockMassModulus = nullptr;
     };
     const Inputs& inputs() const { return inputs_; }
     const Results& results() const { return results_; }
@@ -59,20 +69,47 @@ public:
     QLabel* problem() const { return problem_; }
     // The word on the Hoek-Brown panel's a = 1/2, shown while a - 1/2 exceeds 0.001.
     QLabel* approximationNote() const { return approximationNote_; }
+    // The rock types of the published mi table, grouped; a choice fills mi.
+    QComboBox* rockTypes() const { return rockTypes_; }
+    // "± 3" beside mi while it holds the chosen rock type's value.
+    QLabel* miSpread() const { return miSpread_; }
 
     RockMassTexts texts() const;
+    // The stress boxes convert from what was typed in them, the captions name the unit and the
+    // results follow.
+    void stressUnitChanged();
 
 private:
     void buildInputs();
     void buildResults();
     void buildButtons();
+    void buildRockTypes(int top);
+    void linkToGuide(const QString& unit);
+    void showStressUnit();
+    // Keeps a caption and a box whose texts name the stress unit (as "%1").
+    void namesUnit(QLabel* caption, const QString& captionText, QLineEdit* box, const QString& name);
+    const IntactRockMi* chosenRock() const;
+    void rockTypeChosen();
+    void miTyped();
     void applicationChosen();
     void updateResults();
 
     ChartDocument& document_;
+    StressUnit unit_; // the unit the boxes' stresses are in
     Inputs inputs_;
     Results results_;
     QLabel* depthCaption_ = nullptr;
+    QComboBox* rockTypes_ = nullptr;
+    QLabel* miSpread_ = nullptr;
+    struct UnitText {
+        QLabel* caption;
+        QString captionText;
+        QLineEdit* box;
+        QString name;
+    };
+    std::vector<UnitText> unitTexts_;
+    std::map<QLineEdit*, TypedStress> typedStresses_;
+    bool converting_ = false;
     QPushButton* plot_ = nullptr;
     QPushButton* plotEquivalent_ = nullptr;
     QPushButton* useInHoekBrown_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/analysis/shear_window.h"
 
 #include "core/document/chart_document.h"
+#include "core/document/plots_in_unit.h"
 #include "core/document/plot_legend.h"
 #include "core/text/numeric_text.h"
 #include "render/chart_painter.h"
@@ -9,6 +10,7 @@
 #include "ui/common/message_seam.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/help/guide_links.h"
 #include "ui/main_window/chart_clipboard.h"
 #include "ui/main_window/window_printing.h"
 
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -66,12 +69,14 @@ QLabel* Caption(const QString& text, QWidget* parent)
 } // namespace
 
 ShearWindow::ShearWindow(ChartDocument& document, MessageSeam& messages, QWidget* owner)
-    : AnalysisWindow(owner, "frmShear", QString::fromUtf8(kTitle)), document_(document), messages_(messages)
+    : AnalysisWindow(owner, "frmShear", QString::fromUtf8(kTitle)), document_(document), messages_(messages),
+      unit_(document.stressUnit())
 {
     // A chart to look at closely: the window takes any size and may fill the screen.
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildControls();
+    showStressUnit();
     resize(UnitsToPixels(11400), UnitsToPixels(9000));
     documentChanged();
 }
@@ -90,11 +95,17 @@ void ShearWindow::buildControls()
     auto* layout = new QVBoxLayout(this);
 
     auto* scaleRow = new QHBoxLayout;
-    scaleRow->addWidget(Caption("σ<sub>n</sub> max (MPa)", this));
-    sigmaNMax_ = NumberBox(QString::fromUtf8("σn maximum (MPa)"), this);
+    // The captions and names that say the unit are finished by showStressUnit.
+    unitTexts_.push_back({Caption("σ<sub>n</sub> max (%1)", this), "σ<sub>n</sub> max (%1)", nullptr, QString()});
+    scaleRow->addWidget(unitTexts_.back().caption);
+    sigmaNMax_ = NumberBox(QString(), this);
+    unitTexts_.back().box = sigmaNMax_;
+    unitTexts_.back().name = QString::fromUtf8("σn maximum (%1)");
     scaleRow->addWidget(sigmaNMax_);
-    scaleRow->addWidget(Caption("τ max (MPa)", this));
-    tauMax_ = NumberBox(QString::fromUtf8("τ maximum (MPa)"), this);
+    unitTexts_.push_back({Caption("τ max (%1)", this), "τ max (%1)", nullptr, QString::fromUtf8("τ maximum (%1)")});
+    scaleRow->addWidget(unitTexts_.back().caption);
+    tauMax_ = NumberBox(QString(), this);
+    unitTexts_.back().box = tauMax_;
     scaleRow->addWidget(tauMax_);
     fit_ = new QPushButton("Fit scale to data", this);
     fit_->setAccessibleName("Fit scale to data");
@@ -113,9 +124,11 @@ void ShearWindow::buildControls()
     layout->addWidget(chartView_, 1);
 
     auto* valuesRow = new QHBoxLayout;
-    valuesRow->addWidget(Caption("Values at σ<sub>n</sub> (MPa)", this));
-    normalStress_ = NumberBox(QString::fromUtf8("Values at σn (MPa)"), this);
-    normalStress_->setToolTip(QString::fromUtf8("Type a normal stress, or point at the chart"));
+    unitTexts_.push_back({Caption("Values at σ<sub>n</sub> (%1)", this), "Values at σ<sub>n</sub> (%1)", nullptr,
+                          QString::fromUtf8("Values at σn (%1)")});
+    valuesRow->addWidget(unitTexts_.back().caption);
+    normalStress_ = NumberBox(QString(), this);
+    unitTexts_.back().box = normalStress_;
     valuesRow->addWidget(normalStress_);
     valuesRow->addStretch(1);
     layout->addLayout(valuesRow);
@@ -161,16 +174,61 @@ void ShearWindow::buildControls()
 
 Figure ShearWindow::figure() const
 {
-    return ShearFigure(chart_, ShearLegendEntries(document_.plots()), DocumentLook(document_));
+    return ShearFigure(chart_, ShearLegendEntries(document_.plots(), unit_), DocumentLook(document_));
 }
 
 void ShearWindow::documentChanged()
 {
     if (fitted_) {
-        maxima_ = FitShearView(document_.plots(), {circles_->isChecked(), document_.pen().lineWidth});
+        maxima_ = FitShearView(PlotsInUnit(document_.plots(), unit_), settings());
         showMaxima();
     }
     redraw();
+}
+
+ShearViewSettings ShearWindow::settings() const
+{
+    return {circles_->isChecked(), document_.pen().lineWidth, unit_};
+}
+
+// The maxima typed and the normal stress convert; fitted maxima are fitted again.
+void ShearWindow::stressUnitChanged()
+{
+    const StressUnit from = unit_;
+    unit_ = document_.stressUnit();
+    if (!fitted_) {
+        maxima_.sigmaNMax = ConvertStress(maxima_.sigmaNMax, from, unit_);
+        maxima_.tauMax = ConvertStress(maxima_.tauMax, from, unit_);
+        const QSignalBlocker quiet(sigmaNMax_);
+        const QSignalBlocker alsoQuiet(tauMax_);
+        sigmaNMax_->setText(QString::fromStdString(ConvertedStressText(sigmaNMax_->text().toStdString(), from, unit_)));
+        tauMax_->setText(QString::fromStdString(ConvertedStressText(tauMax_->text().toStdString(), from, unit_)));
+    }
+    {
+        const QSignalBlocker quiet(normalStress_);
+        normalStress_->setText(QString::fromStdString(ConvertedStressText(normalStress_->text().toStdString(), from, unit_)));
+    }
+    showStressUnit();
+    documentChanged();
+}
+
+void ShearWindow::showStressUnit()
+{
+    const QString unit = QString::fromUtf8(StressUnitName(unit_));
+    for (const UnitText& text : unitTexts_) {
+        text.caption->setText(text.captionText.arg(unit));
+        text.box->setAccessibleName(text.name.arg(unit));
+    }
+    const std::pair<QLineEdit*, QString> hints[] = {
+        {sigmaNMax_, QString::fromUtf8("The right end of the σn axis, in %1; above 0").arg(unit)},
+        {tauMax_, QString::fromUtf8("The top of the τ axis, in %1; above 0").arg(unit)},
+        {normalStress_, QString::fromUtf8("A normal stress σn, in %1, for the values of each envelope there; or point at "
+                                          "the chart").arg(unit)}};
+    for (const auto& [box, hint] : hints) {
+        SetOwnToolTip(*box, hint);
+        LinkToGuide(*box, "shear-view", hint);
+    }
+    LinkControlsToGuide(*this, "shear-view");
 }
 
 void ShearWindow::fitScale()
@@ -207,8 +265,7 @@ void ShearWindow::showMaxima()
 
 void ShearWindow::redraw()
 {
-    const ShearViewSettings settings{circles_->isChecked(), document_.pen().lineWidth};
-    chart_ = DrawShearChart(document_.plots(), maxima_, settings);
+    chart_ = DrawShearChart(PlotsInUnit(document_.plots(), unit_), maxima_, settings());
     chartView_->showFigure(figure(), chart_.scale, DocumentLook(document_));
     showValues(hovered_);
 }
@@ -223,17 +280,19 @@ void ShearWindow::showValues(std::optional<double> hovered)
                                                  "and the instantaneous friction angle φi and cohesion ci of each envelope."));
         return;
     }
-    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(document_.plots(), *sigmaN);
+    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(PlotsInUnit(document_.plots(), unit_), *sigmaN);
+    const QString unit = QString::fromUtf8(StressUnitName(unit_));
     if (values.empty()) {
-        results_->setPlainText(QString::fromUtf8("No envelope reaches σn = %1 MPa").arg(FiveDigits(*sigmaN)));
+        results_->setPlainText(QString::fromUtf8("No envelope reaches σn = %1 %2").arg(FiveDigits(*sigmaN), unit));
         return;
     }
-    QStringList lines{QString::fromUtf8("σn = %1 MPa").arg(FiveDigits(*sigmaN))};
+    QStringList lines{QString::fromUtf8("σn = %1 %2").arg(FiveDigits(*sigmaN), unit)};
     for (const PlotInstantaneous& at : values) {
-        const std::optional<LegendEntry> name = LegendEntryOf(document_.plots()[at.plot - 1]);
+        const std::optional<LegendEntry> name = LegendEntryOf(document_.plots()[at.plot - 1], unit_);
         lines << QString("Envelope %1: %2").arg(at.plot).arg(QString::fromStdString(name ? name->text : std::string()));
-        lines << QString::fromUtf8("    τ %1 MPa, φi %2°, ci %3 MPa")
-                     .arg(FiveDigits(at.values.tau), FiveDigits(at.values.frictionAngle), FiveDigits(at.values.cohesion));
+        lines << QString::fromUtf8("    τ %1 %4, φi %2°, ci %3 %4")
+                     .arg(FiveDigits(at.values.tau), FiveDigits(at.values.frictionAngle), FiveDigits(at.values.cohesion),
+                          unit);
     }
     results_->setPlainText(lines.join('\n'));
 }

@@ -12,6 +12,7 @@
 #include "ui/analysis/analysis_window.h"
 
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +37,8 @@ public:
 
     // The plots, the pen or the view changed: the chart follows, and the values shown with it.
     void documentChanged();
+    // The chart's stress unit changed: the boxes, captions and values follow.
+    void stressUnitChanged();
 
     ShearChartView* chartView() const { return chartView_; }
     QCheckBox* circlesBox() const { return circles_; }
@@ -55,6 +58,8 @@ public:
 
 private:
     void buildControls();
+    ShearViewSettings settings() const;
+    void showStressUnit();
     void fitScale();
     void maximaTyped();
     void redraw();
@@ -65,6 +70,15 @@ private:
 
     ChartDocument& document_;
     MessageSeam& messages_;
+    StressUnit unit_; // the unit of the boxes and of the view: the chart's
+    // The captions and boxes whose texts name the unit (as "%1").
+    struct UnitText {
+        QLabel* caption;
+        QString captionText;
+        QLineEdit* box;
+        QString name;
+    };
+    std::vector<UnitText> unitTexts_;
     ShearMaxima maxima_ = kEmptyShearMaxima;
     // Until the user types a maximum, the maxima follow what the view shows.
     bool fitted_ = true;

@@ -19,6 +19,8 @@ inline const QString kSymbolCo = QStringLiteral(":/assets/symbol_c_o.svg");
 inline const QString kSymbolPhi = QStringLiteral(":/assets/symbol_phi.svg");
 inline const QString kSymbolT0 = QStringLiteral(":/assets/symbol_t_0.svg");
 inline const QString kMineRender = QStringLiteral(":/assets/mine_render.svg");
+// Help, "User guide": HTML with an anchor for each section.
+inline const QString kUserGuide = QStringLiteral(":/assets/user_guide.html");
 inline constexpr int kSlideCount = 9;
 // The slideshow frames 0 to 8, successive views of the rotating mine model.
 QString Slide(int index);

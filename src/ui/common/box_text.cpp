@@ -37,6 +37,12 @@ public:
         update();
     }
 
+    void setOwnToolTip(const QString& toolTip)
+    {
+        ownToolTip_ = toolTip;
+        update();
+    }
+
     void update()
     {
         const QString text = box_.text();
@@ -66,6 +72,14 @@ void KeepWholeTextAtHand(QLineEdit& box)
 {
     if (!HintsOf(box))
         new WholeTextHints(box);
+}
+
+void SetOwnToolTip(QLineEdit& box, const QString& toolTip)
+{
+    if (WholeTextHints* hints = HintsOf(box))
+        hints->setOwnToolTip(toolTip);
+    else
+        box.setToolTip(toolTip);
 }
 
 void WriteBoxText(QLineEdit& box, const QString& text)

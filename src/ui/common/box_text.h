@@ -14,6 +14,9 @@ namespace tq {
 // included; what the box carries at this moment stays its own.
 void KeepWholeTextAtHand(QLineEdit& box);
 
+// Gives `box` a tooltip of its own, which it shows while its text fits.
+void SetOwnToolTip(QLineEdit& box, const QString& toolTip);
+
 // Writes `text` into `box` as the program's result: shown from its first character. The
 // caret of a user typing is never moved, because only a text that differs is written.
 void WriteBoxText(QLineEdit& box, const QString& text);

@@ -34,4 +34,21 @@ bool QuestionBoxSeam::askRestore(const QString& date)
     return box.clickedButton() == static_cast<QAbstractButton*>(restore);
 }
 
+PointsAnswer QuestionBoxSeam::askConvertPoints(const QString& from, const QString& to)
+{
+    QMessageBox box(QMessageBox::Question, kProductName,
+                    QString("The points are numbers in %1. Convert them to %2 as well?").arg(from, to),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* convert = box.addButton("Convert the points", QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton("Keep the numbers", QMessageBox::RejectRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(convert);
+    box.exec();
+    if (box.clickedButton() == static_cast<QAbstractButton*>(convert))
+        return PointsAnswer::Convert;
+    if (box.clickedButton() == static_cast<QAbstractButton*>(keep))
+        return PointsAnswer::Keep;
+    return PointsAnswer::Cancel;
+}
+
 } // namespace tq

@@ -6,6 +6,7 @@
 #include "render/native_path.h"
 #include "ui/common/window_colours.h"
 #include "ui/common/window_layout.h"
+#include "ui/help/guide_links.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -37,8 +38,7 @@ constexpr char kSeparators[] = {',', ';', '\t'};
 const char* const kSeparatorNames[] = {"Comma", "Semicolon", "Tab"};
 constexpr char kDecimalMarks[] = {'.', ','};
 const char* const kDecimalMarkNames[] = {"Point", "Comma"};
-// The unit list: the header's units first, then StressUnit's order.
-constexpr StressUnit kUnits[] = {StressUnit::MPa, StressUnit::KPa, StressUnit::Psi};
+// The unit list: the header's units first, then kStressUnits.
 // TableColumn's order.
 const char* const kColumnNames[] = {"σ1", "σ3", "type", "ignore"};
 
@@ -126,9 +126,13 @@ void ImportTableWindow::buildControls()
     addCaptioned("Separator", separator_);
     decimalMark_ = MakeList(reading, {kDecimalMarkNames[0], kDecimalMarkNames[1]}, "Decimal mark");
     addCaptioned("Decimal mark", decimalMark_);
+    separator_->setToolTip("What stands between the fields of a row");
+    decimalMark_->setToolTip("The character before the decimals: a point, or a comma as in many European tables");
     unit_ = MakeList(reading, {}, "Stress unit");
+    unit_->setToolTip("The unit of the table's σ1 and σ3, converted to the chart's on import; the first entry takes it "
+                      "from the header");
     unit_->addItem(QString()); // named by showHeaderUnits() below
-    for (const StressUnit unit : kUnits)
+    for (const StressUnit unit : kStressUnits)
         unit_->addItem(QString::fromUtf8(StressUnitName(unit)));
     // As wide as the header's units need, which the other controls make room for.
     unit_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -177,6 +181,7 @@ void ImportTableWindow::buildControls()
     bottom->addWidget(import_);
     bottom->addWidget(close_);
     outer->addLayout(bottom);
+    LinkControlsToGuide(*this, "import-table");
 
     connect(browse_, &QPushButton::clicked, this, &ImportTableWindow::browse);
     connect(separator_, &QComboBox::currentIndexChanged, this, &ImportTableWindow::separatorChosen);
@@ -333,7 +338,7 @@ void ImportTableWindow::showHeaderUnits()
     // word, and says what it found; a unit chosen below it holds for every table until changed.
     const std::optional<StressUnits> units = HeaderUnits(*text_, layout());
     unit_->setItemText(0, units ? QString("Header: %1").arg(QString::fromStdString(StressUnitsText(*units)))
-                                : QString("Header: none, MPa"));
+                                : QString("Header: none, %1").arg(QString::fromUtf8(StressUnitName(document_.stressUnit()))));
 }
 
 std::optional<StressUnit> ImportTableWindow::chosenUnit() const
@@ -341,7 +346,7 @@ std::optional<StressUnit> ImportTableWindow::chosenUnit() const
     const int entry = unit_->currentIndex();
     if (entry <= 0)
         return std::nullopt;
-    return kUnits[entry - 1];
+    return kStressUnits[static_cast<std::size_t>(entry - 1)];
 }
 
 void ImportTableWindow::markHeaderRow()
@@ -383,7 +388,7 @@ TableLayout ImportTableWindow::layout() const
 
 void ImportTableWindow::importRows()
 {
-    const ImportedPoints imported = ImportTable(*text_, layout(), chosenUnit());
+    const ImportedPoints imported = ImportTable(*text_, layout(), chosenUnit(), document_.stressUnit());
     document_.importPoints(imported.lines, file_,
                            append_->isChecked() ? ChartDocument::ImportMode::Append : ChartDocument::ImportMode::Replace);
     QString result = QString("Imported %1 rows, skipped %2").arg(imported.imported).arg(imported.skipped);

@@ -57,7 +57,8 @@ public:
     QComboBox* separatorList() const { return separator_; }     // Comma, Semicolon, Tab
     QComboBox* decimalMarkList() const { return decimalMark_; } // Point, Comma
     QCheckBox* headerBox() const { return header_; }
-    // "Header: kPa" (the units the header gives, MPa where it gives none), MPa, kPa, psi.
+    // "Header: kPa" (the units the header gives, the chart's where it gives none), then MPa, kPa,
+    // GPa, psi and ksi.
     QComboBox* unitList() const { return unit_; }
     QTableWidget* preview() const { return preview_; }
     // One list per column of the preview, left to right: σ1, σ3, type, ignore.

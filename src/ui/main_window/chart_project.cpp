@@ -153,7 +153,7 @@ bool ChartProject::newChart()
 {
     if (!mayDiscardChanges())
         return false;
-    document_.restore(StartUpState());
+    document_.restore(StartUpState(startUnit_));
     path_.clear();
     history_.reset();
     refresh();

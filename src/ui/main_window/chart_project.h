@@ -33,6 +33,9 @@ public:
     ~ChartProject() override;
 
     void setQuestions(QuestionSeam& questions) { questions_ = &questions; }
+    QuestionSeam& questions() const { return *questions_; }
+    // The stress unit a new chart starts in: the one chosen last.
+    void setStartUnit(StressUnit unit) { startUnit_ = unit; }
 
     // New, Open project…, Save project, Save project as… and Recent projects, then a separator,
     // at the top of `file`; the Edit menu with Undo and Redo after it.
@@ -45,7 +48,7 @@ public:
     // When the chart has unsaved changes, asks "Save changes to NAME?"; true when the caller
     // may go on (saved, or the changes discarded), false after Cancel or a failed save.
     bool mayDiscardChanges();
-    // File, New: the start-up chart, after the question.
+    // File, New: the start-up chart in the start unit, after the question.
     bool newChart();
     // Opens a project after the question; false when it was not opened (the chart stays).
     bool open(const QString& path);
@@ -90,6 +93,7 @@ private:
     QString baseTitle_;
     QuestionBoxSeam boxQuestions_;
     QuestionSeam* questions_ = &boxQuestions_;
+    StressUnit startUnit_ = StressUnit::MPa;
     UndoHistory history_{document_};
     QString path_;
 

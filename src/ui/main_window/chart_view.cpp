@@ -255,12 +255,15 @@ QString ChartView::tickName(int tick) const
 
 int ChartView::legendEntryCount() const
 {
-    return document_.legendShown() ? int(ChartLegendEntries(document_.plots(), document_.mogiLineShown()).size()) : 0;
+    return document_.legendShown()
+               ? int(ChartLegendEntries(document_.plots(), document_.mogiLineShown(), document_.stressUnit()).size())
+               : 0;
 }
 
 QString ChartView::legendEntryText(int entry) const
 {
-    const std::vector<LegendEntry> entries = ChartLegendEntries(document_.plots(), document_.mogiLineShown());
+    const std::vector<LegendEntry> entries = ChartLegendEntries(document_.plots(), document_.mogiLineShown(),
+                                                                  document_.stressUnit());
     return entry >= 0 && entry < int(entries.size()) ? QString::fromStdString(entries[std::size_t(entry)].text) : QString();
 }
 
@@ -346,10 +349,12 @@ void ChartView::paintEvent(QPaintEvent* event)
     if (document_.mogiLineShown())
         PaintMogiLine(painter, document_.axisLabels(), document_.yAxisShift());
     // The maximum boxes stand where a file shows the maxima as labels.
-    const ChartDecorations decorations{document_.axisLabels(), places_, std::nullopt, std::nullopt, document_.yAxisShift()};
+    const ChartDecorations decorations{document_.axisLabels(), places_, std::nullopt, std::nullopt, document_.yAxisShift(),
+                                       document_.stressUnit()};
     PaintDecorations(painter, decorations);
     if (document_.legendShown()) {
-        const std::vector<LegendEntry> entries = ChartLegendEntries(document_.plots(), document_.mogiLineShown());
+        const std::vector<LegendEntry> entries = ChartLegendEntries(document_.plots(), document_.mogiLineShown(),
+                                                                  document_.stressUnit());
         if (!entries.empty())
             PaintLegend(painter, entries,
                         LegendBox(entries, decorations, document_.surface().primitives(), document_.legendPosition()));

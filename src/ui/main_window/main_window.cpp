@@ -14,6 +14,8 @@
 #include "ui/common/window_layout.h"
 #include "ui/file_windows/import_table_window.h"
 #include "ui/file_windows/points_text_box.h"
+#include "ui/help/guide_links.h"
+#include "ui/help/guide_window.h"
 #include "ui/main_window/chart_clipboard.h"
 #include "ui/main_window/window_printing.h"
 #include "ui/main_window/window_scale.h"
@@ -37,6 +39,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWhatsThis>
 
 namespace tq {
 
@@ -109,7 +112,39 @@ struct ParameterLayout {
     const char* unit;    // may be empty
     QString symbol;      // resource of the symbol picture, may be empty
     bool enabled;
+    const char* section; // of the user guide
 };
+
+// What a parameter box holds, its unit and its range, for its tooltip and What's This.
+QString ParameterHint(ParameterBox box, const QString& unit)
+{
+    switch (box) {
+    case ParameterBox::RockmassStrength:
+        return QString("Rock-mass strength σc: σ1 of the Mohr-Coulomb line at σ3 = 0, in %1; above 0").arg(unit);
+    case ParameterBox::Saai:
+        return "Saai ψ: the line's angle to the σ3 axis, tan ψ = q, in degrees; written by Plot MC";
+    case ParameterBox::StrengthFactor:
+        return "Strengthening factor q = tan ψ: the slope of the Mohr-Coulomb line; no unit, 0 or more";
+    case ParameterBox::TensionCutoffMc:
+        return QString("Tension cutoff T0 of the Mohr-Coulomb line, in %1; 0 or negative (tension), not left of the "
+                       "σ3 axis's end").arg(unit);
+    case ParameterBox::Cohesion:
+        return QString("Cohesion c = σc / (2√q) of the Mohr-Coulomb line, in %1 (C0 is the cohesion, not the uniaxial "
+                       "strength); written by Plot MC").arg(unit);
+    case ParameterBox::FrictionAngle:
+        return "Friction angle φ, sin φ = (q − 1) / (q + 1), in degrees; written by Plot MC";
+    case ParameterBox::Ucs:
+        return QString("Uniaxial compressive strength σc of the intact rock, in %1; above 0").arg(unit);
+    case ParameterBox::HoekBrownM:
+        return "Hoek-Brown constant m; no unit, above 0 (intact rock: mi, about 4 to 33)";
+    case ParameterBox::TensionCutoffHb:
+        return QString("Tension cutoff T0 of the Hoek-Brown curve, in %1; 0 or negative (tension), not left of the "
+                       "σ3 axis's end").arg(unit);
+    case ParameterBox::HoekBrownS:
+        return "Hoek-Brown constant s; no unit, 0 to 1 (1 for intact rock)";
+    }
+    return {};
+}
 
 // Text boxes claim some keys of their own before shortcuts see them (Ctrl+E moves to the end of
 // the line on X11 desktops). The menus' keys go to the menus from anywhere in the window, so a
@@ -161,6 +196,8 @@ MainWindow::MainWindow(MessageSeam& messages, QWidget* parent) : QMainWindow(par
     buildMenus();
     qApp->installEventFilter(new MenuKeysFirst(this));
     setTabOrderChain();
+    linkToGuide();
+    showStressUnit();
 
     // The document has set the start-up values and drawn the empty frame; the widgets show them
     // before they start forwarding edits.
@@ -221,16 +258,16 @@ void MainWindow::buildPanels(QWidget* central)
 
     const Qt::Alignment right = Qt::AlignRight;
     const std::vector<ParameterLayout> layouts{
-        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", asset::kSymbolSigmaC, true},
-        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", asset::kSymbolPsi, false},
-        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", asset::kSymbolQ, true},
-        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", asset::kSymbolT0, true},
-        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", asset::kSymbolCo, false},
-        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", asset::kSymbolPhi, false},
-        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", asset::kSymbolSigmaC, true},
-        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", QString(), true},
-        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", asset::kSymbolT0, true},
-        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", QString(), true},
+        {ParameterBox::RockmassStrength, "txtRockmassStrength_MC", "Rockmass strength", UnitsRect(5328, 1332, 1548, 252), right, {6960, 1305}, "MPa", asset::kSymbolSigmaC, true, "rockmass-strength"},
+        {ParameterBox::Saai, "txtSaai_MC", "Saai", UnitsRect(6360, 1932, 492, 252), right, {6960, 1905}, "Degrees", asset::kSymbolPsi, false, "saai"},
+        {ParameterBox::StrengthFactor, "txtStrFac_MC", "Strengthening factor", UnitsRect(5280, 2415, 1575, 255), right, {6960, 2400}, "tan(Saai)", asset::kSymbolQ, true, "strengthening-factor"},
+        {ParameterBox::TensionCutoffMc, "txtTensionCutoff_MC", "Tension cutoff", UnitsRect(8532, 1236, 1332, 252), right, {9960, 1200}, "MPa", asset::kSymbolT0, true, "mc-cutoff"},
+        {ParameterBox::Cohesion, "txtCohesion_MC", "Cohesion of rockmass", UnitsRect(8328, 1896, 1812, 252), right, {10245, 1860}, "MPa", asset::kSymbolCo, false, "cohesion"},
+        {ParameterBox::FrictionAngle, "txtFrictionAngle_MC", "Friction angle", UnitsRect(8925, 2490, 1215, 255), right, {10200, 2460}, "Degrees", asset::kSymbolPhi, false, "friction-angle"},
+        {ParameterBox::Ucs, "txtUCS_HB", "UCS", UnitsRect(7170, 3690, 405, 255), Qt::AlignHCenter, {7695, 3645}, "MPa", asset::kSymbolSigmaC, true, "ucs"},
+        {ParameterBox::HoekBrownM, "txt_m_HB", "m", UnitsRect(7440, 4035, 135, 255), right, {7695, 3990}, "", QString(), true, "hb-m"},
+        {ParameterBox::TensionCutoffHb, "txtTensionCutoff_HB", "Tension cutoff", UnitsRect(9000, 3690, 1215, 255), right, {10320, 3645}, "MPa", asset::kSymbolT0, true, "hb-cutoff"},
+        {ParameterBox::HoekBrownS, "txt_s_HB", "s", UnitsRect(10080, 4035, 135, 255), right, {10320, 3990}, "", QString(), true, "hb-s"},
     };
     constexpr int kBoxWidth = 735, kBoxHeight = 285;
     for (const ParameterLayout& layout : layouts) {
@@ -248,12 +285,17 @@ void MainWindow::buildPanels(QWidget* central)
         }
         const QString unit = QString::fromUtf8(layout.unit);
         box->setAccessibleName(unit.isEmpty() ? QString(layout.caption) : QString("%1 (%2)").arg(layout.caption, unit));
+        // The hint, which names the stress unit, comes with the unit (showStressUnit).
+        LinkToGuide(*box, layout.section, layout.caption);
         box->installEventFilter(this);
         boxes_[layout.box] = box;
 
         if (!unit.isEmpty()) {
-            MakeLabel(central, unit, UnitsRect(layout.boxPosition.x() - 120, layout.boxPosition.y() - 210, kBoxWidth + 240, 195),
-                      ArialFont(6.75, true), Qt::AlignHCenter);
+            QLabel* caption = MakeLabel(central, unit, UnitsRect(layout.boxPosition.x() - 120, layout.boxPosition.y() - 210,
+                                                                 kBoxWidth + 240, 195),
+                                        ArialFont(6.75, true), Qt::AlignHCenter);
+            if (IsStressBox(layout.box))
+                unitCaptions_[layout.box] = caption;
         }
         if (!layout.symbol.isEmpty()) {
             auto* symbol = new PictureFrame(layout.symbol, PictureFrame::Border::None, central);
@@ -443,6 +485,17 @@ void MainWindow::buildMenus()
     mogi_->setCheckable(true);
     mogi_->setToolTip(QString::fromUtf8("σ1 = 3.4 σ3, where brittle failure gives way to ductile"));
     connect(mogi_, &QAction::toggled, this, [this](bool shown) { document_.setMogiLineShown(shown); });
+    QMenu* units = view->addMenu("Stress unit");
+    units->setObjectName("mnuStressUnit");
+    auto* unitChoices = new QActionGroup(units);
+    for (const StressUnit unit : kStressUnits) {
+        QAction* item = units->addAction(QString::fromUtf8(StressUnitName(unit)));
+        item->setCheckable(true);
+        item->setChecked(unit == document_.stressUnit());
+        unitChoices->addAction(item);
+        stressUnits_.push_back({item, unit});
+        connect(item, &QAction::triggered, this, [this, unit] { chooseStressUnit(unit); });
+    }
     view->addSeparator();
     redraw_ = view->addAction("Redraw at current scale");
     redraw_->setObjectName("mnuRedraw");
@@ -474,9 +527,118 @@ void MainWindow::buildMenus()
     connect(copyChart, &QAction::triggered, this, [this] { CopyFigure(ChartFigure(document_, DocumentLook(document_))); });
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
+    QAction* guide = help->addAction("User guide");
+    guide->setObjectName("mnuUserGuide");
+    guide->setShortcut(QKeySequence::HelpContents);
+    // From the analysis windows too.
+    guide->setShortcutContext(Qt::ApplicationShortcut);
+    connect(guide, &QAction::triggered, this, [this] { GuideWindow::ShowFor(this); });
+    QAction* whatsThis = help->addAction("What's This?");
+    whatsThis->setObjectName("mnuWhatsThis");
+    whatsThis->setStatusTip("Click a control to open the user guide at it; Shift+F1 does the same for the box that has the focus");
+    connect(whatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    help->addSeparator();
     QAction* about = help->addAction("About");
     about->setObjectName("mnuAbout");
     connect(about, &QAction::triggered, this, [this] { AboutWindow::ShowFor(this); });
+}
+
+// The controls other than the parameter boxes, with their hints and sections of the guide.
+void MainWindow::linkToGuide()
+{
+    const auto link = [](QWidget* control, const char* section, const QString& hint) {
+        control->setToolTip(hint);
+        LinkToGuide(*control, section, hint);
+    };
+    // The maxima and the points have their hints with the unit (showStressUnit).
+    LinkToGuide(*chart_->sig1MaxBox(), "maxima", "σ1 maximum");
+    LinkToGuide(*chart_->sig3MaxBox(), "maxima", "σ3 maximum");
+    LinkToGuide(*pointsBox_, "points-box", "Points");
+    LinkToGuide(*chart_, "chart", "The chart: σ1 up, σ3 right; each plot adds to it");
+    LinkToGuide(*chart_->leftArrow(), "axis-arrows", "Moves the σ1 axis a tick left");
+    LinkToGuide(*chart_->rightArrow(), "axis-arrows", "Moves the σ1 axis a tick right, up to 4 ticks");
+    link(header_, "heading", "Heading: free text, the title of exported, copied and printed charts");
+    link(lineWidthList_, "pen", "Width of the next envelope's line: 1 to 8 pixels");
+    link(pointSizeList_, "pen", "Size of the next points' dots: 1 to 8, dots of 3 to 17 pixels");
+    link(colourList_, "pen", "Colour of the next envelope");
+    LinkToGuide(*pointsLabel_, "points-box", "The file the points came from");
+    for (QPushButton* button : buttons_.all())
+        LinkToGuide(*button, "commands", button->accessibleName());
+}
+
+// Every text that names the stress unit: the captions above the stress boxes, the boxes' names
+// and hints, the menu's choice; the chart's axis titles name it as they are painted.
+void MainWindow::showStressUnit()
+{
+    const QString unit = QString::fromUtf8(StressUnitName(document_.stressUnit()));
+    for (const auto& [which, caption] : unitCaptions_) {
+        caption->setText(unit);
+        QLineEdit* box = boxes_.at(which);
+        const QString name = box->accessibleName();
+        box->setAccessibleName(name.left(name.lastIndexOf(" (")) + QString(" (%1)").arg(unit));
+    }
+    for (const auto& [which, box] : boxes_) {
+        const QString hint = ParameterHint(which, unit);
+        SetOwnToolTip(*box, hint);
+        LinkToGuide(*box, GuideSectionOf(*box), hint);
+    }
+    const auto hint = [](QWidget* control, const QString& text) {
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            SetOwnToolTip(*box, text);
+        else
+            control->setToolTip(text);
+        LinkToGuide(*control, GuideSectionOf(*control), text);
+    };
+    hint(chart_->sig1MaxBox(), QString("σ1 at the top of the chart, in %1; above 0").arg(unit));
+    hint(chart_->sig3MaxBox(), QString("σ3 at the right end of the chart, in %1; above 0").arg(unit));
+    hint(pointsBox_, QString("The points: σ1 TAB σ3 TAB type on each line, σ1 and σ3 in %1").arg(unit));
+    chart_->sig1MaxBox()->setAccessibleDescription(QString("σ1 maximum (%1)").arg(unit));
+    chart_->sig3MaxBox()->setAccessibleDescription(QString("σ3 maximum (%1)").arg(unit));
+    for (const auto& [item, choice] : stressUnits_) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(choice == document_.stressUnit());
+    }
+}
+
+void MainWindow::chooseStressUnit(StressUnit unit)
+{
+    const StressUnit from = document_.stressUnit();
+    if (unit == from)
+        return;
+    bool convertPoints = false;
+    if (!document_.pointsText().empty()) {
+        const auto name = [](StressUnit which) { return QString::fromUtf8(StressUnitName(which)); };
+        switch (project_->questions().askConvertPoints(name(from), name(unit))) {
+        case PointsAnswer::Convert:
+            convertPoints = true;
+            break;
+        case PointsAnswer::Keep:
+            break;
+        case PointsAnswer::Cancel:
+            showStressUnit(); // the menu shows the unit that stays
+            return;
+        }
+    }
+    document_.setStressUnit(unit, convertPoints);
+    project_->setStartUnit(unit);
+    emit stressUnitChosen(unit);
+}
+
+void MainWindow::startInUnit(StressUnit unit)
+{
+    project_->setStartUnit(unit);
+    project_->newChart();
+}
+
+void MainWindow::stressUnitChanged()
+{
+    showStressUnit();
+    chart_->update();
+    fitWindows_.stressUnitChanged();
+    if (auto* rockMass = findChild<RockMassWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        rockMass->stressUnitChanged();
+    if (auto* shear = findChild<ShearWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        shear->stressUnitChanged();
 }
 
 void MainWindow::setTabOrderChain()
@@ -774,7 +936,7 @@ bool MainWindow::saveChartData(const QString& path)
         return false;
     }
     AtomicFileWriter writer;
-    if (const auto reason = writer.write(std::get<std::filesystem::path>(file), ChartDataCsv(document_.plots()))) {
+    if (const auto reason = writer.write(std::get<std::filesystem::path>(file), ChartDataCsv(document_.plots(), document_.stressUnit()))) {
         messages_.show(FileWriteFailureText(path, QString::fromStdString(*reason)), "Export error");
         return false;
     }

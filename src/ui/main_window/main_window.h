@@ -92,6 +92,9 @@ public:
     // The chart as a project: its file, undo and redo, recovery.
     ChartProject& project() { return *project_; }
     void setQuestions(QuestionSeam& questions) { project_->setQuestions(questions); }
+    // The unit the program starts in and File, New begins with: a new chart in it, in place of
+    // the one in MPa the window opened with.
+    void startInUnit(StressUnit unit);
     // A file dropped on the window or named at the start: a chart project opens, a table goes to
     // the import window, anything else loads as "Open file" loads a points file.
     void openFileOfAnyKind(const QString& path);
@@ -103,8 +106,14 @@ public slots:
     void exportChartData();
     void endProgram();
 
+    // View, "Stress unit": converts the chart to `unit`, after asking whether the points are to
+    // be converted too when there are any.
+    void chooseStressUnit(StressUnit unit);
+
 signals:
     void programEnding();
+    // A unit chosen from the menu, for the next start to take.
+    void stressUnitChosen(StressUnit unit);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,6 +131,7 @@ private:
     void penChanged() override;
     void headingChanged() override;
     void viewChanged() override;
+    void stressUnitChanged() override;
     void changeMade(const DocumentChange& change) override;
     // The program's end once nothing stands in its way.
     void endNow();
@@ -138,6 +148,8 @@ private:
     void buildCommands(QWidget* central);
     void buildMenus();
     void setTabOrderChain();
+    void linkToGuide();
+    void showStressUnit();
     void connectEdits();
     // A click runs the document's command, then puts the focus where the command leaves it.
     void connectCommand(QPushButton* button, void (ChartDocument::*command)(), QLineEdit* focusAfter = nullptr);
@@ -159,9 +171,11 @@ private:
     QAction* grid_ = nullptr;
     QAction* mogi_ = nullptr;
     std::vector<std::pair<QAction*, LegendPosition>> legendPositions_;
+    std::vector<std::pair<QAction*, StressUnit>> stressUnits_;
     ChartProject* project_ = nullptr;
     QFrame* topStrip_ = nullptr;
     std::map<ParameterBox, QLineEdit*> boxes_;
+    std::map<ParameterBox, QLabel*> unitCaptions_; // "MPa" above the stress boxes
     std::vector<QFrame*> panelRectangles_;
     std::vector<QLabel*> headings_;
     std::vector<QLabel*> listCaptions_;
