@@ -26,7 +26,7 @@ SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types)
     selected.sig1.reserve(points.points.size());
     selected.sig3.reserve(points.points.size());
     for (const ParsedPoint& point : points.points) {
-        if (!types.includes(point.type))
+        if (!types.includes(point.type()))
             continue;
         if (point.sig1 < point.sig3) {
             ++selected.leftOut.sig1BelowSig3;

@@ -98,19 +98,18 @@ std::optional<Real> ParseNormalised(const std::string& normalised)
     return value == 0 ? Real(0) : value;
 }
 
-// Reads `core` straight with from_chars when it is a number that needs no rewriting: only digits,
-// points, minus signs and exponents ("e"/"E" with an optional sign), which from_chars reads
-// exactly as ScanNumber and ParseNormalised would. Anything else (a plus sign in front, a "D"
-// exponent, a number beyond the range) is left to them. A points file of a million lines is
-// two million of these.
+// Reads `core` straight with from_chars when it is a number that needs no rewriting, which
+// from_chars reads exactly as ScanNumber and ParseNormalised would: it starts with a digit, a
+// point, or a minus and then a digit or a point (so it is no "inf" or "nan", the only words
+// from_chars knows), and from_chars takes all of it. Anything else (a plus sign in front, a "D"
+// exponent, a number beyond the range) is left to them. A points file of a million lines is two
+// million of these.
 template <typename Real>
 bool ReadPlainly(std::string_view core, Real& value)
 {
-    if (core.empty() || !(IsDigit(core[0]) || core[0] == '-' || core[0] == '.'))
+    const auto plainStart = [](char c) { return IsDigit(c) || c == '.'; };
+    if (core.empty() || !(plainStart(core[0]) || (core[0] == '-' && core.size() > 1 && plainStart(core[1]))))
         return false;
-    for (const char c : core)
-        if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
-            return false;
     Real read{};
     const auto [end, error] = std::from_chars(core.data(), core.data() + core.size(), read);
     if (error != std::errc() || end != core.data() + core.size())
