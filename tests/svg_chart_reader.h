@@ -87,8 +87,12 @@ inline std::optional<QList<QPointF>> SvgEllipseCentres(const QString& data)
     return centres;
 }
 
+// Which units the reader gives its places in: the principal chart's, the shear chart's, or the
+// picture's own (SVG user units, before any mapping back).
+enum class SvgUnits { Chart, Shear, Picture };
+
 // `look` tells where in the picture the chart stands: below the band of its title, if any.
-inline SvgChart ReadSvgChart(const QByteArray& svg, const tq::ChartLook& look = {})
+inline SvgChart ReadSvgChart(const QByteArray& svg, const tq::ChartLook& look = {}, SvgUnits units = SvgUnits::Chart)
 {
     SvgChart chart;
     QXmlStreamReader xml(svg);
@@ -110,9 +114,12 @@ inline SvgChart ReadSvgChart(const QByteArray& svg, const tq::ChartLook& look = 
         if (xml.name() == QLatin1String("svg")) {
             const QStringList box = attributes.value("viewBox").toString().split(' ');
             chart.viewBox = QSizeF(box.value(2).toDouble(), box.value(3).toDouble());
-            const double chartHeight = chart.viewBox.height() / tq::FigureHeight(1, look);
+            const bool shear = units == SvgUnits::Shear;
+            const double chartHeight =
+                chart.viewBox.height() / (shear ? tq::ShearFigureHeight(1, look) : tq::FigureHeight(1, look));
             const QRectF area(0, chart.viewBox.height() - chartHeight, chart.viewBox.width(), chartHeight);
-            toChart = tq::ChartToDevice(area).inverted();
+            if (units != SvgUnits::Picture)
+                toChart = (shear ? tq::ShearToDevice(area) : tq::ChartToDevice(area)).inverted();
         } else if (xml.name() == QLatin1String("defs")) {
             xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("g")) {

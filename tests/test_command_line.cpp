@@ -299,9 +299,16 @@ private slots:
                                               "--fit-types", "bo", "--fit-hb-method", "lsq", "--fit-hb", "-o", dir.filePath("c.svg")});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.exitCode, kExitSuccess);
-        QCOMPARE(outcome.out, QString("Points plotted 7 of 9\nPoints left out 1\nPoints 4\nRockmass strength 40\nStrengthening factor 4.5\nr2 1\nLeft out 0\n"
-                                      "Saai 77.4712\nCohesion 9.4281\nFriction angle 39.5212\n"
-                                      "Points 5\nUCS 100\nm 10\ns 1\nr2 1\nLeft out 1\n"));
+        // Exact points: every standard error is 0 and each interval closes on its value.
+        QCOMPARE(outcome.out, QString("Points plotted 7 of 9\nPoints left out 1\nPoints 4\n"
+                                      "Rockmass strength 40\nRockmass strength SE 0\nRockmass strength 95% low 40\nRockmass strength 95% high 40\n"
+                                      "Strengthening factor 4.5\nStrengthening factor SE 0\nStrengthening factor 95% low 4.5\n"
+                                      "Strengthening factor 95% high 4.5\nr2 1\nLeft out 0\nSaai 77.4712\n"
+                                      "Cohesion 9.4281\nCohesion SE 0\nCohesion 95% low 9.4281\nCohesion 95% high 9.4281\n"
+                                      "Friction angle 39.5212\nFriction angle SE 0\nFriction angle 95% low 39.5212\n"
+                                      "Friction angle 95% high 39.5212\n"
+                                      "Points 5\nUCS 100\nUCS SE 0\nUCS 95% low 100\nUCS 95% high 100\n"
+                                      "m 10\nm SE 0\nm 95% low 10\nm 95% high 10\ns 1\nr2 1\nLeft out 1\n"));
         const SvgChart svg = ReadSvgFile(dir.filePath("c.svg"));
         QVERIFY(ContainsLine(svg, {0, 0, 0, -1360}));  // the cutoff of R = 40
         QVERIFY(ContainsLine(svg, {0, -3400, 0, 0}));  // the cutoff of UCS 100, s 1
@@ -322,8 +329,10 @@ private slots:
         const Outcome linear =
             RunInProcess({"render", "--sig1-max", "600", "--points", granite.fileName(), "--fit-hb", "-o", dir.filePath("c.svg")});
         QCOMPARE(linear.err, QString());
-        QCOMPARE(linear.out, QString("Points plotted 6 of 6\nPoints left out 0\nPoints 6\nUCS 108.173\nm 45.4379\ns 1\nr2 0.9804\nr2 linear 0.9833\n"
-                                     "Left out 0\n"));
+        const QStringList lines = linear.out.split('\n');
+        QCOMPARE(lines.mid(0, 4), QStringList({"Points plotted 6 of 6", "Points left out 0", "Points 6", "UCS 108.173"}));
+        QCOMPARE(lines.mid(7, 1), QStringList{"m 45.4379"});
+        QCOMPARE(lines.mid(11, 4), QStringList({"s 1", "r2 0.9804", "r2 linear 0.9833", "Left out 0"}));
         const Outcome lsq = RunInProcess({"render", "--points", granite.fileName(), "--fit-hb-method", "lsq", "--fit-hb",
                                           "-o", dir.filePath("c.svg")});
         QCOMPARE(lsq.exitCode, kExitSuccess);
@@ -343,8 +352,10 @@ private slots:
         QCOMPARE(lines.count("Points 5"), 3);
         QCOMPARE(lines.count("s 0.5"), 2);
         QCOMPARE(lines.mid(0, 2), QStringList({"Points plotted 7 of 9", "Points left out 1"}));
-        const QString hoekBrown = lines.mid(2, 6).join('\n');
-        QCOMPARE(lines.mid(lines.size() - 7, 6).join('\n'), hoekBrown);
+        // The first fit's lines, from its Points to its Left out, come again as the last fit's.
+        const qsizetype end = lines.indexOf("Left out 0");
+        const QStringList hoekBrown = lines.mid(2, end - 1);
+        QCOMPARE(lines.mid(lines.size() - 1 - hoekBrown.size(), hoekBrown.size()), hoekBrown);
     }
 
     void refusedFitIsAMessageAndNoPlot_data()
@@ -352,10 +363,9 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
         QTest::newRow("no points") << QStringList{"--fit-mc"} << "Fit: too few points to fit: 0 (at least 2 are needed)\n";
-        QTest::newRow("linear with s free") << QStringList{"--fit-hb-s", "free", "--fit-hb"}
-                                            << "Fit: The linear method needs a fixed s\n";
-        QTest::newRow("no fracture points") << QStringList{"--fit-types", "f", "--fit-hb-method", "lsq", "--fit-hb-s", "free", "--fit-hb"}
-                                            << "Fit: too few points to fit: 0 (at least 3 are needed with s free)\n";
+        QTest::newRow("no fracture points") << QStringList{"--fit-types", "f", "--fit-hb-method", "lsq", "--fit-hb-sigci", "100",
+                                                           "--fit-hb-s", "free", "--fit-hb"}
+                                            << "Fit: too few points to fit: 0 (at least 2 are needed with s free)\n";
         // A curve whose UCS the box would hold as 0 would be drawn as sigma1 = sigma3.
         QTest::newRow("UCS rounds to 0") << QStringList{"--fit-types", "f", "--points", "DEGENERATE", "--fit-hb-method", "lsq", "--fit-hb"}
                                          << "Fit: UCS comes out at 0 in 4 decimals: the curve would be σ1 = σ3\n";
@@ -572,6 +582,7 @@ private slots:
                                    "-o, --output FILE", "-h, --help", "--version"})
             QVERIFY2(outcome.out.contains(option), option);
         for (const char* option : {"--fit-types TYPES", "--fit-mc", "--fit-hb-method M", "--fit-hb-s S", "--fit-hb",
+                                   "--fit-hb-sigci V", "--fit-exclude LINES", "--fit-bands", "--fit-bootstrap SEED",
                                    "--fit-scale", "--legend-position P", "--grid", "--title TEXT"})
             QVERIFY2(outcome.out.contains(option), option);
         QCOMPARE(RunInProcess({"render", "-h"}).out, outcome.out);

@@ -1,4 +1,9 @@
 #include "core/criteria/fit.h"
+#include "core/criteria/band_lines.h"
+#include "core/criteria/fit_bands.h"
+#include "core/document/chart_data.h"
+#include "core/document/plot_legend.h"
+#include "core/document/project_file.h"
 #include "core/points/point_selection.h"
 #include "document_fixture.h"
 
@@ -74,11 +79,13 @@ Fit Fitted(const FitOutcome<Fit>& outcome)
     return std::get<Fit>(outcome);
 }
 
-HoekBrownOptions Options(HoekBrownMethod method, std::optional<double> fixedS = 1.0)
+HoekBrownOptions Options(HoekBrownMethod method, std::optional<double> fixedS = 1.0,
+                         std::optional<double> heldUcs = std::nullopt)
 {
     HoekBrownOptions options;
     options.method = method;
     options.fixedS = fixedS;
+    options.heldUcs = heldUcs;
     return options;
 }
 
@@ -183,25 +190,25 @@ private slots:
     }
 
     // With s free the curve depends on sigma-ci, m and s only through m*sigma-ci and
-    // s*sigma-ci^2, so the three values are one of many that draw the same curve; the curve is
-    // what must come out right.
-    void freeSFitsTheCurve()
+    // s*sigma-ci^2, so s is fitted only with sigma-ci held; then m and s come out as made.
+    void heldUcsFitsMAndS()
     {
         const auto made = IntactHoekBrown(100, 2, 0.1);
         const HoekBrownFit fit = Fitted(FitHoekBrown(SelectPoints(PointsText(made), PointTypes{}),
-                                                     Options(HoekBrownMethod::LeastSquares, std::nullopt)));
-        QVERIFY(fit.s > 0);
-        QVERIFY_NEAR(fit.m * fit.ucs, 2.0 * 100, 1e-9);
-        QVERIFY_NEAR(fit.s * fit.ucs * fit.ucs, 0.1 * 100 * 100, 1e-9);
+                                                     Options(HoekBrownMethod::LeastSquares, std::nullopt, 100.0)));
+        QCOMPARE(fit.ucs, 100.0);
+        QVERIFY_NEAR(fit.m, 2.0, 1e-9);
+        QVERIFY_NEAR(fit.s, 0.1, 1e-9);
         for (const auto& [sig1, sig3] : made)
             QVERIFY_NEAR(HoekBrownSig1(sig3, fit.ucs, fit.m, fit.s), sig1, 1e-9);
 
-        // Through scattered points the solver must find the same best curve as with s = 1.
+        // Through scattered points, with sigma-ci held at the best one for s = 1, the solver
+        // finds that very curve again.
         const HoekBrownFit noisy = Fitted(FitHoekBrown(SelectPoints(kNoisyTable, PointTypes{}),
-                                                       Options(HoekBrownMethod::LeastSquares, std::nullopt)));
+                                                       Options(HoekBrownMethod::LeastSquares, std::nullopt, kReference.lsqUcs)));
         QVERIFY(noisy.iterations > 0);
-        QVERIFY_NEAR(noisy.m * noisy.ucs, kReference.lsqM * kReference.lsqUcs, 1e-7);
-        QVERIFY_NEAR(noisy.s * noisy.ucs * noisy.ucs, kReference.lsqUcs * kReference.lsqUcs, 1e-7);
+        QVERIFY_NEAR(noisy.m, kReference.lsqM, 1e-7);
+        QVERIFY_NEAR(noisy.s, 1.0, 1e-7);
         QVERIFY_NEAR(noisy.r2, kReference.lsqR2, 1e-10);
     }
 
@@ -213,7 +220,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const HoekBrownOptions linear = Options(HoekBrownMethod::LinearRegression);
         const HoekBrownOptions lsq = Options(HoekBrownMethod::LeastSquares);
-        const HoekBrownOptions free = Options(HoekBrownMethod::LeastSquares, std::nullopt);
+        const HoekBrownOptions free = Options(HoekBrownMethod::LeastSquares, std::nullopt, 100.0);
+        const QString sNeedsUcs = "s can be fitted only with σci known: σ1 depends on σci, m and s only through m·σci and s·σci²";
         const QString threePoints = "100\t0\ti\n150\t10\ti\n190\t20\ti\n";
 
         QTest::newRow("MC without points") << "MC" << "" << linear << "too few points to fit: 0 (at least 2 are needed)";
@@ -228,13 +236,13 @@ private slots:
         QTest::newRow("MC too large") << "MC" << "1e200\t0\ti\n3e200\t1e200\ti\n" << linear
                                       << "the numbers of the points are too large to fit";
 
-        QTest::newRow("HB linear with s free") << "HB" << threePoints << Options(HoekBrownMethod::LinearRegression, std::nullopt)
-                                               << "The linear method needs a fixed s";
+        QTest::newRow("HB s free, sigma-ci fitted") << "HB" << threePoints << Options(HoekBrownMethod::LinearRegression, std::nullopt)
+                                                    << sNeedsUcs;
         QTest::newRow("HB fixed s of 0") << "HB" << threePoints << Options(HoekBrownMethod::LeastSquares, 0.0)
                                          << "s must be a number above 0";
         QTest::newRow("HB one point") << "HB" << "100\t0\ti\n" << linear << "too few points to fit: 1 (at least 2 are needed)";
-        QTest::newRow("HB two points, s free") << "HB" << "100\t0\ti\n150\t10\ti\n" << free
-                                               << "too few points to fit: 2 (at least 3 are needed with s free)";
+        QTest::newRow("HB one point, s free") << "HB" << "150\t10\ti\n" << free
+                                              << "too few points to fit: 1 (at least 2 are needed with s free)";
         QTest::newRow("HB all sigma3 equal") << "HB" << "100\t5\ti\n120\t5\ti\n" << lsq
                                              << "all points have the same σ3: σ1 cannot be fitted against σ3";
         // (sigma1 - sigma3)^2 = 100, 900, 3600 at sigma3 = 0, 10, 20: the regression meets the axis below 0.
@@ -244,9 +252,10 @@ private slots:
             << "HB" << "10\t0\ti\n40\t10\ti\n80\t20\ti\n" << lsq << "no real σci: the points do not follow a Hoek-Brown curve";
         QTest::newRow("HB m below 0") << "HB" << "100\t0\ti\n100\t10\ti\n105\t20\ti\n" << linear
                                       << "m comes out at 0 or below: the points do not follow a Hoek-Brown curve";
-        // sigma1 = sigma3 + sqrt(1000*sigma3 - 100): the best curve has s*ucs^2 = -100.
+        // sigma1 = sigma3 + sqrt(1000*sigma3 - 100): with sigma-ci held at 10, s comes out at -1.
         QTest::newRow("HB free s below 0") << "HB" << PointsText({{31, 1}, {75, 5}, {10 + std::sqrt(9900.0), 10}}).c_str()
-                                           << free << "s comes out below 0: the points do not follow a Hoek-Brown curve";
+                                           << Options(HoekBrownMethod::LeastSquares, std::nullopt, 10.0)
+                                           << "s comes out below 0: the points do not follow a Hoek-Brown curve";
         QTest::newRow("HB too large") << "HB" << "1e200\t0\ti\n3e200\t1e200\ti\n" << linear
                                       << "the numbers of the points are too large to fit";
         // (sigma1 - sigma3)^2 = 100 sigma3 + 1e-9: UCS 3.2e-5, which the box would hold as 0.
@@ -326,7 +335,55 @@ private slots:
         QVERIFY(!f.doc.fitMohrCoulomb(PointTypes{true, false, false, false}));
         QVERIFY(!f.doc.fitHoekBrown(PointTypes{}, Options(HoekBrownMethod::LinearRegression, std::nullopt)));
         QCOMPARE(f.events, (QStringList{Msg("too few points to fit: 1 (at least 2 are needed)", "Fit"),
-                                        Msg("The linear method needs a fixed s", "Fit")}));
+                                        Msg("s can be fitted only with σci known: σ1 depends on σci, m and s only "
+                                            "through m·σci and s·σci²", "Fit")}));
+    }
+
+    // The document leaves out the lines chosen, draws a fit's bands dashed as four plots that the
+    // data, the legend and a project name, and keeps both in a project.
+    void documentDrawsBandsAndLeavesOutLines()
+    {
+        DocumentFixture f;
+        QTemporaryDir dir;
+        f.doc.openFile(WritePointsFile(dir, "granite.txt", kNoisyTable));
+        f.doc.setMaximumText(ChartMaximum::Sig1, "400");
+        f.doc.setFitLeftOut(FitCriterion::MohrCoulomb, {11, 3, 3});
+        QCOMPARE(f.doc.fitLeftOut(FitCriterion::MohrCoulomb), (std::vector<std::size_t>{3, 11}));
+        QVERIFY(f.doc.fitLeftOut(FitCriterion::HoekBrown).empty());
+        const auto fit = f.doc.fitMohrCoulomb(PointTypes{});
+        QCOMPARE(fit->points, std::size_t(9));
+        QCOMPARE(fit->leftOutByChoice, (std::vector<std::size_t>{3, 11}));
+        f.doc.useFit(*fit);
+        f.doc.plotMohrCoulomb();
+        const std::size_t before = f.doc.surface().primitives().size();
+        f.doc.plotFitBands(BandLines(*fit, BandsOf(fit->curve)));
+        QCOMPARE(f.doc.plots().size(), std::size_t(5));
+        // Dashes: no stroke of a band is longer than a dash.
+        const auto& primitives = f.doc.surface().primitives();
+        QVERIFY(primitives.size() > before + 40);
+        for (std::size_t i = before; i < primitives.size(); ++i)
+            QVERIFY(std::hypot(primitives[i].x2 - primitives[i].x1, primitives[i].y2 - primitives[i].y1) <= kBandDash + 0.01);
+
+        const std::string csv = ChartDataCsv(f.doc.plots());
+        QVERIFY(csv.find("\r\n2,mohr-coulomb-confidence-low,R=" + FitValueText(fit->strength) + " K=") != std::string::npos);
+        QVERIFY(csv.find(",mohr-coulomb-prediction-high,") != std::string::npos);
+        const std::vector<LegendEntry> legend = LegendEntries(f.doc.plots());
+        QCOMPARE(legend.size(), std::size_t(3));
+        QCOMPARE(legend[1].sample, LegendEntry::Sample::Dashes);
+        QCOMPARE(legend[1].text, std::string("95 % confidence band of the Mohr-Coulomb fit"));
+        QCOMPARE(legend[2].text, std::string("95 % prediction band of the Mohr-Coulomb fit"));
+
+        const DocumentState state = f.doc.state();
+        const auto read = ReadProject(ProjectJson(state));
+        QVERIFY(std::holds_alternative<DocumentState>(read));
+        const DocumentState& back = std::get<DocumentState>(read);
+        QCOMPARE(back.fitLeftOut[0], (std::vector<std::size_t>{3, 11}));
+        QCOMPARE((*back.plots)[4].band, (*state.plots)[4].band);
+        // Opened again, the chart draws the very same dashes.
+        DocumentFixture g;
+        g.doc.restore(back);
+        QCOMPARE(g.doc.surface().primitives().size(), f.doc.surface().primitives().size());
+        QCOMPARE(g.doc.fitMohrCoulomb(PointTypes{})->points, std::size_t(9));
     }
 
     void solverThatRunsOutOfEvaluationsSaysSo()

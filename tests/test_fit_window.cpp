@@ -2,9 +2,11 @@
 
 #include "main_window_fixture.h"
 #include "ui/analysis/fit_window.h"
+#include "ui/analysis/residual_plot.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
 #include <QProgressBar>
@@ -138,17 +140,30 @@ private slots:
         QCOMPARE(window->result(Result::M)->text(), QString("10"));
         QCOMPARE(window->result(Result::S)->text(), QString("1"));
 
-        // A free s with the linear method is refused in the window, and "Use" says so and writes nothing.
+        // s can be fitted only with sigma-ci held: "s free" waits for "σci known".
         window->linearMethod()->click();
-        window->sFreeBox()->click();
-        QVERIFY(!window->fixedSBox()->isEnabled());
-        QCOMPARE(window->refusalText()->text(), QString("The linear method needs a fixed s"));
+        QVERIFY(!window->sFreeBox()->isEnabled());
+        window->ucsKnownBox()->click();
+        QVERIFY(window->sFreeBox()->isEnabled());
+        // A box that holds no number is refused, and "Use" says so and writes nothing.
+        QCOMPARE(window->refusalText()->text(), QString::fromUtf8("σci must be a number above 0"));
         QCOMPARE(window->result(Result::Ucs)->text(), QString());
         QTest::mouseClick(window->useButton(), Qt::LeftButton);
-        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{{"The linear method needs a fixed s", "Fit"}}));
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{{QString::fromUtf8("σci must be a number above 0"), "Fit"}}));
         QCOMPARE(f.box(ParameterBox::Ucs)->text(), QString());
-
+        // The mean of the uniaxial tests of the types chosen: the one broken test at σ3 = 0.
+        QTest::mouseClick(window->meanUniaxialButton(), Qt::LeftButton);
+        QCOMPARE(window->knownUcsBox()->text(), QString("100"));
         window->sFreeBox()->click();
+        QVERIFY(!window->fixedSBox()->isEnabled());
+        QCOMPARE(window->result(Result::M)->text(), QString("10"));
+        QCOMPARE(window->result(Result::S)->text(), QString("1"));
+        // Held, sigma-ci has no spread; the fitted s has one.
+        QVERIFY(!window->standardError(Result::Ucs)->isEnabled());
+        QVERIFY(window->standardError(Result::S)->isEnabled());
+        QCOMPARE(window->standardError(Result::S)->text(), QString("0"));
+        window->ucsKnownBox()->click();
+        QVERIFY(!window->sFreeBox()->isChecked());
         QTest::mouseClick(window->useButton(), Qt::LeftButton);
         QCOMPARE(f.box(ParameterBox::Ucs)->text(), QString("100"));
         QCOMPARE(f.box(ParameterBox::HoekBrownM)->text(), QString("10"));
@@ -315,6 +330,77 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(window->pos(), userPlace);
         QVERIFY(!window->typeBox(PointType::B)->isChecked());
+    }
+
+    // The granite campaign of the fit tests with one test planted far above the rest (line 6):
+    // each value with its SE and interval (the figures of test_fit_statistics), the planted test
+    // flagged and left out by a click on the residual plot, the lower bound and the bands.
+    void spreadsResidualsLowerBoundAndBands()
+    {
+        QFile file(dir_.filePath("granite.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("112.4\t0\ti\r\n127.9\t0\ti\r\n136.2\t2\ti\r\n148.1\t5\ti\r\n157.6\t5\ti\r\n"
+                   "250\t7\tb\r\n171.3\t10\ti\r\n186.0\t10\ti\r\n209.5\t15\ti\r\n222.4\t20\ti\r\n"
+                   "276.8\t30\ti\r\n301.9\t40\ti\r\n");
+        file.close();
+        MainWindowFixture f;
+        f.window->document().setMaximumText(ChartMaximum::Sig1, "400");
+        QVERIFY(f.window->document().openFile(file.fileName().toStdString()));
+        f.window->fitWindows().showMohrCoulomb();
+        FitWindow* window = f.window->fitWindows().mohrCoulombWindow();
+        QVERIFY(window->outliersText()->text().startsWith(QString::fromUtf8("Flagged, |t| > 3: line 6 (t = ")));
+        QCOMPARE(window->testsList()->count(), 12);
+
+        const std::optional<QPointF> planted = window->residualPlot()->placeOf(6);
+        QVERIFY(planted);
+        QTest::mouseClick(window->residualPlot(), Qt::LeftButton, {}, planted->toPoint());
+        QCOMPARE(window->leftOutByChoiceText()->text(), QString("Left out by choice: line 6"));
+        QCOMPARE(f.window->document().fitLeftOut(FitCriterion::MohrCoulomb), std::vector<std::size_t>{6});
+        QCOMPARE(window->testsList()->item(5)->checkState(), Qt::Unchecked);
+        QCOMPARE(window->outliersText()->text(), QString());
+        QCOMPARE(window->result(Result::Points)->text(), QString("11"));
+        QCOMPARE(window->result(Result::Strength)->text(), QString("128.2122"));
+        QCOMPARE(window->standardError(Result::Strength)->text(), QString("4.0586"));
+        QCOMPARE(window->interval(Result::Strength)->text(), QString("119.0312 to 137.3933"));
+        QCOMPARE(window->standardError(Result::FrictionAngle)->text(), QString("1.0829"));
+        // Ticked again in the list, the test is back in the fit.
+        window->testsList()->item(5)->setCheckState(Qt::Checked);
+        QCOMPARE(window->result(Result::Points)->text(), QString("12"));
+        window->testsList()->item(5)->setCheckState(Qt::Unchecked);
+
+        QVERIFY(window->useLowerBoundButton()->isEnabled());
+        QTest::mouseClick(window->useLowerBoundButton(), Qt::LeftButton);
+        const double lowerStrength = f.box(ParameterBox::RockmassStrength)->text().toDouble();
+        QVERIFY(lowerStrength < 128.2122 - 15 && lowerStrength > 90);
+
+        window->bandsBox()->click();
+        const std::size_t plots = f.window->document().plots().size();
+        QTest::mouseClick(window->useAndPlotButton(), Qt::LeftButton);
+        QCOMPARE(f.messages.shown, (QList<QPair<QString, QString>>{}));
+        QCOMPARE(f.box(ParameterBox::RockmassStrength)->text(), QString("128.2122"));
+        const auto& drawn = f.window->document().plots();
+        QCOMPARE(drawn.size(), plots + 5);
+        QCOMPARE(drawn.back().kind, RememberedPlot::Kind::FitBand);
+        QCOMPARE(drawn.back().band->limit, FitBandLine::Limit::PredictionHigh);
+    }
+
+    // One fit per type present, each plotted in its type's colour; the pen the lists chose stays.
+    void eachTypeApart()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.window->document().openFile(dir_.filePath("tests.txt").toStdString()));
+        f.window->fitWindows().showMohrCoulomb();
+        FitWindow* window = f.window->fitWindows().mohrCoulombWindow();
+        QVERIFY(window->typeResult(PointType::I)->isHidden());
+        window->eachTypeBox()->click();
+        QCOMPARE(window->typeResult(PointType::I)->text(), QString::fromUtf8("i: R 40, K 4.5 (c 9.4281 MPa, φ 39.5212°), r² 1, 4 tests"));
+        QVERIFY(window->typeResult(PointType::B)->isVisible());
+        QVERIFY(window->typeResult(PointType::F)->isHidden());
+        const std::string pen = f.window->document().pen().lineColour;
+        QTest::mouseClick(window->typeUseAndPlotButton(PointType::I), Qt::LeftButton);
+        QCOMPARE(f.box(ParameterBox::RockmassStrength)->text(), QString("40"));
+        QCOMPARE(f.window->document().plots().back().pen.lineColour, LineColourFromName("Blue"));
+        QCOMPARE(f.window->document().pen().lineColour, pen);
     }
 
     void everyControlHasAName()

@@ -111,7 +111,7 @@ private slots:
         for (std::size_t i = 0; i < 4; ++i) {
             QCOMPARE(read.points[i].sig1, sig1[i]);
             QCOMPARE(read.points[i].sig3, sig3[i]);
-            QCOMPARE(read.points[i].type(), types[i]);
+            QCOMPARE(read.points[i].type, types[i]);
             QCOMPARE(read.points[i].typeIn(text), std::string_view(typeTexts[i]));
         }
         // "\t\t" is blank but no number for "other"; "a b i" neither blank nor numbers; "9 10"

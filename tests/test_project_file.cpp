@@ -71,6 +71,7 @@ const std::vector<NamedScenario>& Scenarios()
              f.doc.setLegendShown(true);
              f.doc.setLegendPosition(LegendPosition::LowerRight);
              f.doc.setGridShown(true);
+             f.doc.setMogiLineShown(true);
          }},
         {"Mohr-Coulomb with cutoff, colour and width",
          [](DocumentFixture& f) {
@@ -173,6 +174,7 @@ void CompareDocuments(const ChartDocument& opened, const ChartDocument& saved)
     QCOMPARE(opened.legendShown(), saved.legendShown());
     QCOMPARE(opened.legendPosition(), saved.legendPosition());
     QCOMPARE(opened.gridShown(), saved.gridShown());
+    QCOMPARE(opened.mogiLineShown(), saved.mogiLineShown());
     QVERIFY(opened.pointsText() == saved.pointsText());
     QCOMPARE(opened.pointsLabel(), saved.pointsLabel());
     QCOMPARE(opened.scaleStale(), saved.scaleStale());

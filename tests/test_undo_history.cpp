@@ -51,7 +51,7 @@ struct Snapshot {
     std::string colour, heading, points, label;
     bool legend;
     LegendPosition legendPosition;
-    bool grid, stale;
+    bool grid, mogi, stale;
     std::vector<Primitive> primitives;
     std::size_t plots;
     std::vector<std::vector<StressPoint>> vertices;
@@ -60,7 +60,8 @@ struct Snapshot {
         : maxima{d.maximumText(ChartMaximum::Sig1), d.maximumText(ChartMaximum::Sig3)}, shift(d.yAxisShift()),
           sig3Labels(d.axisLabels().sig3), lineWidth(d.pen().lineWidth), pointWidth(d.pen().pointWidth),
           colour(d.pen().lineColour), heading(d.heading()), points(d.pointsText()), label(d.pointsLabel().string()),
-          legend(d.legendShown()), legendPosition(d.legendPosition()), grid(d.gridShown()), stale(d.scaleStale()),
+          legend(d.legendShown()), legendPosition(d.legendPosition()), grid(d.gridShown()), mogi(d.mogiLineShown()),
+          stale(d.scaleStale()),
           primitives(d.surface().primitives()), plots(d.plots().size())
     {
         for (int box = 0; box < kParameterBoxCount; ++box)
@@ -99,6 +100,7 @@ const std::vector<NamedAction>& Actions()
         {"Legend", [](HistoryFixture& f) { f.doc.setLegendShown(true); }},
         {"Legend position", [](HistoryFixture& f) { f.doc.setLegendPosition(LegendPosition::UpperRight); }},
         {"Grid", [](HistoryFixture& f) { f.doc.setGridShown(true); }},
+        {"Mogi line", [](HistoryFixture& f) { f.doc.setMogiLineShown(true); }},
         {"Plot MC", [](HistoryFixture& f) { f.doc.plotMohrCoulomb(); }},
         {"Plot HB",
          [](HistoryFixture& f) {

@@ -3,11 +3,14 @@
 #include "core/chart/chart.h"
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/fit.h"
+#include "core/criteria/fit_bands.h"
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
 #include "core/document/chart_data.h"
 #include "core/document/project_file.h"
 #include "core/document/chart_document.h"
+#include "core/document/plot_legend.h"
+#include "core/document/shear_view.h"
 #include "core/points/table_import.h"
 #include "core/text/numeric_text.h"
 #include "core/version.h"
@@ -21,6 +24,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -69,14 +73,21 @@ enum class Action {
     FitTypes,
     FitMohrCoulomb,
     FitHoekBrownMethod,
+    FitHoekBrownUcs,
     FitHoekBrownS,
     FitHoekBrown,
+    FitExclude,
+    FitBands,
+    FitBootstrap,
     Legend,
     Project,
     SaveProject,
     LegendPosition,
     Grid,
     Title,
+    Mogi,
+    View,
+    ShearAt,
     Dpi,
     Output,
     Format,
@@ -148,12 +159,24 @@ const std::vector<OptionSpec>& Options()
                                                      "(other); all of them at the start"},
         {Action::FitMohrCoulomb, "fit-mc", "", "", "fit Mohr-Coulomb to the points loaded so far; prints Points,\n"
                                                    "Rockmass strength, Strengthening factor, r2 and Left out, types\n"
-                                                   "R and K, then plots as --mc"},
+                                                   "R and K, then plots as --mc; each fitted value is followed by\n"
+                                                   "NAME SE, NAME 95% low and NAME 95% high"},
+        {Action::FitExclude, "fit-exclude", "", "LINES", "leave the tests on these lines of the points out of the fits that\n"
+                                                          "follow, e.g. 12 or 3,7-9; none takes them all again"},
+        {Action::FitBands, "fit-bands", "", "", "the fits that follow also draw the 95 % confidence band of the\n"
+                                                "envelope and the prediction band of a new test, dashed in the pen"},
+        {Action::FitBootstrap, "fit-bootstrap", "", "SEED", "the bands of the least-squares Hoek-Brown fits that follow come\n"
+                                                             "from 1000 bootstrap resamples drawn from SEED (a whole number);\n"
+                                                             "none: by the delta method (the start)"},
         {Action::FitHoekBrownMethod, "fit-hb-method", "", "M", "linear (regression of (σ1 - σ3)² on σ3, the start) or lsq\n"
                                                               "(least squares on σ1) for the Hoek-Brown fits that follow"},
-        {Action::FitHoekBrownS, "fit-hb-s", "", "S", "free, or the fixed s of the Hoek-Brown fits that follow (start: 1)"},
+        {Action::FitHoekBrownUcs, "fit-hb-sigci", "", "V", "hold σci at V in the Hoek-Brown fits that follow, which then fit m\n"
+                                                           "(and s with --fit-hb-s free); free: fit σci too (the start)"},
+        {Action::FitHoekBrownS, "fit-hb-s", "", "S", "the fixed s of the Hoek-Brown fits that follow (start: 1), or free\n"
+                                                     "to fit s too, which needs --fit-hb-sigci"},
         {Action::FitHoekBrown, "fit-hb", "", "", "fit Hoek-Brown to the points loaded so far; prints Points, UCS, m,\n"
-                                                 "s, r2 and Left out, types them, then plots as --hb"},
+                                                 "s, r2 and Left out, types them, then plots as --hb; each fitted\n"
+                                                 "value is followed by NAME SE, NAME 95% low and NAME 95% high"},
         {Action::Legend, "legend", "", "", "draw the legend over the chart's upper left corner, wherever the\n"
                                            "option stands"},
         {Action::Project, "project", "", "FILE", "open a chart project (.tqchart) before anything else, wherever the\n"
@@ -164,12 +187,22 @@ const std::vector<OptionSpec>& Options()
                                                              "start), upper-left, upper-right or lower-right"},
         {Action::Grid, "grid", "", "", "draw light grey lines at every tick, under the chart"},
         {Action::Title, "title", "", "TEXT", "draw TEXT as the chart's title above it, as the heading box does"},
+        {Action::Mogi, "mogi", "", "", "draw Mogi's line σ1 = 3.4 σ3 dashed in grey, as View, Mogi line does"},
+        {Action::View, "view", "", "V", "the chart that -o and --data write: principal (σ1 against σ3, the\n"
+                                        "start) or shear (τ against σn: the points' Mohr circles and every\n"
+                                        "envelope, as Analysis, Mohr circles shows them), wherever it stands"},
+        {Action::ShearAt, "shear-at", "", "SIGMA_N", "for every envelope plotted so far that reaches the normal stress\n"
+                                                     "SIGMA_N: prints Envelope N (its plot's number), Normal stress,\n"
+                                                     "Shear stress, Instantaneous friction angle and Instantaneous\n"
+                                                     "cohesion"},
         {Action::Dpi, "dpi", "", "N", QString("dots per inch of a PNG (default %1)").arg(kDefaultPngDpi)},
         {Action::Output, "output", "o", "FILE", "the chart file to write: .png, .svg or .pdf; - writes standard output\n"
                                                 "(then --format is needed)"},
         {Action::Format, "format", "", "F", "png, svg or pdf: the format of -o -"},
         {Action::Data, "data", "", "FILE", "write the plots as numbers at the end of the run: a CSV with a row per\n"
-                                            "vertex and per point drawn, in MPa; - writes standard output"},
+                                            "vertex and per point drawn, in MPa (with --view shear: a row per\n"
+                                            "vertex in σn and τ and per point's Mohr circle, by its top); -\n"
+                                            "writes standard output"},
         {Action::Json, "json", "", "", "print every derived value and message of the run as one JSON document on\n"
                                        "standard output at the end, instead of the \"Name value\" lines"},
         {Action::Help, "help", "h", "", "list the options and end"},
@@ -220,6 +253,9 @@ QString UsageText()
 struct FitSettings {
     PointTypes types;
     HoekBrownOptions hoekBrown;
+    std::optional<std::vector<std::size_t>> leftOut; // nothing: the document's, as a project left them
+    bool bands = false;
+    std::optional<std::uint64_t> bootstrapSeed;
 };
 
 // The table settings in force; each --import carries those given before it.
@@ -236,6 +272,7 @@ struct Step {
     FitSettings fit = {}; // --fit-mc and --fit-hb: the settings in force
     std::optional<RockMassTexts> rockMass = {}; // --ghb and --ghb-mc: the values and settings in force
     TableSettings table = {}; // --import: the settings in force
+    double normalStress = std::nan(""); // --shear-at
 };
 
 struct Request {
@@ -251,6 +288,8 @@ struct Request {
     bool legend = false;
     std::optional<LegendPosition> legendPosition;
     bool grid = false;
+    bool mogi = false;
+    bool shearView = false;
     std::optional<QString> title;
     QString project; // opened before the steps
 };
@@ -305,19 +344,44 @@ std::optional<PointTypes> FitTypesOf(const QString& letters)
     return types;
 }
 
-// "free", or a fixed s above 0 as the program reads numbers.
-std::optional<std::optional<double>> FitSOf(const QString& value)
+// "free", or a value above 0 as the program reads numbers: fixed s or held sigma-ci.
+std::optional<std::optional<double>> FreeOrAboveZero(const QString& value)
 {
     if (value == "free")
         return std::optional<double>();
     try {
-        const double s = StrictNumber(value.toStdString());
-        if (std::isfinite(s) && s > 0)
-            return std::optional<double>(s);
+        const double number = StrictNumber(value.toStdString());
+        if (std::isfinite(number) && number > 0)
+            return std::optional<double>(number);
     } catch (const NumericError&) {
     }
     return std::nullopt;
 }
+
+// "12", "3,7-9": line numbers from 1, sorted; "none" for no line; nothing for anything else.
+std::optional<std::vector<std::size_t>> LinesOf(const QString& list)
+{
+    std::vector<std::size_t> lines;
+    if (list == "none")
+        return lines;
+    for (const QString& entry : list.split(',')) {
+        const QStringList ends = entry.trimmed().split('-');
+        bool firstOk = false;
+        bool lastOk = false;
+        const qulonglong first = ends.front().toULongLong(&firstOk);
+        const qulonglong last = ends.size() == 2 ? ends.back().toULongLong(&lastOk) : first;
+        if (ends.size() > 2 || !firstOk || (ends.size() == 2 && !lastOk) || first == 0 || last < first ||
+            last - first > 1000000)
+            return std::nullopt;
+        for (qulonglong line = first; line <= last; ++line)
+            lines.push_back(std::size_t(line));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+const char* const kSFreeNeedsUcs = "--fit-hb-s free needs --fit-hb-sigci VALUE before it: with σci fitted too, s "
+                                   "cannot be told apart from σci";
 
 std::optional<ExportFormat> FormatNamed(const QString& name)
 {
@@ -461,6 +525,22 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
         case Action::Title:
             request.title = value;
             continue;
+        case Action::Mogi:
+            request.mogi = true;
+            continue;
+        case Action::View:
+            if (value != "principal" && value != "shear")
+                return UsageError{QString("--view needs principal or shear, not '%1'").arg(value)};
+            request.shearView = value == "shear";
+            continue;
+        case Action::ShearAt:
+            try {
+                step.normalStress = StrictNumber(value.toStdString());
+            } catch (const NumericError&) {
+            }
+            if (!std::isfinite(step.normalStress))
+                return UsageError{QString("--shear-at needs a normal stress in MPa, not '%1'").arg(value)};
+            break;
         case Action::Project:
             if (!request.project.isEmpty())
                 return UsageError{"--project can be given once"};
@@ -533,8 +613,12 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
         case Action::RockMassUnitWeight:
             rockMassSettings.unitWeight = value.toStdString();
             continue;
-        case Action::FitMohrCoulomb:
         case Action::FitHoekBrown:
+            if (!fitSettings.hoekBrown.fixedS && !fitSettings.hoekBrown.heldUcs)
+                return UsageError{kSFreeNeedsUcs};
+            step.fit = fitSettings;
+            break;
+        case Action::FitMohrCoulomb:
             step.fit = fitSettings;
             break;
         // The fit settings act on the fits that follow them, which carry them as steps.
@@ -553,10 +637,37 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
                 return UsageError{QString("--fit-hb-method needs linear or lsq, not '%1'").arg(value)};
             continue;
         case Action::FitHoekBrownS:
-            if (const auto s = FitSOf(value))
+            if (const auto s = FreeOrAboveZero(value))
                 fitSettings.hoekBrown.fixedS = *s;
             else
                 return UsageError{QString("--fit-hb-s needs free or a number above 0, not '%1'").arg(value)};
+            if (!fitSettings.hoekBrown.fixedS && !fitSettings.hoekBrown.heldUcs)
+                return UsageError{kSFreeNeedsUcs};
+            continue;
+        case Action::FitHoekBrownUcs:
+            if (const auto ucs = FreeOrAboveZero(value))
+                fitSettings.hoekBrown.heldUcs = *ucs;
+            else
+                return UsageError{QString("--fit-hb-sigci needs free or a number above 0, not '%1'").arg(value)};
+            continue;
+        case Action::FitExclude:
+            fitSettings.leftOut = LinesOf(value);
+            if (!fitSettings.leftOut)
+                return UsageError{QString("--fit-exclude needs line numbers from 1, as 12 or 3,7-9, or none, not '%1'").arg(value)};
+            continue;
+        case Action::FitBands:
+            fitSettings.bands = true;
+            continue;
+        case Action::FitBootstrap:
+            if (value == "none") {
+                fitSettings.bootstrapSeed.reset();
+            } else {
+                bool ok = false;
+                const qulonglong seed = value.toULongLong(&ok);
+                if (!ok)
+                    return UsageError{QString("--fit-bootstrap needs a whole number from 0 or none, not '%1'").arg(value)};
+                fitSettings.bootstrapSeed = seed;
+            }
             continue;
         default:
             break;
@@ -720,23 +831,92 @@ QString TypesText(const PointTypes& types)
     return letters;
 }
 
+// After a fitted value's line: "NAME SE", "NAME 95% low" and "NAME 95% high", each rounded as the
+// value is (in JSON in full); without degrees of freedom they stand without a value (null).
+void AddSpread(StepResult& result, const QString& name, const std::optional<Spread>& spread)
+{
+    const std::pair<const char*, double Spread::*> parts[] = {
+        {" SE", &Spread::standardError}, {" 95% low", &Spread::low}, {" 95% high", &Spread::high}};
+    for (const auto& [suffix, member] : parts) {
+        if (spread)
+            result.value(name + suffix, QString::fromStdString(FitValueText((*spread).*member)), (*spread).*member);
+        else
+            result.value(name + suffix, QString());
+    }
+}
+
+void AddFitValue(StepResult& result, const char* name, double value, const std::optional<Spread>& spread)
+{
+    AddFitValue(result, name, value);
+    AddSpread(result, name, spread);
+}
+
+// The tests left out by choice and those the residuals flag.
+void AddResiduals(StepResult& result, const std::vector<std::size_t>& leftOutByChoice,
+                  const std::vector<Residual>& residuals)
+{
+    QJsonArray lines;
+    for (const std::size_t line : leftOutByChoice)
+        lines.append(qint64(line));
+    result.json("left_out_by_choice", lines);
+    if (!leftOutByChoice.empty())
+        result.line(QString::fromStdString(LeftOutByChoiceText(leftOutByChoice)));
+    QJsonArray outliers;
+    for (const Residual& residual : residuals) {
+        if (!residual.flagged)
+            continue;
+        const QString t = QString::fromStdString(NumberText(RoundTo(*residual.studentized, 2)));
+        result.line(QString("Outlier line %1: studentized residual %2").arg(qulonglong(residual.point.line)).arg(t));
+        outliers.append(QJsonObject{{"line", qint64(residual.point.line)}, {"studentized_residual", *residual.studentized}});
+    }
+    result.json("outliers", outliers);
+}
+
+// --fit-bands: the bands of the fit just plotted, with the same pen. A fit that leaves nothing to
+// estimate its scatter from has none, which is a message.
+template <typename Fit>
+void PlotBands(Run& run, const Fit& fit, const std::variant<std::vector<BandPoint>, Message>& bands, StepResult& result)
+{
+    if (const Message* refusal = std::get_if<Message>(&bands)) {
+        run.report.show(*refusal);
+        return;
+    }
+    const auto& points = std::get<std::vector<BandPoint>>(bands);
+    if (points.empty()) {
+        run.report.show({"no 95 % bands: the fit leaves no degrees of freedom to estimate the scatter from", kFitTitle});
+        return;
+    }
+    const PlotWatch watch(run.document);
+    run.document.plotFitBands(BandLines(fit, points));
+    result.json("bands_plotted", watch.plotted());
+}
+
 // Reports the fit, types its values into the boxes and plots as --mc does. A refusal has been
 // shown, and then nothing is typed or plotted.
 void RunFitMohrCoulomb(Run& run, const FitSettings& settings)
 {
     StepResult result("fit-mohr-coulomb");
     result.input("types", TypesText(settings.types));
+    if (settings.leftOut)
+        run.document.setFitLeftOut(FitCriterion::MohrCoulomb, *settings.leftOut);
     if (const std::optional<MohrCoulombFit> fit = run.document.fitMohrCoulomb(settings.types)) {
         AddCount(result, "Points", fit->points);
-        AddFitValue(result, "Rockmass strength", fit->strength);
-        AddFitValue(result, "Strengthening factor", fit->factor);
+        AddFitValue(result, "Rockmass strength", fit->strength, fit->strengthSpread);
+        AddFitValue(result, "Strengthening factor", fit->factor, fit->factorSpread);
         AddFitValue(result, "r2", fit->r2);
         AddCount(result, "Left out", fit->leftOut.total());
+        AddResiduals(result, fit->leftOutByChoice, fit->residuals);
         run.document.useFit(*fit);
         const PlotWatch watch(run.document);
         run.document.plotMohrCoulomb();
         result.json("plotted", watch.plotted());
-        AddDerivedValues(run.document, result);
+        result.value("Saai", QString::fromStdString(run.document.parameterText(ParameterBox::Saai)));
+        result.value("Cohesion", QString::fromStdString(run.document.parameterText(ParameterBox::Cohesion)));
+        AddSpread(result, "Cohesion", fit->cohesionSpread);
+        result.value("Friction angle", QString::fromStdString(run.document.parameterText(ParameterBox::FrictionAngle)));
+        AddSpread(result, "Friction angle", fit->frictionAngleSpread);
+        if (settings.bands)
+            PlotBands(run, *fit, BandsOf(fit->curve), result);
     }
     run.report.add(result);
 }
@@ -744,23 +924,41 @@ void RunFitMohrCoulomb(Run& run, const FitSettings& settings)
 void RunFitHoekBrown(Run& run, const FitSettings& settings)
 {
     StepResult result("fit-hoek-brown");
+    const HoekBrownOptions& options = settings.hoekBrown;
     result.input("types", TypesText(settings.types));
-    result.input("method", settings.hoekBrown.method == HoekBrownMethod::LeastSquares ? "lsq" : "linear");
-    result.input("s", settings.hoekBrown.fixedS ? QString::fromStdString(NumberText(*settings.hoekBrown.fixedS))
-                                                : QString("free"));
-    if (const std::optional<HoekBrownFit> fit = run.document.fitHoekBrown(settings.types, settings.hoekBrown)) {
+    result.input("method", options.method == HoekBrownMethod::LeastSquares ? "lsq" : "linear");
+    result.input("sigci", options.heldUcs ? QString::fromStdString(NumberText(*options.heldUcs)) : QString("free"));
+    result.input("s", options.fixedS ? QString::fromStdString(NumberText(*options.fixedS)) : QString("free"));
+    if (settings.leftOut)
+        run.document.setFitLeftOut(FitCriterion::HoekBrown, *settings.leftOut);
+    if (const std::optional<HoekBrownFit> fit = run.document.fitHoekBrown(settings.types, options)) {
         AddCount(result, "Points", fit->points);
-        AddFitValue(result, "UCS", fit->ucs);
-        AddFitValue(result, "m", fit->m);
-        AddFitValue(result, "s", fit->s);
+        // A held sigma-ci and a fixed s were not fitted: they have no spread to state.
+        if (fit->ucsHeld)
+            AddFitValue(result, "UCS", fit->ucs);
+        else
+            AddFitValue(result, "UCS", fit->ucs, fit->ucsSpread);
+        AddFitValue(result, "m", fit->m, fit->mSpread);
+        if (fit->sFitted)
+            AddFitValue(result, "s", fit->s, fit->sSpread);
+        else
+            AddFitValue(result, "s", fit->s);
         AddFitValue(result, "r2", fit->r2);
         if (fit->linearR2)
             AddFitValue(result, "r2 linear", *fit->linearR2);
         AddCount(result, "Left out", fit->leftOut.total());
+        AddResiduals(result, fit->leftOutByChoice, fit->residuals);
         run.document.useFit(*fit);
         const PlotWatch watch(run.document);
         run.document.plotHoekBrown();
         result.json("plotted", watch.plotted());
+        if (settings.bands && settings.bootstrapSeed && options.method == HoekBrownMethod::LeastSquares) {
+            const SelectedPoints points = SelectPoints(*run.document.points(), settings.types,
+                                                       run.document.fitLeftOut(FitCriterion::HoekBrown));
+            PlotBands(run, *fit, BootstrapBands(points, options, *fit, BootstrapOptions{*settings.bootstrapSeed, 1000}), result);
+        } else if (settings.bands) {
+            PlotBands(run, *fit, BandsOf(fit->curve), result);
+        }
     }
     run.report.add(result);
 }
@@ -976,6 +1174,33 @@ void RunFitScale(Run& run)
     run.report.add(result);
 }
 
+// The instantaneous values of every envelope at a normal stress; a message when none reaches it.
+void RunShearAt(Run& run, double normalStress)
+{
+    StepResult result("shear-at");
+    const QString shown = QString::fromStdString(NumberText(normalStress));
+    result.input("sigma_n", shown);
+    auto five = [](double value) { return QString::fromStdString(NumberText(RoundToSignificant(value, 5))); };
+    QJsonArray envelopes;
+    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(run.document.plots(), normalStress);
+    for (const PlotInstantaneous& at : values) {
+        result.line(QString("Envelope %1").arg(qulonglong(at.plot)));
+        result.line("Normal stress " + five(at.values.sigmaN));
+        result.line("Shear stress " + five(at.values.tau));
+        result.line("Instantaneous friction angle " + five(at.values.frictionAngle));
+        result.line("Instantaneous cohesion " + five(at.values.cohesion));
+        envelopes.append(QJsonObject{{"plot", qint64(at.plot)},
+                                     {"normal_stress", at.values.sigmaN},
+                                     {"shear_stress", at.values.tau},
+                                     {"friction_angle", at.values.frictionAngle},
+                                     {"cohesion", at.values.cohesion}});
+    }
+    result.json("envelopes", envelopes);
+    if (values.empty())
+        run.report.show({"No envelope plotted reaches a normal stress of " + shown.toStdString() + " MPa", "Shear stress"});
+    run.report.add(result);
+}
+
 // Only the lists' own entries can be chosen, as with a click.
 bool IsPenSizeEntry(const QString& value)
 {
@@ -1033,7 +1258,11 @@ bool RunStep(Run& run, const Step& step)
         break;
     case Action::FitTypes:
     case Action::FitHoekBrownMethod:
+    case Action::FitHoekBrownUcs:
     case Action::FitHoekBrownS:
+    case Action::FitExclude:
+    case Action::FitBands:
+    case Action::FitBootstrap:
     case Action::Columns:
     case Action::Units:
         break; // carried by the steps that follow them
@@ -1068,11 +1297,16 @@ bool RunStep(Run& run, const Step& step)
     case Action::SaveProject:
         RunSaveProject(run, step.value);
         break;
+    case Action::ShearAt:
+        RunShearAt(run, step.normalStress);
+        break;
     case Action::Legend:
     case Action::Project:
     case Action::LegendPosition:
     case Action::Grid:
     case Action::Title:
+    case Action::Mogi:
+    case Action::View:
     case Action::Dpi:
     case Action::Output:
     case Action::Format:
@@ -1184,18 +1418,29 @@ std::optional<Message> OutputReadByRun(const Request& request)
     return std::nullopt;
 }
 
+// The shear view as the window opens it: fitted to the circles and envelopes, the circles in the
+// pen's line width.
+ShearChart ShearChartOf(const ChartDocument& document)
+{
+    const ShearViewSettings settings{true, document.pen().lineWidth};
+    return DrawShearChart(document.plots(), FitShearView(document.plots(), settings), settings);
+}
+
 void WriteChartOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
+    const ChartLook look = DocumentLook(document);
+    const Figure figure = request.shearView ? ShearFigure(ShearChartOf(document), LegendEntries(document.plots()), look)
+                                            : ChartFigure(document, look);
     std::optional<QString> failure;
     if (request.output == kStandardStream) {
         // Whole before it goes out, so that a chart that cannot be made leaves standard output empty.
         QBuffer chart;
         chart.open(QIODevice::WriteOnly);
-        failure = WriteChart(document, *request.format, chart, kStandardOutputName, request.pngDpi, DocumentLook(document));
+        failure = WriteFigure(figure, *request.format, chart, kStandardOutputName, request.pngDpi);
         if (!failure)
             WriteBytes(out, chart.data());
     } else {
-        failure = ExportChart(document, request.output, request.pngDpi, DocumentLook(document));
+        failure = ExportFigure(figure, request.output, request.pngDpi);
     }
     if (failure)
         report.show({failure->toStdString(), "Export error"});
@@ -1203,7 +1448,8 @@ void WriteChartOutput(const Request& request, const ChartDocument& document, QTe
 
 void WriteDataOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
-    const std::string csv = ChartDataCsv(document.plots());
+    const std::string csv = request.shearView ? ShearDataCsv(document.plots(), ShearChartOf(document))
+                                              : ChartDataCsv(document.plots());
     if (request.data == kStandardStream) {
         WriteBytes(out, QByteArray::fromStdString(csv));
         return;
@@ -1233,14 +1479,16 @@ int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextS
     try {
         if (!request.project.isEmpty())
             RunOpenProject(run, request.project);
-        // The legend, its position, the grid and the title hold for the whole run, a project saved
-        // on the way included.
+        // The legend, its position, the grid, Mogi's line and the title hold for the whole run, a
+        // project saved on the way included.
         if (request.legend)
             document.setLegendShown(true);
         if (request.legendPosition)
             document.setLegendPosition(*request.legendPosition);
         if (request.grid)
             document.setGridShown(true);
+        if (request.mogi)
+            document.setMogiLineShown(true);
         if (request.title)
             document.setHeading(request.title->toStdString());
         for (const Step& step : request.steps) {

@@ -43,21 +43,21 @@ std::optional<QString> Failure(const QString& path, const std::optional<QString>
     return FileWriteFailureText(path, *reason);
 }
 
-bool PaintSvg(const ChartDocument& document, QIODevice& device, const ChartLook& look)
+bool PaintSvg(const Figure& figure, QIODevice& device)
 {
     // One SVG user unit is one screen pixel of the chart; the file is written as it is painted.
-    const QSize size = FigurePixelSize(look);
+    const QSize size = figure.pixelSize;
     SvgPicture svg(device, size, kChartTitle);
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
-    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), document, look);
+    figure.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return painter.end() && svg.written();
 }
 
-bool PaintPdf(const ChartDocument& document, QIODevice& device, const ChartLook& look)
+bool PaintPdf(const Figure& figure, QIODevice& device)
 {
-    const QSize chartSize = FigurePixelSize(look);
+    const QSize chartSize = figure.pixelSize;
     QPdfWriter pdf(&device);
     pdf.setCreator(kProgramName);
     pdf.setTitle(kChartTitle);
@@ -69,17 +69,17 @@ bool PaintPdf(const ChartDocument& document, QIODevice& device, const ChartLook&
         return false;
     // The page is whole points; the chart keeps its proportions inside it.
     const double scale = std::min(double(pdf.width()) / chartSize.width(), double(pdf.height()) / chartSize.height());
-    PaintChart(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale), document, look);
+    figure.paint(painter, QRectF(QPointF(0, 0), QSizeF(chartSize) * scale));
     return painter.end();
 }
 
 // The PNG file's bytes, or why there are none. The picture is painted and encoded before any
 // file is touched.
-std::variant<QByteArray, QString> EncodedPng(const ChartDocument& document, int dpi, const ChartLook& look)
+std::variant<QByteArray, QString> EncodedPng(const Figure& figure, int dpi)
 {
     if (dpi <= 0)
         return QString("%1 dots per inch is no resolution").arg(dpi);
-    const QImage image = ChartImage(document, dpi, look);
+    const QImage image = FigureImage(figure, dpi);
     if (image.isNull())
         return QString("a picture of %1 dots per inch is too large").arg(dpi);
     QBuffer encoded;
@@ -117,9 +117,32 @@ QSize FigurePixelSize(const ChartLook& look)
     return QSize(chart.width(), int(std::lround(FigureHeight(chart.height(), look))));
 }
 
-QImage ChartImage(const ChartDocument& document, int dpi, const ChartLook& look)
+Figure ChartFigure(const ChartDocument& document, const ChartLook& look)
 {
-    const QSizeF size = QSizeF(FigurePixelSize(look)) * (dpi / kScreenDpi);
+    return {FigurePixelSize(look),
+            [&document, look](QPainter& painter, const QRectF& target) { PaintChart(painter, target, document, look); }};
+}
+
+Figure ShearFigure(ShearChart chart, std::vector<LegendEntry> entries, const ChartLook& look)
+{
+    const QSize size(UnitsToPixels(shear_chart::kDrawableWidth),
+                     int(std::lround(ShearFigureHeight(double(shear_chart::kDrawableHeight) / chart::kUnitsPerPixel, look))));
+    return {size, [chart = std::move(chart), entries = std::move(entries), look](QPainter& painter, const QRectF& target) {
+                PaintShearChart(painter, target, chart, entries, look);
+            }};
+}
+
+void PaintFigureOn(const Figure& figure, QPaintDevice& device)
+{
+    QPainter painter(&device);
+    const QSizeF size(figure.pixelSize);
+    const double scale = std::min(device.width() / size.width(), device.height() / size.height());
+    figure.paint(painter, QRectF(QPointF(0, 0), size * scale));
+}
+
+QImage FigureImage(const Figure& figure, int dpi)
+{
+    const QSizeF size = QSizeF(figure.pixelSize) * (dpi / kScreenDpi);
     QImage image(QSize(qRound(size.width()), qRound(size.height())), QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -128,19 +151,29 @@ QImage ChartImage(const ChartDocument& document, int dpi, const ChartLook& look)
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(image.rect()), document, look);
+    figure.paint(painter, QRectF(image.rect()));
     return image;
+}
+
+QByteArray FigureSvg(const Figure& figure)
+{
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    PaintSvg(figure, svg);
+    return svg.data();
+}
+
+QImage ChartImage(const ChartDocument& document, int dpi, const ChartLook& look)
+{
+    return FigureImage(ChartFigure(document, look), dpi);
 }
 
 QByteArray ChartSvg(const ChartDocument& document, const ChartLook& look)
 {
-    QBuffer svg;
-    svg.open(QIODevice::WriteOnly);
-    PaintSvg(document, svg, look);
-    return svg.data();
+    return FigureSvg(ChartFigure(document, look));
 }
 
-std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi, const ChartLook& look)
+std::optional<QString> ExportFigure(const Figure& figure, const QString& path, int pngDpi)
 {
     const auto format = ExportFormatFor(path);
     if (!format)
@@ -151,26 +184,26 @@ std::optional<QString> ExportChart(const ChartDocument& document, const QString&
     const std::filesystem::path& file = std::get<std::filesystem::path>(native);
     switch (*format) {
     case ExportFormat::Png: {
-        const auto png = EncodedPng(document, pngDpi, look);
+        const auto png = EncodedPng(figure, pngDpi);
         if (const QString* problem = std::get_if<QString>(&png))
             return FileWriteFailureText(path, *problem);
         return Failure(path, WriteFileAtomically(file, std::get<QByteArray>(png)));
     }
     case ExportFormat::Svg:
-        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintSvg(document, device, look); }));
+        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintSvg(figure, device); }));
     case ExportFormat::Pdf:
-        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintPdf(document, device, look); }));
+        return Failure(path, WriteFileAtomically(file, [&](QIODevice& device) { return PaintPdf(figure, device); }));
     }
     return std::nullopt;
 }
 
-std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat format, QIODevice& device,
-                                  const QString& name, int pngDpi, const ChartLook& look)
+std::optional<QString> WriteFigure(const Figure& figure, ExportFormat format, QIODevice& device, const QString& name,
+                                   int pngDpi)
 {
     bool painted = false;
     switch (format) {
     case ExportFormat::Png: {
-        const auto png = EncodedPng(document, pngDpi, look);
+        const auto png = EncodedPng(figure, pngDpi);
         if (const QString* problem = std::get_if<QString>(&png))
             return FileWriteFailureText(name, *problem);
         const QByteArray& bytes = std::get<QByteArray>(png);
@@ -178,15 +211,26 @@ std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat fo
         break;
     }
     case ExportFormat::Svg:
-        painted = PaintSvg(document, device, look);
+        painted = PaintSvg(figure, device);
         break;
     case ExportFormat::Pdf:
-        painted = PaintPdf(document, device, look);
+        painted = PaintPdf(figure, device);
         break;
     }
     if (!painted)
         return FileWriteFailureText(name, device.errorString().isEmpty() ? QString("write error") : device.errorString());
     return std::nullopt;
+}
+
+std::optional<QString> ExportChart(const ChartDocument& document, const QString& path, int pngDpi, const ChartLook& look)
+{
+    return ExportFigure(ChartFigure(document, look), path, pngDpi);
+}
+
+std::optional<QString> WriteChart(const ChartDocument& document, ExportFormat format, QIODevice& device,
+                                  const QString& name, int pngDpi, const ChartLook& look)
+{
+    return WriteFigure(ChartFigure(document, look), format, device, name, pngDpi);
 }
 
 } // namespace tq

@@ -1,6 +1,9 @@
 #include "render/chart_painter.h"
 
+#include "core/criteria/band_lines.h"
+
 #include "core/chart/chart.h"
+#include "core/criteria/mogi.h"
 #include "core/document/chart_document.h"
 #include "core/points/plot_points.h"
 #include "render/chart_assets.h"
@@ -205,6 +208,7 @@ QRectF LabelBox(ChartPoint topLeft, const std::string& text)
 ChartLook DocumentLook(const ChartDocument& document)
 {
     ChartLook look;
+    look.mogi = document.mogiLineShown();
     look.legend = document.legendShown();
     look.legendPosition = document.legendPosition();
     look.grid = document.gridShown();
@@ -214,15 +218,28 @@ ChartLook DocumentLook(const ChartDocument& document)
     return look;
 }
 
-QTransform ChartToDevice(const QRectF& target)
+namespace {
+
+QTransform AreaToDevice(const QRectF& target, double originX, double originY, double width, double height)
 {
-    const double sx = target.width() / chart::kDrawableWidth;
-    const double sy = target.height() / chart::kDrawableHeight;
     QTransform transform;
     transform.translate(target.left(), target.top());
-    transform.scale(sx, sy);
-    transform.translate(-chart::kOriginX, -chart::kOriginY);
+    transform.scale(target.width() / width, target.height() / height);
+    transform.translate(-originX, -originY);
     return transform;
+}
+
+} // namespace
+
+QTransform ChartToDevice(const QRectF& target)
+{
+    return AreaToDevice(target, chart::kOriginX, chart::kOriginY, chart::kDrawableWidth, chart::kDrawableHeight);
+}
+
+QTransform ShearToDevice(const QRectF& target)
+{
+    using namespace shear_chart;
+    return AreaToDevice(target, kOriginX, kOriginY, kDrawableWidth, kDrawableHeight);
 }
 
 void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from)
@@ -323,6 +340,13 @@ void PaintDecorations(QPainter& painter, const ChartDecorations& decorations)
 namespace {
 
 constexpr qreal kLegendFontUnits = 135;
+
+// The dash and gap of the bands and of Mogi's line, in units of a pen `width` chart units wide as
+// Qt counts them.
+QList<qreal> Dashes(qreal width)
+{
+    return {kBandDash / width, kBandGap / width};
+}
 constexpr qreal kLegendMargin = 60;
 constexpr qreal kLegendSampleWidth = 330;
 
@@ -330,9 +354,12 @@ void PaintLegendSample(QPainter& painter, const LegendEntry& entry, const QRectF
 {
     const qreal width = entry.widthPx * chart::kUnitsPerPixel;
     const QPointF middle(place.left(), place.center().y());
-    if (entry.sample == LegendEntry::Sample::Line) {
+    if (entry.sample != LegendEntry::Sample::Dots) {
         QPen pen(QColor(entry.colour.red, entry.colour.green, entry.colour.blue), width);
         pen.setCapStyle(Qt::FlatCap);
+        // The band's own dash and gap, in units of the pen's width as Qt counts them.
+        if (entry.sample == LegendEntry::Sample::Dashes)
+            pen.setDashPattern(Dashes(width));
         painter.setPen(pen);
         painter.drawLine(middle, middle + QPointF(place.width(), 0));
         return;
@@ -468,7 +495,12 @@ void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, con
     painter.restore();
 }
 
-void PaintGrid(QPainter& painter)
+namespace {
+
+// Grid lines upright at each of `xs` and level at each of `ys`, across the frame from `left` to
+// `right` and from y = 0 up to `top`.
+void PaintGridLines(QPainter& painter, const std::vector<double>& xs, const std::vector<double>& ys, double left,
+                    double right, double top)
 {
     painter.save();
     QPen pen(QColor(220, 220, 220), chart::kUnitsPerPixel);
@@ -476,10 +508,42 @@ void PaintGrid(QPainter& painter)
     painter.setPen(pen);
     // Level and upright: sharp without smoothing, as the axes are.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const double x : xs)
+        painter.drawLine(QPointF(x, 0), QPointF(x, top));
+    for (const double y : ys)
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+    painter.restore();
+}
+
+} // namespace
+
+void PaintGrid(QPainter& painter)
+{
+    std::vector<double> xs;
+    std::vector<double> ys;
     for (int x = chart::kSig3AxisLeft; x <= chart::kSig3AxisRight; x += chart::kTick)
-        painter.drawLine(QPointF(x, 0), QPointF(x, chart::kSig1AxisTop));
+        xs.push_back(x);
     for (int y = 0; y >= chart::kSig1AxisTop; y -= chart::kTick)
-        painter.drawLine(QPointF(chart::kSig3AxisLeft, y), QPointF(chart::kSig3AxisRight, y));
+        ys.push_back(y);
+    PaintGridLines(painter, xs, ys, chart::kSig3AxisLeft, chart::kSig3AxisRight, chart::kSig1AxisTop);
+}
+
+void PaintMogiLine(QPainter& painter, const AxisLabels& labels, int shift)
+{
+    const auto segment = MogiSegment(labels.sig1Max, labels.sig3Max);
+    if (!segment)
+        return;
+    ChartScale scale;
+    scale.shift = shift;
+    scale.w = chart::kSig1AxisTop / labels.sig1Max;
+    scale.t = (chart::kSig3AxisRight - chart::AxisX(shift)) / labels.sig3Max;
+    painter.save();
+    QPen pen(ColourOf(kMogiGrey), chart::kUnitsPerPixel);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern(Dashes(chart::kUnitsPerPixel));
+    painter.setPen(pen);
+    painter.drawLine(QPointF(scale.x(segment->first.sig3), scale.y(segment->first.sig1)),
+                     QPointF(scale.x(segment->second.sig3), scale.y(segment->second.sig1)));
     painter.restore();
 }
 
@@ -508,7 +572,9 @@ namespace {
 constexpr double kTitleBandUnits = 480;
 constexpr int kTitleFontUnits = 240;
 
-void PaintHeading(QPainter& painter, const QString& title)
+// The heading in the band above a drawable area (chart units) whose top-left corner is
+// (originX, originY) and which is `width` wide.
+void PaintHeading(QPainter& painter, const QString& title, double originX, double originY, double width)
 {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(kTitleFontUnits);
@@ -516,46 +582,196 @@ void PaintHeading(QPainter& painter, const QString& title)
     painter.save();
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QRectF band(chart::kOriginX, chart::kOriginY - kTitleBandUnits, chart::kDrawableWidth, kTitleBandUnits);
+    const QRectF band(originX, originY - kTitleBandUnits, width, kTitleBandUnits);
     // A heading wider than the chart gives way at its end rather than running off the paper.
     const QString shown = QFontMetricsF(font).elidedText(title, Qt::ElideRight, band.width() - 2 * kLegendMargin);
     painter.drawText(band, Qt::AlignCenter, shown);
     painter.restore();
 }
 
-} // namespace
-
-double FigureHeight(double chartHeight, const ChartLook& look)
+double WithTitleBand(double chartHeight, const ChartLook& look, double drawableHeight)
 {
     if (look.title.isEmpty())
         return chartHeight;
-    return chartHeight * (1 + kTitleBandUnits / chart::kDrawableHeight);
+    return chartHeight * (1 + kTitleBandUnits / drawableHeight);
 }
 
-void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, const ChartLook& look)
+// What every figure starts with: white paper, smooth painting, the title in its band; the
+// painter is left mapping the chart's drawable area onto the rest of `target`.
+template <typename ToDevice>
+void BeginFigure(QPainter& painter, const QRectF& target, const ChartLook& look, double drawableHeight,
+                 ToDevice toDevice)
 {
-    painter.save();
     painter.fillRect(target, Qt::white);
     painter.setClipRect(target, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QRectF chartArea = target;
-    chartArea.setTop(target.bottom() - target.height() / FigureHeight(1, look));
-    painter.setTransform(ChartToDevice(chartArea), true);
+    chartArea.setTop(target.bottom() - target.height() / WithTitleBand(1, look, drawableHeight));
+    painter.setTransform(toDevice(chartArea), true);
+}
+
+} // namespace
+
+double FigureHeight(double chartHeight, const ChartLook& look)
+{
+    return WithTitleBand(chartHeight, look, chart::kDrawableHeight);
+}
+
+double ShearFigureHeight(double chartHeight, const ChartLook& look)
+{
+    return WithTitleBand(chartHeight, look, shear_chart::kDrawableHeight);
+}
+
+void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, const ChartLook& look)
+{
+    painter.save();
+    BeginFigure(painter, target, look, chart::kDrawableHeight, ChartToDevice);
     if (!look.title.isEmpty())
-        PaintHeading(painter, look.title);
+        PaintHeading(painter, look.title, chart::kOriginX, chart::kOriginY, chart::kDrawableWidth);
     if (look.grid)
         PaintGrid(painter);
     const std::vector<Primitive>& primitives = document.surface().primitives();
     PaintPrimitives(painter, primitives);
+    if (look.mogi)
+        PaintMogiLine(painter, document.axisLabels(), document.yAxisShift());
     const ChartDecorations decorations = FileDecorations(document);
     PaintDecorations(painter, decorations);
     if (look.legend) {
-        const std::vector<LegendEntry> entries = LegendEntries(document.plots());
+        const std::vector<LegendEntry> entries = ChartLegendEntries(document.plots(), look.mogi);
         if (!entries.empty())
             PaintLegend(painter, entries, LegendBox(entries, decorations, primitives, look.legendPosition));
     }
+    painter.restore();
+}
+
+namespace {
+
+// The axis titles' font: larger than the tick labels', as the principal chart's titles are.
+constexpr int kShearTitleFontUnits = 180;
+
+QFont ShearTitleFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(kShearTitleFontUnits);
+    return font;
+}
+
+// Where a tick label of the shear chart stands: its text's own box, placed by its anchor.
+QRectF ShearLabelBox(const ShearLabel& label)
+{
+    const QFontMetricsF metrics(LabelFont());
+    const QSizeF size(metrics.horizontalAdvance(QString::fromStdString(label.text)), metrics.height());
+    if (label.kind == ShearLabel::Kind::TauTick)
+        return QRectF(QPointF(label.x - size.width(), label.y - size.height() / 2), size);
+    return QRectF(QPointF(label.x - size.width() / 2, label.y), size);
+}
+
+// "σn (MPa)" with its n set low and small, centred on (0, 0).
+void PaintSigmaNTitle(QPainter& painter)
+{
+    const QFont font = ShearTitleFont();
+    QFont low = font;
+    low.setPixelSize(kShearTitleFontUnits * 2 / 3);
+    const QFontMetricsF metrics(font);
+    const QFontMetricsF lowMetrics(low);
+    const QString sigma = QStringLiteral("σ");
+    const QString n = QStringLiteral("n");
+    const QString unit = QStringLiteral(" (MPa)");
+    const double width = metrics.horizontalAdvance(sigma) + lowMetrics.horizontalAdvance(n) + metrics.horizontalAdvance(unit);
+    const double baseline = (metrics.ascent() - metrics.descent()) / 2;
+    double x = -width / 2;
+    painter.setFont(font);
+    painter.drawText(QPointF(x, baseline), sigma);
+    x += metrics.horizontalAdvance(sigma);
+    painter.setFont(low);
+    painter.drawText(QPointF(x, baseline + metrics.descent()), n);
+    x += lowMetrics.horizontalAdvance(n);
+    painter.setFont(font);
+    painter.drawText(QPointF(x, baseline), unit);
+}
+
+std::vector<ChartBox> ShearLabelBoxes(const std::vector<ShearLabel>& labels)
+{
+    std::vector<ChartBox> boxes;
+    for (const ShearLabel& label : labels)
+        if (label.kind == ShearLabel::Kind::SigmaNTick || label.kind == ShearLabel::Kind::TauTick)
+            boxes.push_back(BoxOf(ShearLabelBox(label)));
+    return boxes;
+}
+
+ChartBox ShearLegendBox(const std::vector<LegendEntry>& entries, const ShearChart& chart, LegendPosition position)
+{
+    using namespace shear_chart;
+    const LegendArea area{double(kOriginX), double(kOriginY), double(kOriginX + kDrawableWidth)};
+    const double axis = chart.scale.x(0);
+    const ChartBox tauAxis{axis - 20, chart.scale.y(chart.scale.tauMax), 40, -chart.scale.y(chart.scale.tauMax)};
+    const QSizeF size = LayOutLegend(entries, TextRoom(area.right - area.left - 3 * kLegendMargin)).size();
+    return PlaceLegend(position, size.width(), size.height(), {ShearLabelBoxes(chart.labels), {tauAxis}},
+                       chart.surface.primitives(), area);
+}
+
+} // namespace
+
+void PaintShearLabels(QPainter& painter, const std::vector<ShearLabel>& labels)
+{
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    for (const ShearLabel& label : labels) {
+        switch (label.kind) {
+        case ShearLabel::Kind::SigmaNTick:
+        case ShearLabel::Kind::TauTick:
+            painter.setFont(LabelFont());
+            painter.drawText(ShearLabelBox(label), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                             QString::fromStdString(label.text));
+            break;
+        case ShearLabel::Kind::SigmaNTitle:
+            painter.save();
+            painter.translate(label.x, label.y);
+            PaintSigmaNTitle(painter);
+            painter.restore();
+            break;
+        case ShearLabel::Kind::TauTitle: {
+            painter.save();
+            painter.translate(label.x, label.y);
+            painter.rotate(-90);
+            painter.setFont(ShearTitleFont());
+            const QFontMetricsF metrics(ShearTitleFont());
+            const QString text = QString::fromStdString(label.text);
+            const double width = metrics.horizontalAdvance(text);
+            painter.drawText(QPointF(-width / 2, (metrics.ascent() - metrics.descent()) / 2), text);
+            painter.restore();
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void PaintShearChart(QPainter& painter, const QRectF& target, const ShearChart& chart,
+                     const std::vector<LegendEntry>& entries, const ChartLook& look)
+{
+    using namespace shear_chart;
+    painter.save();
+    BeginFigure(painter, target, look, kDrawableHeight, ShearToDevice);
+    if (!look.title.isEmpty())
+        PaintHeading(painter, look.title, kOriginX, kOriginY, kDrawableWidth);
+    const ShearScale& scale = chart.scale;
+    if (look.grid) {
+        std::vector<double> xs;
+        std::vector<double> ys;
+        for (double value = scale.sigmaNMin; value <= scale.sigmaNMax * (1 + 1e-9); value += scale.step)
+            xs.push_back(scale.x(value));
+        for (double value = scale.step; value <= scale.tauMax * (1 + 1e-9); value += scale.step)
+            ys.push_back(scale.y(value));
+        PaintGridLines(painter, xs, ys, 0, scale.x(scale.sigmaNMax), scale.y(scale.tauMax));
+    }
+    PaintPrimitives(painter, chart.surface.primitives());
+    PaintShearLabels(painter, chart.labels);
+    if (look.legend && !entries.empty())
+        PaintLegend(painter, entries, ShearLegendBox(entries, chart, look.legendPosition));
     painter.restore();
 }
 

@@ -9,6 +9,7 @@
 #include "core/chart/legend_place.h"
 #include "core/chart/chart_surface.h"
 #include "core/document/plot_legend.h"
+#include "core/document/shear_view.h"
 
 #include <QRectF>
 #include <QString>
@@ -26,6 +27,8 @@ class ChartDocument;
 
 // Maps the chart's drawable area (chart units) onto `target` (device coordinates).
 QTransform ChartToDevice(const QRectF& target);
+// The same for the shear chart's drawable area.
+QTransform ShearToDevice(const QRectF& target);
 
 // Paints primitives [from, end) onto a painter whose transform maps chart units to the device.
 // On images dots are stamped from pictures of each size (see raster_dots.h); on vector devices
@@ -63,6 +66,7 @@ struct ChartLook {
     LegendPosition legendPosition = LegendPosition::Auto;
     bool grid = false;
     QString title; // none when empty
+    bool mogi = false; // Mogi's line, on the principal chart
 };
 
 // The look the document's view settings and heading give a figure; a heading of blanks is no
@@ -88,13 +92,29 @@ void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, con
 inline constexpr const char* kScaleChangedNote = "Scale changed: View, Redraw";
 void PaintScaleNote(QPainter& painter, const QRectF& area, double scale = 1);
 
+// Mogi's line sigma1 = 3.4 sigma3 at the scale the labels state, with the sigma-1 axis at `shift`:
+// dashed, grey, 1 pixel, onto a painter whose transform maps chart units to the device.
+void PaintMogiLine(QPainter& painter, const AxisLabels& labels, int shift);
+
 // The height of a figure whose chart is `chartHeight` high: with a title, a band above the chart
 // holds it.
 double FigureHeight(double chartHeight, const ChartLook& look);
+// The same for the shear chart.
+double ShearFigureHeight(double chartHeight, const ChartLook& look);
 
 // The whole figure of `document` onto `target`: white paper, the title in its band when there is
 // one, then the chart: the grid when asked for, the primitives, the decorations of
 // FileDecorations, and the legend when asked for. What exports and the command line write.
 void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& document, const ChartLook& look = {});
+
+// The shear chart's tick labels and axis titles ("σn" with its n set low), onto a painter whose
+// transform maps chart units to the device.
+void PaintShearLabels(QPainter& painter, const std::vector<ShearLabel>& labels);
+
+// The whole figure of the shear view onto `target`, as PaintChart paints the principal chart:
+// white paper, the title in its band, the grid of the shear chart's ticks, its primitives, its
+// labels and the legend of `entries`, each as `look` asks (Mogi's line is no part of it).
+void PaintShearChart(QPainter& painter, const QRectF& target, const ShearChart& chart,
+                     const std::vector<LegendEntry>& entries, const ChartLook& look = {});
 
 } // namespace tq

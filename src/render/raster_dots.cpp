@@ -403,7 +403,7 @@ bool RasterDots::coveredByLater(float x, float y, double diameter)
             word |= bits;
             // Byte k of the word is tile 8 * (word's index) + k of the row: count what is new in each.
             const std::ptrdiff_t firstTile = (&word - words64) * 8;
-            for (int k = 0; fresh >> (8 * k) != 0 && k < 8; ++k)
+            for (int k = 0; k < 8 && (fresh >> (8 * k)) != 0; ++k)
                 tileRow[firstTile + k] = std::uint8_t(tileRow[firstTile + k] + std::popcount((fresh >> (8 * k)) & 0xff));
             return true;
         };

@@ -21,10 +21,6 @@ constexpr std::array<std::pair<std::string_view, LegendPosition>, 4> kPositionNa
 // The legend's distance from the edge of the drawable area and from what it keeps clear of.
 constexpr double kMargin = 60;
 
-constexpr double kLeft = chart::kOriginX;
-constexpr double kTop = chart::kOriginY;
-constexpr double kRight = chart::kOriginX + chart::kDrawableWidth;
-
 // Whether the segment from (x1, y1) to (x2, y2) meets the box (Liang-Barsky clipping).
 bool SegmentMeets(const ChartBox& box, double x1, double y1, double x2, double y2)
 {
@@ -82,15 +78,15 @@ std::size_t CoveredPrimitives(const ChartBox& box, const std::vector<Primitive>&
 }
 
 std::optional<ChartBox> LegendBoxAt(LegendPosition corner, double width, double height,
-                                    const std::vector<ChartBox>& keepClear)
+                                    const std::vector<ChartBox>& keepClear, const LegendArea& area)
 {
     const bool fromLeft = corner == LegendPosition::UpperLeft || corner == LegendPosition::Auto;
     // The lower corner stands on the sigma-3 axis, above its tick labels.
-    const double top = corner == LegendPosition::LowerRight ? -kMargin - height : kTop + kMargin;
-    ChartBox box{fromLeft ? kLeft + kMargin : kRight - kMargin - width, top, width, height};
+    const double top = corner == LegendPosition::LowerRight ? -kMargin - height : area.top + kMargin;
+    ChartBox box{fromLeft ? area.left + kMargin : area.right - kMargin - width, top, width, height};
     // Each move passes one thing kept clear, so as many moves as there are things end it.
     for (std::size_t move = 0; move <= keepClear.size(); ++move) {
-        if (box.left < kLeft || box.right() > kRight)
+        if (box.left < area.left || box.right() > area.right)
             return std::nullopt;
         const ChartBox margined = Grown(box, kMargin / 2);
         const auto hit = std::find_if(keepClear.begin(), keepClear.end(),
@@ -106,12 +102,13 @@ namespace {
 
 // The corner among `corners` where the legend covers the fewest primitives, the first on a tie.
 std::optional<ChartBox> FewestCovered(const std::vector<LegendPosition>& corners, double width, double height,
-                                      const std::vector<ChartBox>& keepClear, const std::vector<Primitive>& primitives)
+                                      const std::vector<ChartBox>& keepClear, const std::vector<Primitive>& primitives,
+                                      const LegendArea& area)
 {
     std::optional<ChartBox> best;
     std::size_t bestCovered = 0;
     for (const LegendPosition corner : corners) {
-        const std::optional<ChartBox> box = LegendBoxAt(corner, width, height, keepClear);
+        const std::optional<ChartBox> box = LegendBoxAt(corner, width, height, keepClear, area);
         if (!box)
             continue;
         const std::size_t covered = corners.size() > 1 ? CoveredPrimitives(*box, primitives) : 0;
@@ -142,7 +139,7 @@ std::optional<LegendPosition> LegendPositionNamed(std::string_view name)
 }
 
 ChartBox PlaceLegend(LegendPosition position, double width, double height, const LegendObstacles& obstacles,
-                     const std::vector<Primitive>& primitives)
+                     const std::vector<Primitive>& primitives, const LegendArea& area)
 {
     std::vector<ChartBox> both = obstacles.keepClear;
     both.insert(both.end(), obstacles.ratherClear.begin(), obstacles.ratherClear.end());
@@ -154,9 +151,9 @@ ChartBox PlaceLegend(LegendPosition position, double width, double height, const
     choices.push_back(all);
     for (const auto& corners : choices)
         for (const std::vector<ChartBox>* keepClear : {&std::as_const(both), &obstacles.keepClear})
-            if (const auto box = FewestCovered(corners, width, height, *keepClear, primitives))
+            if (const auto box = FewestCovered(corners, width, height, *keepClear, primitives, area))
                 return *box;
-    return {kLeft + kMargin, kTop + kMargin, width, height};
+    return {area.left + kMargin, area.top + kMargin, width, height};
 }
 
 } // namespace tq

@@ -3,6 +3,7 @@
 // right), chosen by the user or, by default, the one where it covers the fewest drawn primitives.
 // Wherever it stands it keeps clear of the tick labels and the maxima.
 
+#include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
 
 #include <cstddef>
@@ -32,6 +33,15 @@ struct ChartBox {
     friend bool operator==(const ChartBox&, const ChartBox&) = default;
 };
 
+// Where on its chart a legend may stand: between the left and right of the drawable area, from
+// its top down to the axis at y = 0, above which the lower corner stands.
+struct LegendArea {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+};
+inline constexpr LegendArea kPrincipalLegendArea{chart::kOriginX, chart::kOriginY, chart::kOriginX + chart::kDrawableWidth};
+
 // How many primitives, drawn in a colour other than white (which erases), the box covers.
 std::size_t CoveredPrimitives(const ChartBox& box, const std::vector<Primitive>& primitives);
 
@@ -39,7 +49,7 @@ std::size_t CoveredPrimitives(const ChartBox& box, const std::vector<Primitive>&
 // until it covers none of `keepClear`. Nothing when it cannot stand in that corner, inside the
 // drawable area, without covering one.
 std::optional<ChartBox> LegendBoxAt(LegendPosition corner, double width, double height,
-                                    const std::vector<ChartBox>& keepClear);
+                                    const std::vector<ChartBox>& keepClear, const LegendArea& area = kPrincipalLegendArea);
 
 // What the legend must not cover (tick labels, maxima), and what it had better not (an axis).
 struct LegendObstacles {
@@ -52,6 +62,6 @@ struct LegendObstacles {
 // cannot stand is passed over as Auto would pass it. Where no corner keeps clear of what it must,
 // the upper left corner of the drawable area.
 ChartBox PlaceLegend(LegendPosition position, double width, double height, const LegendObstacles& obstacles,
-                     const std::vector<Primitive>& primitives);
+                     const std::vector<Primitive>& primitives, const LegendArea& area = kPrincipalLegendArea);
 
 } // namespace tq

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tq {
@@ -198,18 +199,18 @@ ReadResult<std::optional<double>> ReadRockMassCutoff(const std::string& text)
 namespace {
 
 // The curve as its chords see it. It is concave (a < 1), and sigma1' = 1 + a*mb*(mb*sig3/sigci + s)^(a-1)
-// falls from infinity at the tensile strength towards 1, so a slope above 1 is met once.
+// falls from infinity at the tensile strength towards 1, so a slope above 1 is met once. It keeps
+// its own copy of the rock mass.
 ConcaveCurve CurveOf(const RockMass& rockMass)
 {
-    auto parallelTo = [&rockMass](double slope) {
-        const RockMass& r = rockMass;
+    auto parallelTo = [r = rockMass](double slope) {
         if (!(slope > 1) || !std::isfinite(slope))
             return std::nan("");
         const double aboveTensile = std::exp(std::log(r.input.sigci) - std::log(r.mb) +
                                              (std::log(slope - 1) - std::log(r.a) - std::log(r.mb)) / (r.a - 1));
         return r.tensileStrength + aboveTensile;
     };
-    return {[&rockMass](double sig3) { return rockMass.sigma1(sig3); }, parallelTo};
+    return {[r = rockMass](double sig3) { return r.sigma1(sig3); }, parallelTo};
 }
 
 } // namespace
@@ -260,6 +261,26 @@ std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optio
     if (!drawing.cutoff && drawing.curve.empty())
         return std::nullopt;
     return drawing;
+}
+
+double RockMass::slope(double sig3) const
+{
+    const double aboveTensile = sig3 - tensileStrength;
+    if (!(aboveTensile > 0))
+        return std::numeric_limits<double>::infinity();
+    // a*mb*(mb*sig3/sigci + s)^(a-1), with mb*sig3/sigci + s = mb*(sigma3 - sigma_t)/sigci.
+    return 1 + a * mb * std::exp((a - 1) * (std::log(mb) + std::log(aboveTensile) - std::log(input.sigci)));
+}
+
+PrincipalEnvelope RockMassEnvelope(const RockMass& rockMass, std::optional<double> cutoff)
+{
+    PrincipalEnvelope envelope;
+    envelope.curve = CurveOf(rockMass);
+    envelope.slope = [r = rockMass](double sig3) { return r.slope(sig3); };
+    // The cutoff counts where the chart draws it: right of the uniaxial tensile point.
+    const bool fromCutoff = cutoff && *cutoff > UniaxialTensilePoint(rockMass);
+    envelope.start = fromCutoff ? *cutoff : rockMass.tensileStrength;
+    return envelope;
 }
 
 } // namespace tq

@@ -8,6 +8,7 @@
 
 #include "core/chart/chart.h"
 #include "core/criteria/chords.h"
+#include "core/criteria/principal_envelope.h"
 #include "core/text/message.h"
 
 #include <optional>
@@ -39,6 +40,8 @@ struct RockMass {
     // sigma1 on the curve. Left of the tensile strength, where the curve has no value, it gives
     // sigma3 itself, so that the root search sees a negative sigma1 there.
     double sigma1(double sig3) const;
+    // d sigma1 / d sigma3: infinite at and left of the tensile strength, falling towards 1.
+    double slope(double sig3) const;
 };
 
 // Throws NumericError when a strength does not fit a double (a huge sigci, a tiny mi).
@@ -107,5 +110,9 @@ struct RockMassDrawing {
 // Nothing when no part of the curve or its cutoff lies inside the chart.
 std::optional<RockMassDrawing> DrawRockMass(const RockMass& rockMass, std::optional<double> cutoff,
                                             const ChartScale& scale);
+
+// The curve as the shear view takes it: from the tension cutoff where the chart draws one (right
+// of the uniaxial tensile point), otherwise from the tensile strength, where sigma1 = sigma3.
+PrincipalEnvelope RockMassEnvelope(const RockMass& rockMass, std::optional<double> cutoff);
 
 } // namespace tq

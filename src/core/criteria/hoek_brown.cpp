@@ -196,4 +196,40 @@ bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, const PenSett
     }
 }
 
+std::optional<PrincipalEnvelope> HoekBrownEnvelope(const ParameterBoxes& boxes)
+{
+    Radicand radicand;
+    radicand.s = boxes.number(Box::HoekBrownS);
+    radicand.ucs = boxes.number(Box::Ucs);
+    radicand.m = boxes.number(Box::HoekBrownM);
+    const double cutoff = boxes.number(Box::TensionCutoffHb);
+    double constant = 0;
+    double growth = 0;
+    try {
+        constant = radicand.constant();
+        growth = radicand.growth();
+    } catch (const NumericError&) {
+        return std::nullopt;
+    }
+    PrincipalEnvelope envelope;
+    // Plain arithmetic from here: far along the axis a radicand beyond a double is an infinite
+    // sigma1, which the searches of the shear view take as lying beyond the chart.
+    auto under = [constant, growth](double sig3) { return std::max(0.0, constant + sig3 * growth); };
+    envelope.curve.sigma1 = [under](double sig3) { return sig3 + std::sqrt(under(sig3)); };
+    envelope.curve.parallelTo = CurveOf(radicand).parallelTo;
+    envelope.slope = [under, growth](double sig3) { return 1 + growth / (2 * std::sqrt(under(sig3))); };
+    envelope.start = cutoff;
+    if (growth > 0) {
+        envelope.start = std::max(cutoff, -constant / growth);
+    } else if (growth < 0) {
+        // The radicand falls; the slope reaches zero where it is (UCS*m)^2 / 4, before its root.
+        envelope.end = (growth * growth / 4 - constant) / growth;
+    } else if (constant < 0) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(envelope.start) || !(envelope.start < envelope.end))
+        return std::nullopt;
+    return envelope;
+}
+
 } // namespace tq

@@ -6,6 +6,9 @@
 #include "core/text/message.h"
 #include "core/chart/pen_settings.h"
 #include "core/criteria/parameter_boxes.h"
+#include "core/criteria/principal_envelope.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -24,5 +27,11 @@ double HoekBrownSigma1(double ucs, double m, double s, double sig3);
 // it receives the drawn vertices in stresses, from the cutoff's foot on.
 bool PlotHoekBrown(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen, ChartSurface& surface,
                    MessageSink& messages, std::vector<StressPoint>* vertices = nullptr);
+
+// The curve that a plot of these boxes draws, from its cutoff or from its tensile end where the
+// cutoff lies left of that, as far as its slope stays above zero. Nothing where no part of it
+// lies right of the cutoff, or where the parameters give numbers beyond a double. Throws
+// NumericError for a box that is no number.
+std::optional<PrincipalEnvelope> HoekBrownEnvelope(const ParameterBoxes& boxes);
 
 } // namespace tq

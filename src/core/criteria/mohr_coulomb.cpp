@@ -4,6 +4,7 @@
 #include "core/criteria/angles.h"
 #include "core/criteria/checked_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -194,6 +195,32 @@ std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& 
         return Message{error.description() + ", most probably due to an unacceptable small Strengthening Factor",
                        "Error Message"};
     }
+}
+
+std::optional<PrincipalEnvelope> MohrCoulombEnvelope(const ParameterBoxes& boxes)
+{
+    const double strength = boxes.number(Box::RockmassStrength);
+    const double factor = SlopeInStresses(boxes);
+    const double cutoff = boxes.number(Box::TensionCutoffMc);
+    if (!(factor > 0) || !std::isfinite(factor))
+        return std::nullopt;
+    PrincipalEnvelope envelope;
+    // No stress state lies below sigma1 = sigma3: beyond where the line meets it, the envelope
+    // holds there, so that its end has no circle of negative size.
+    envelope.curve.sigma1 = [strength, factor](double sig3) { return std::max(sig3, strength + factor * sig3); };
+    // A straight line runs parallel to no chord but its own.
+    envelope.curve.parallelTo = [](double) { return std::nan(""); };
+    envelope.slope = [factor](double) { return factor; };
+    envelope.start = cutoff;
+    if (factor > 1)
+        envelope.start = std::max(cutoff, -strength / (factor - 1));
+    else if (factor < 1)
+        envelope.end = strength / (1 - factor);
+    else if (strength < 0)
+        return std::nullopt;
+    if (!std::isfinite(envelope.start) || !(envelope.start < envelope.end))
+        return std::nullopt;
+    return envelope;
 }
 
 } // namespace tq

@@ -6,6 +6,7 @@
 #include "core/text/message.h"
 #include "core/chart/pen_settings.h"
 #include "core/criteria/parameter_boxes.h"
+#include "core/criteria/principal_envelope.h"
 
 #include <optional>
 #include <string>
@@ -43,5 +44,12 @@ bool LineFollowsFactor(const std::string& saaiText, const std::string& factorTex
 // the line, and the line's end, on sigma1 = R + K sigma3 as the strength and factor give it.
 std::optional<Message> PlotMohrCoulomb(ParameterBoxes& boxes, const ChartScale& scale, const PenSettings& pen,
                                        ChartSurface& surface, std::vector<StressPoint>* vertices = nullptr);
+
+// The line sigma1 = R + K sigma3 that a plot of these boxes draws (K from the Saai where the line
+// follows a Saai typed apart from the factor), from its cutoff, or from where it meets
+// sigma1 = sigma3 when the cutoff lies left of that. Nothing for a slope not above zero, or for a
+// line that nowhere lies above sigma1 = sigma3 from its cutoff on. Throws NumericError for a box
+// that is no number.
+std::optional<PrincipalEnvelope> MohrCoulombEnvelope(const ParameterBoxes& boxes);
 
 } // namespace tq

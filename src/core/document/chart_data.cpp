@@ -52,9 +52,9 @@ void AppendRow(std::string& csv, std::size_t plotNumber, std::string_view criter
 
 } // namespace
 
-const char* CriterionName(RememberedPlot::Kind kind)
+std::string CriterionName(const RememberedPlot& plot)
 {
-    switch (kind) {
+    switch (plot.kind) {
     case RememberedPlot::Kind::MohrCoulomb:
         return "mohr-coulomb";
     case RememberedPlot::Kind::HoekBrown:
@@ -63,6 +63,8 @@ const char* CriterionName(RememberedPlot::Kind kind)
         return "generalized-hoek-brown";
     case RememberedPlot::Kind::Points:
         return "points";
+    case RememberedPlot::Kind::FitBand:
+        return BandLineName(plot.band->criterion, plot.band->limit);
     }
     return "";
 }
@@ -89,6 +91,8 @@ std::string PlotParameters(const RememberedPlot& plot)
                " mb=" + FiveDigits(rock.mb) + " s=" + FiveDigits(rock.s) + " a=" + FiveDigits(rock.a) +
                " T=" + (plot.rockMassCutoff ? NumberText(*plot.rockMassCutoff) : std::string("none"));
     }
+    case RememberedPlot::Kind::FitBand:
+        return plot.band->parameters;
     case RememberedPlot::Kind::Points:
         break;
     }
@@ -102,7 +106,7 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
     for (std::size_t i = 0; i < plots.size(); ++i) {
         const RememberedPlot& plot = plots[i];
         const std::size_t number = i + 1;
-        const char* criterion = CriterionName(plot.kind);
+        const std::string criterion = CriterionName(plot);
         if (plot.kind == RememberedPlot::Kind::Points) {
             // The file's own numbers, as the points text holds them, not the chart's single precision.
             // A plot never drawn (its scale could not be read) has not read its points yet.
@@ -116,6 +120,28 @@ std::string ChartDataCsv(const std::vector<RememberedPlot>& plots)
         const std::string parameters = PlotParameters(plot);
         for (const StressPoint& vertex : plot.vertices)
             AppendRow(csv, number, criterion, parameters, vertex.sig3, vertex.sig1);
+    }
+    return csv;
+}
+
+std::string ShearDataCsv(const std::vector<RememberedPlot>& plots, const ShearChart& chart)
+{
+    std::string csv = kShearDataHeader;
+    csv.append(kCsvLineBreak);
+    auto envelope = chart.envelopes.begin();
+    auto circle = chart.circles.begin();
+    for (std::size_t number = 1; number <= plots.size(); ++number) {
+        const RememberedPlot& plot = plots[number - 1];
+        const std::string criterion = CriterionName(plot);
+        if (envelope != chart.envelopes.end() && envelope->plot == number) {
+            const std::string parameters = PlotParameters(plot);
+            for (const ShearPolyline& line : envelope->lines)
+                for (const ShearPoint& vertex : line.stresses)
+                    AppendRow(csv, number, criterion, parameters, vertex.sigmaN, vertex.tau);
+            ++envelope;
+        }
+        for (; circle != chart.circles.end() && circle->plot == number; ++circle)
+            AppendRow(csv, number, criterion, circle->type, circle->circle.centre, circle->circle.radius);
     }
     return csv;
 }

@@ -1,5 +1,6 @@
 #include "core/document/chart_document.h"
 
+#include "core/criteria/band_lines.h"
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/input_rules.h"
@@ -7,6 +8,7 @@
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace tq {
@@ -383,6 +385,9 @@ void ChartDocument::drawPlot(RememberedPlot& plot, ChartSurface& surface, Messag
             plot.parsedPoints = pointsOf(plot.pointsText);
         plot.points = PlotPoints(*plot.parsedPoints, plot.scale, plot.minSig3, plot.pen, surface);
         break;
+    case RememberedPlot::Kind::FitBand:
+        plot.vertices = DrawBandLine(plot.band->curve, plot.scale, plot.pen, surface);
+        break;
     }
 }
 
@@ -686,14 +691,63 @@ std::optional<Fit> Shown(FitOutcome<Fit> outcome, MessageSink& messages)
 
 } // namespace
 
+const std::vector<std::size_t>& ChartDocument::fitLeftOut(FitCriterion criterion) const
+{
+    return fitLeftOut_[static_cast<std::size_t>(criterion)];
+}
+
+void ChartDocument::setFitLeftOut(FitCriterion criterion, std::vector<std::size_t> lines)
+{
+    ChangeScope scope(*this, "Leave out tests");
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    fitLeftOut_[static_cast<std::size_t>(criterion)] = std::move(lines);
+}
+
 std::optional<MohrCoulombFit> ChartDocument::fitMohrCoulomb(const PointTypes& types)
 {
-    return Shown(FitMohrCoulomb(SelectPoints(*points(), types)), messages_);
+    return Shown(FitMohrCoulomb(SelectPoints(*points(), types, fitLeftOut(FitCriterion::MohrCoulomb))), messages_);
 }
 
 std::optional<HoekBrownFit> ChartDocument::fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options)
 {
-    return Shown(FitHoekBrown(SelectPoints(*points(), types), options), messages_);
+    return Shown(FitHoekBrown(SelectPoints(*points(), types, fitLeftOut(FitCriterion::HoekBrown)), options), messages_);
+}
+
+void ChartDocument::useAndPlotInColour(const MohrCoulombFit& fit, std::string_view colour)
+{
+    ChangeScope scope(*this, "Use and plot");
+    const std::string chosen = pen_.lineColour;
+    pen_.lineColour = LineColourFromName(colour);
+    useFit(fit);
+    plotMohrCoulomb();
+    pen_.lineColour = chosen;
+}
+
+void ChartDocument::useAndPlotInColour(const HoekBrownFit& fit, std::string_view colour)
+{
+    ChangeScope scope(*this, "Use and plot");
+    const std::string chosen = pen_.lineColour;
+    pen_.lineColour = LineColourFromName(colour);
+    useFit(fit);
+    plotHoekBrown();
+    pen_.lineColour = chosen;
+}
+
+void ChartDocument::plotFitBands(const std::vector<FitBandLine>& lines)
+{
+    ChangeScope scope(*this, "Show 95 % bands");
+    const auto scale = readChartScale();
+    if (!scale)
+        return;
+    for (const FitBandLine& line : lines) {
+        RememberedPlot plot = plotOf(RememberedPlot::Kind::FitBand, *scale);
+        plot.band = line;
+        plot.vertices = DrawBandLine(line.curve, *scale, pen_, surface_);
+        // A line wholly outside the chart drew nothing to draw again.
+        if (!plot.vertices.empty())
+            remember(std::move(plot));
+    }
 }
 
 void ChartDocument::useFit(const MohrCoulombFit& fit)
@@ -787,6 +841,15 @@ void ChartDocument::setGridShown(bool shown)
     notify([](DocumentListener& listener) { listener.viewChanged(); });
 }
 
+void ChartDocument::setMogiLineShown(bool shown)
+{
+    ChangeScope scope(*this, "Mogi line");
+    if (mogiLineShown_ == shown)
+        return;
+    mogiLineShown_ = shown;
+    notify([](DocumentListener& listener) { listener.viewChanged(); });
+}
+
 DocumentState ChartDocument::state() const
 {
     DocumentState state;
@@ -799,8 +862,10 @@ DocumentState ChartDocument::state() const
     state.legendShown = legendShown_;
     state.legendPosition = legendPosition_;
     state.gridShown = gridShown_;
+    state.mogiLineShown = mogiLineShown_;
     state.pointsText = pointsText_;
     state.pointsLabel = pointsLabel_;
+    state.fitLeftOut = fitLeftOut_;
     if (!sharedPlots_)
         sharedPlots_ = std::make_shared<const std::vector<RememberedPlot>>(plots_);
     state.plots = sharedPlots_;
@@ -822,8 +887,10 @@ void ChartDocument::restore(const DocumentState& state)
     legendShown_ = state.legendShown;
     legendPosition_ = state.legendPosition;
     gridShown_ = state.gridShown;
+    mogiLineShown_ = state.mogiLineShown;
     pointsText_ = state.pointsText ? state.pointsText : std::make_shared<const std::string>();
     pointsLabel_ = state.pointsLabel;
+    fitLeftOut_ = state.fitLeftOut;
     plots_ = state.plots ? *state.plots : std::vector<RememberedPlot>();
     sharedPlots_.reset();
     scaleStale_ = state.scaleStale;
@@ -858,7 +925,9 @@ bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
            a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
            a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
            a.legendPosition == b.legendPosition && a.gridShown == b.gridShown &&
-           samePoints && a.pointsLabel == b.pointsLabel && (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
+           a.mogiLineShown == b.mogiLineShown &&
+           samePoints && a.pointsLabel == b.pointsLabel && a.fitLeftOut == b.fitLeftOut &&
+           (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
            a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&
            a.primitiveCount == b.primitiveCount;
 }

@@ -11,6 +11,7 @@
 #include "core/chart/pen_settings.h"
 #include "core/chart/scale_fit.h"
 #include "core/criteria/fit.h"
+#include "core/criteria/fit_bands.h"
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/parameter_boxes.h"
 #include "core/document/file_writer.h"
@@ -62,7 +63,7 @@ public:
 // A plot on the chart since the last clear, with what it was drawn from, so that a redraw at
 // another scale can run the same drawing again without touching the boxes or the points text.
 struct RememberedPlot {
-    enum class Kind { MohrCoulomb, HoekBrown, RockMass, Points };
+    enum class Kind { MohrCoulomb, HoekBrown, RockMass, Points, FitBand };
     Kind kind = Kind::MohrCoulomb;
     PenSettings pen;
     // The parameter boxes as the plot found them: Mohr-Coulomb reads R, K, Saai and its cutoff,
@@ -70,6 +71,8 @@ struct RememberedPlot {
     std::array<std::string, kParameterBoxCount> boxes;
     std::optional<RockMass> rockMass;
     std::optional<double> rockMassCutoff;
+    // A limit of a fit's bands, drawn dashed.
+    std::optional<FitBandLine> band;
     // Shared between the plots of one text; the main text may have changed since. Its points as
     // they were read for the plot, shared with the document while the text is its main text.
     std::shared_ptr<const std::string> pointsText;
@@ -116,8 +119,11 @@ struct DocumentState {
     bool legendShown = false;
     LegendPosition legendPosition = LegendPosition::Auto;
     bool gridShown = false;
+    bool mogiLineShown = false;
     std::shared_ptr<const std::string> pointsText = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel;
+    // The lines of the points text each fit leaves out by choice, Mohr-Coulomb's then Hoek-Brown's.
+    std::array<std::vector<std::size_t>, 2> fitLeftOut;
     // Shared by the states between two changes of the plots.
     std::shared_ptr<const std::vector<RememberedPlot>> plots = std::make_shared<const std::vector<RememberedPlot>>();
     bool scaleStale = false;
@@ -201,6 +207,9 @@ public:
     // View, "Grid".
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);
+    // View, "Mogi line": sigma1 = 3.4 sigma3, dashed in grey, at the scale the labels state.
+    bool mogiLineShown() const { return mogiLineShown_; }
+    void setMogiLineShown(bool shown);
 
     // The chart project (.tqchart, project_file.h). Saving writes through the document's writer;
     // false, with a message (title "Save project"), when it could not. Opening reads the whole
@@ -250,14 +259,27 @@ public:
     // "Clear points": forgets the read, empties the main text and its path. The chart keeps its dots.
     void clearPoints();
 
-    // The fits to the points of the main text. Each returns its result, or shows why the points
-    // cannot carry it (title "Fit") and returns nothing; neither writes a box.
+    // The lines of the points text that a fit leaves out by the user's choice (sorted, from 1); the
+    // points text itself stays as it is. Kept in projects and undo states.
+    const std::vector<std::size_t>& fitLeftOut(FitCriterion criterion) const;
+    void setFitLeftOut(FitCriterion criterion, std::vector<std::size_t> lines);
+
+    // The fits to the points of the main text, less the lines left out by choice. Each returns
+    // its result, or shows why the points cannot carry it (title "Fit") and returns nothing;
+    // neither writes a box.
     std::optional<MohrCoulombFit> fitMohrCoulomb(const PointTypes& types);
     std::optional<HoekBrownFit> fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options);
     // "Use": types a fit's values into the boxes, through their checks: R and K, or UCS, m and s,
     // each as FitValueText writes it.
     void useFit(const MohrCoulombFit& fit);
     void useFit(const HoekBrownFit& fit);
+    // "Use and plot" of one type's fit: types its values and plots them with the pen in `colour`
+    // (a name of the colour list), then gives the pen back the colour the list chose.
+    void useAndPlotInColour(const MohrCoulombFit& fit, std::string_view colour);
+    void useAndPlotInColour(const HoekBrownFit& fit, std::string_view colour);
+    // "Show 95 % bands": draws each line of a fit's bands dashed with the current pen, each
+    // remembered as a plot of its own.
+    void plotFitBands(const std::vector<FitBandLine>& lines);
 
     // The rock mass (generalized Hoek-Brown). Each reads the texts it needs, shows the first one
     // it refuses (title "Rock mass") and returns nothing then.
@@ -347,6 +369,7 @@ private:
 
     std::shared_ptr<const std::string> pointsText_ = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel_;
+    std::array<std::vector<std::size_t>, 2> fitLeftOut_;
     PointsReader readPoints_ = ReadPoints;
     // The text read last and its points.
     mutable std::shared_ptr<const std::string> readText_;
@@ -357,6 +380,7 @@ private:
     bool legendShown_ = false;
     LegendPosition legendPosition_ = LegendPosition::Auto;
     bool gridShown_ = false;
+    bool mogiLineShown_ = false;
 
     std::vector<RememberedPlot> plots_;
     // The plots as the last state gave them out; dropped whenever they change.

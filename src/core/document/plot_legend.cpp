@@ -65,6 +65,13 @@ std::string RockMassText(const RememberedPlot& plot)
     return text;
 }
 
+std::string BandText(const FitBandLine& band)
+{
+    const bool confidence = band.limit == FitBandLine::Limit::ConfidenceLow;
+    return std::string(confidence ? "95 % confidence band" : "95 % prediction band") + " of the " +
+           (band.criterion == FitCriterion::MohrCoulomb ? "Mohr-Coulomb" : "Hoek-Brown") + " fit";
+}
+
 std::string PointsText(const RememberedPlot& plot)
 {
     return "Points: " + std::to_string(plot.points.drawn) + " of " + std::to_string(plot.points.total) +
@@ -89,6 +96,13 @@ std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots)
         case RememberedPlot::Kind::RockMass:
             entry.text = RockMassText(plot);
             break;
+        case RememberedPlot::Kind::FitBand:
+            if (plot.band->limit == FitBandLine::Limit::ConfidenceHigh ||
+                plot.band->limit == FitBandLine::Limit::PredictionHigh)
+                continue;
+            entry.sample = LegendEntry::Sample::Dashes;
+            entry.text = BandText(*plot.band);
+            break;
         case RememberedPlot::Kind::Points:
             entry.sample = LegendEntry::Sample::Dots;
             entry.colour = colours::kBlack;
@@ -98,6 +112,19 @@ std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots)
         }
         entries.push_back(std::move(entry));
     }
+    return entries;
+}
+
+LegendEntry MogiLegendEntry()
+{
+    return {LegendEntry::Sample::Dashes, kMogiGrey, 1, "Mogi line \u03c31 = 3.4 \u03c33, brittle above, ductile below"};
+}
+
+std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine)
+{
+    std::vector<LegendEntry> entries = LegendEntries(plots);
+    if (mogiLine)
+        entries.push_back(MogiLegendEntry());
     return entries;
 }
 

@@ -11,7 +11,7 @@
 namespace tq {
 
 struct LegendEntry {
-    enum class Sample { Line, Dots };
+    enum class Sample { Line, Dashes, Dots };
     Sample sample = Sample::Line;
     Rgb colour;      // a line's colour; dots show each type's colour
     int widthPx = 1; // the line's width or the dots' size
@@ -19,7 +19,15 @@ struct LegendEntry {
     friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
 };
 
-// In the order they were plotted, which is the order they lie on the chart.
+// In the order they were plotted, which is the order they lie on the chart. The two limits of a
+// band share one entry, at the lower one.
 std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots);
+
+// Mogi's line: dashed grey, 1 pixel.
+inline constexpr Rgb kMogiGrey{128, 128, 128};
+LegendEntry MogiLegendEntry();
+
+// The legend of the principal chart: its plots, then Mogi's line where it is drawn.
+std::vector<LegendEntry> ChartLegendEntries(const std::vector<RememberedPlot>& plots, bool mogiLine);
 
 } // namespace tq

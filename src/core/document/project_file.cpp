@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -28,12 +29,20 @@ struct PlotKindName {
     RememberedPlot::Kind kind;
     const char* name;
 };
-constexpr std::array<PlotKindName, 4> kPlotKinds{{
+constexpr std::array<PlotKindName, 5> kPlotKinds{{
     {RememberedPlot::Kind::MohrCoulomb, "mohr-coulomb"},
     {RememberedPlot::Kind::HoekBrown, "hoek-brown"},
     {RememberedPlot::Kind::RockMass, "rock-mass"},
     {RememberedPlot::Kind::Points, "points"},
+    {RememberedPlot::Kind::FitBand, "fit-band"},
 }};
+
+// A band line's criterion and limit as one word, "mohr-coulomb-confidence-low".
+constexpr std::array<FitCriterion, 2> kFitCriteria{FitCriterion::MohrCoulomb, FitCriterion::HoekBrown};
+constexpr std::array<FitBandLine::Limit, 4> kBandLimits{FitBandLine::Limit::ConfidenceLow, FitBandLine::Limit::ConfidenceHigh,
+                                                        FitBandLine::Limit::PredictionLow, FitBandLine::Limit::PredictionHigh};
+// The lines each fit leaves out, by the fit's name.
+constexpr std::array<const char*, 2> kFitNames{"mohr_coulomb", "hoek_brown"};
 
 // ---- base64, for texts that are not UTF-8 ----
 
@@ -147,6 +156,15 @@ Json PlotJson(const RememberedPlot& plot, const DocumentState& state,
         const RockMassInput& input = plot.rockMass->input;
         json["rock_mass"] = Json{{"sigci", input.sigci}, {"mi", input.mi}, {"gsi", input.gsi}, {"d", input.disturbance}};
         json["cutoff"] = plot.rockMassCutoff ? Json(*plot.rockMassCutoff) : Json(nullptr);
+        break;
+    }
+    case RememberedPlot::Kind::FitBand: {
+        Json curve = Json::array();
+        for (const StressPoint& point : plot.band->curve)
+            curve.push_back(Json::array({point.sig3, point.sig1}));
+        json["band"] = Json{{"line", BandLineName(plot.band->criterion, plot.band->limit)},
+                            {"parameters", plot.band->parameters},
+                            {"curve", std::move(curve)}};
         break;
     }
     case RememberedPlot::Kind::Points: {
@@ -294,6 +312,57 @@ void ReadRockMassOf(const Json& object, const std::string& where, RememberedPlot
         plot.rockMassCutoff = NumberField(cutoff, Path(where, "cutoff"));
 }
 
+void ReadBandOf(const Json& object, const std::string& where, RememberedPlot& plot)
+{
+    const Json& json = Field(object, "band", where);
+    const std::string at = Path(where, "band");
+    const std::string name = StringField(json, "line", at);
+    FitBandLine band;
+    bool known = false;
+    for (const FitCriterion criterion : kFitCriteria)
+        for (const FitBandLine::Limit limit : kBandLimits)
+            if (name == BandLineName(criterion, limit)) {
+                band.criterion = criterion;
+                band.limit = limit;
+                known = true;
+            }
+    if (!known)
+        throw ProjectError(Path(at, "line") + " is no band of a fit");
+    band.parameters = StringField(json, "parameters", at);
+    const Json& curve = Field(json, "curve", at);
+    if (!curve.is_array())
+        throw ProjectError(Path(at, "curve") + " is not a list");
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const std::string point = Path(at, "curve") + "[" + std::to_string(i) + "]";
+        if (!curve[i].is_array() || curve[i].size() != 2)
+            throw ProjectError(point + " is not a pair of stresses");
+        band.curve.push_back({NumberField(curve[i][0], point), NumberField(curve[i][1], point)});
+    }
+    plot.band = std::move(band);
+}
+
+// The lines left out of each fit; a project written before fits could leave any out has none.
+std::array<std::vector<std::size_t>, 2> ReadFitLeftOut(const Json& json)
+{
+    std::array<std::vector<std::size_t>, 2> leftOut;
+    const auto found = json.find("fit_left_out");
+    if (found == json.end())
+        return leftOut;
+    for (std::size_t k = 0; k < kFitNames.size(); ++k) {
+        const std::string where = Path("fit_left_out", kFitNames[k]);
+        const Json& lines = Field(*found, kFitNames[k], "fit_left_out");
+        if (!lines.is_array())
+            throw ProjectError(where + " is not a list");
+        for (const Json& line : lines) {
+            if (!line.is_number_unsigned() || line.get<std::size_t>() == 0)
+                throw ProjectError(where + " holds what is no line number");
+            leftOut[k].push_back(line.get<std::size_t>());
+        }
+        std::sort(leftOut[k].begin(), leftOut[k].end());
+    }
+    return leftOut;
+}
+
 RememberedPlot ReadPlot(const Json& json, const std::string& where, const DocumentState& state,
                         const std::vector<std::shared_ptr<const std::string>>& plotTexts)
 {
@@ -315,6 +384,9 @@ RememberedPlot ReadPlot(const Json& json, const std::string& where, const Docume
         break;
     case RememberedPlot::Kind::RockMass:
         ReadRockMassOf(json, where, plot);
+        break;
+    case RememberedPlot::Kind::FitBand:
+        ReadBandOf(json, where, plot);
         break;
     case RememberedPlot::Kind::Points: {
         const Json& text = Field(json, "text", where);
@@ -379,7 +451,8 @@ DocumentState ReadState(const Json& json)
     state.heading = StringField(json, "heading", "");
     const Json& view = Field(json, "view", "");
     state.legendShown = BoolField(view, "legend", "view");
-    // Projects written before the legend's position and the grid could be chosen have neither.
+    // Projects written before the legend's position, the grid and Mogi's line could be chosen
+    // have none of them.
     if (view.contains("legend_position")) {
         const std::optional<LegendPosition> position = LegendPositionNamed(StringField(view, "legend_position", "view"));
         if (!position)
@@ -388,9 +461,12 @@ DocumentState ReadState(const Json& json)
     }
     if (view.contains("grid"))
         state.gridShown = BoolField(view, "grid", "view");
+    if (view.contains("mogi"))
+        state.mogiLineShown = BoolField(view, "mogi", "view");
     const Json& points = Field(json, "points", "");
     state.pointsText = std::make_shared<const std::string>(DecodedBytes(points, "points"));
     state.pointsLabel = std::filesystem::path(DecodedBytes(Field(points, "label", "points"), "points.label"));
+    state.fitLeftOut = ReadFitLeftOut(json);
 
     const Json& textsJson = Field(json, "plot_texts", "");
     if (!textsJson.is_array())
@@ -428,10 +504,15 @@ std::string ProjectJson(const DocumentState& state)
     json["heading"] = state.heading;
     json["view"] = Json{{"legend", state.legendShown},
                         {"legend_position", std::string(LegendPositionName(state.legendPosition))},
-                        {"grid", state.gridShown}};
+                        {"grid", state.gridShown},
+                        {"mogi", state.mogiLineShown}};
     Json points = EncodedBytes(*state.pointsText);
     points["label"] = EncodedBytes(state.pointsLabel.string());
     json["points"] = std::move(points);
+    Json leftOut = Json::object();
+    for (std::size_t k = 0; k < kFitNames.size(); ++k)
+        leftOut[kFitNames[k]] = state.fitLeftOut[k];
+    json["fit_left_out"] = std::move(leftOut);
 
     std::map<const std::string*, std::size_t> plotTexts;
     Json plotTextsJson = Json::array();

@@ -63,6 +63,7 @@ std::function<double(double)> Sigma1Along(const RememberedPlot& plot)
     case RememberedPlot::Kind::RockMass:
         return [rockMass = *plot.rockMass](double sig3) { return rockMass.sigma1(sig3); };
     case RememberedPlot::Kind::Points:
+    case RememberedPlot::Kind::FitBand:
         break;
     }
     return {};
@@ -96,7 +97,8 @@ ScaleFitInput ScaleFitInputOf(const ChartDocument& document)
             }
             continue;
         }
-        if (plot.vertices.empty())
+        // A fit's bands run only across its tests, which the scale takes in already.
+        if (plot.vertices.empty() || plot.kind == RememberedPlot::Kind::FitBand)
             continue;
         input.envelopes.push_back({TensileEnd(plot.vertices), Sigma1Along(plot)});
     }

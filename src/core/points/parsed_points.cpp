@@ -64,7 +64,9 @@ ParsedPoints ReadPoints(std::string_view text)
             if (sig1)
                 sig3 = Number(text.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1));
             if (sig1 && sig3) {
-                read.points.emplace_back(*sig1, *sig3, typeAt, type);
+                // A type field longer than four gigabytes would be no type the program knows.
+                const auto typeSize = std::uint32_t(std::min<std::size_t>(typeEnd - typeAt, UINT32_MAX));
+                read.points.push_back(ParsedPoint{*sig1, *sig3, typeAt, typeSize, type, number});
                 continue;
             }
             ++read.notNumbers[static_cast<std::size_t>(type)];

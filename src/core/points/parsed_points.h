@@ -16,29 +16,17 @@
 namespace tq {
 
 // A line that holds a point: at least three fields (two TABs), and sigma-1 and sigma-3 numbers as
-// a whole, blanks around them aside (StrictNumber). Twenty-four bytes, for there may be millions.
-class ParsedPoint {
-public:
-    ParsedPoint(double sig1, double sig3, std::size_t typeAt, PointType type)
-        : sig1(sig1), sig3(sig3), typeAndPlace_(std::uint64_t(typeAt) << 2 | std::uint64_t(type))
-    {
-    }
-
+// a whole, blanks around them aside (StrictNumber).
+struct ParsedPoint {
     double sig1 = 0;
     double sig3 = 0;
+    std::size_t typeAt = 0;      // where the type field starts in the text
+    std::uint32_t typeSize = 0;  // its length in bytes
+    PointType type = PointType::Other;
+    std::size_t line = 0; // from 1, so that a fit can name the test and leave it out
 
-    PointType type() const { return PointType(typeAndPlace_ & 3); }
-    // The type field as the text holds it: from where it starts to the next TAB or the line's end.
-    std::string_view typeIn(std::string_view text) const
-    {
-        const std::size_t at = std::size_t(typeAndPlace_ >> 2);
-        const std::size_t end = text.find_first_of("\t\r\n", at);
-        return text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    }
-
-private:
-    // Where the type field starts in the text, above the type's two bits.
-    std::uint64_t typeAndPlace_;
+    // The type field as the text holds it.
+    std::string_view typeIn(std::string_view text) const { return text.substr(typeAt, typeSize); }
 };
 
 // The first line that is neither a point nor blank.

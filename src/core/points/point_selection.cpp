@@ -1,5 +1,8 @@
 #include "core/points/point_selection.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tq {
 
 bool PointTypes::includes(PointType type) const
@@ -17,7 +20,16 @@ bool PointTypes::includes(PointType type) const
     return false;
 }
 
-SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types)
+void SelectedPoints::add(const TestPoint& point)
+{
+    sig1.push_back(point.sig1);
+    sig3.push_back(point.sig3);
+    types.push_back(point.type);
+    lines.push_back(point.line);
+}
+
+SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types,
+                            const std::vector<std::size_t>& excludedLines)
 {
     SelectedPoints selected;
     for (int type = 0; type < kPointTypeCount; ++type)
@@ -25,22 +37,55 @@ SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types)
             selected.leftOut.notNumbers += points.notNumbers[std::size_t(type)];
     selected.sig1.reserve(points.points.size());
     selected.sig3.reserve(points.points.size());
+    selected.types.reserve(points.points.size());
+    selected.lines.reserve(points.points.size());
     for (const ParsedPoint& point : points.points) {
-        if (!types.includes(point.type()))
+        if (!types.includes(point.type))
             continue;
-        if (point.sig1 < point.sig3) {
+        if (point.sig1 < point.sig3)
             ++selected.leftOut.sig1BelowSig3;
-        } else {
-            selected.sig1.push_back(point.sig1);
-            selected.sig3.push_back(point.sig3);
-        }
+        else if (std::binary_search(excludedLines.begin(), excludedLines.end(), point.line))
+            selected.leftOutByChoice.push_back(TestPoint{point.sig1, point.sig3, point.type, point.line});
+        else
+            selected.add(TestPoint{point.sig1, point.sig3, point.type, point.line});
     }
     return selected;
 }
 
-SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types)
+SelectedPoints SelectPoints(std::string_view pointsText, const PointTypes& types,
+                            const std::vector<std::size_t>& excludedLines)
 {
-    return SelectPoints(ReadPoints(pointsText), types);
+    return SelectPoints(ReadPoints(pointsText), types, excludedLines);
+}
+
+std::vector<PointType> TypesPresent(const ParsedPoints& points)
+{
+    std::array<bool, kPointTypeCount> found{};
+    for (const ParsedPoint& point : points.points)
+        found[std::size_t(point.type)] = true;
+    std::vector<PointType> present;
+    for (int type = 0; type < kPointTypeCount; ++type)
+        if (found[std::size_t(type)])
+            present.push_back(PointType(type));
+    return present;
+}
+
+std::string LeftOutByChoiceText(const std::vector<std::size_t>& lines)
+{
+    if (lines.empty())
+        return {};
+    std::string text = lines.size() == 1 ? "Left out by choice: line " : "Left out by choice: lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? ", " : "") + std::to_string(lines[i]);
+    return text;
+}
+
+std::vector<std::size_t> LinesOf(const std::vector<TestPoint>& points)
+{
+    std::vector<std::size_t> lines;
+    for (const TestPoint& point : points)
+        lines.push_back(point.line);
+    return lines;
 }
 
 std::vector<StressPoint> NumberPoints(const ParsedPoints& points)

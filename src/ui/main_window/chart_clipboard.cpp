@@ -1,18 +1,16 @@
 #include "ui/main_window/chart_clipboard.h"
 
-#include "render/chart_export.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 namespace tq {
 
-void CopyChart(const ChartDocument& document, const ChartLook& look)
+void CopyFigure(const Figure& figure)
 {
     auto* data = new QMimeData;
-    data->setImageData(ChartImage(document, kDefaultPngDpi, look));
-    data->setData(QString::fromLatin1(kSvgMimeType), ChartSvg(document, look));
+    data->setImageData(FigureImage(figure, kDefaultPngDpi));
+    data->setData(QString::fromLatin1(kSvgMimeType), FigureSvg(figure));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

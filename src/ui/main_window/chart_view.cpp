@@ -255,12 +255,12 @@ QString ChartView::tickName(int tick) const
 
 int ChartView::legendEntryCount() const
 {
-    return document_.legendShown() ? int(LegendEntries(document_.plots()).size()) : 0;
+    return document_.legendShown() ? int(ChartLegendEntries(document_.plots(), document_.mogiLineShown()).size()) : 0;
 }
 
 QString ChartView::legendEntryText(int entry) const
 {
-    const std::vector<LegendEntry> entries = LegendEntries(document_.plots());
+    const std::vector<LegendEntry> entries = ChartLegendEntries(document_.plots(), document_.mogiLineShown());
     return entry >= 0 && entry < int(entries.size()) ? QString::fromStdString(entries[std::size_t(entry)].text) : QString();
 }
 
@@ -342,11 +342,14 @@ void ChartView::paintEvent(QPaintEvent* event)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(ChartToDevice(area), true);
     }
+    // At the scale the labels state now, whatever scale the plots under it were drawn at.
+    if (document_.mogiLineShown())
+        PaintMogiLine(painter, document_.axisLabels(), document_.yAxisShift());
     // The maximum boxes stand where a file shows the maxima as labels.
     const ChartDecorations decorations{document_.axisLabels(), places_, std::nullopt, std::nullopt, document_.yAxisShift()};
     PaintDecorations(painter, decorations);
     if (document_.legendShown()) {
-        const std::vector<LegendEntry> entries = LegendEntries(document_.plots());
+        const std::vector<LegendEntry> entries = ChartLegendEntries(document_.plots(), document_.mogiLineShown());
         if (!entries.empty())
             PaintLegend(painter, entries,
                         LegendBox(entries, decorations, document_.surface().primitives(), document_.legendPosition()));

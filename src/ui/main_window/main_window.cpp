@@ -6,6 +6,7 @@
 #include "render/chart_export.h"
 #include "render/native_path.h"
 #include "ui/analysis/rock_mass_window.h"
+#include "ui/analysis/shear_window.h"
 #include "ui/common/assets.h"
 #include "ui/common/box_text.h"
 #include "ui/common/picture_frame.h"
@@ -408,6 +409,8 @@ void MainWindow::buildMenus()
     connect(fitHoekBrown, &QAction::triggered, this, [this] { fitWindows_.showHoekBrown(); });
     analysisMenu_->addSeparator();
     AddRockMassItem(*analysisMenu_, document_, this);
+    analysisMenu_->addSeparator();
+    AddShearItem(*analysisMenu_, document_, messages_, this);
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("mnuView");
     legend_ = view->addAction("Legend");
@@ -435,6 +438,11 @@ void MainWindow::buildMenus()
     grid_->setObjectName("mnuGrid");
     grid_->setCheckable(true);
     connect(grid_, &QAction::toggled, this, [this](bool shown) { document_.setGridShown(shown); });
+    mogi_ = view->addAction("Mogi line");
+    mogi_->setObjectName("mnuMogi");
+    mogi_->setCheckable(true);
+    mogi_->setToolTip(QString::fromUtf8("σ1 = 3.4 σ3, where brittle failure gives way to ductile"));
+    connect(mogi_, &QAction::toggled, this, [this](bool shown) { document_.setMogiLineShown(shown); });
     view->addSeparator();
     redraw_ = view->addAction("Redraw at current scale");
     redraw_->setObjectName("mnuRedraw");
@@ -463,7 +471,7 @@ void MainWindow::buildMenus()
     QAction* copyChart = edit->addAction("Copy chart");
     copyChart->setObjectName("mnuCopyChart");
     copyChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(copyChart, &QAction::triggered, this, [this] { CopyChart(document_, DocumentLook(document_)); });
+    connect(copyChart, &QAction::triggered, this, [this] { CopyFigure(ChartFigure(document_, DocumentLook(document_))); });
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* about = help->addAction("About");
@@ -587,6 +595,13 @@ void MainWindow::plotsChanged()
     redraw_->setEnabled(document_.scaleStale());
     chart_->update();
     showPointsRow();
+    followInShearView();
+}
+
+void MainWindow::followInShearView()
+{
+    if (auto* shear = findChild<ShearWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        shear->documentChanged();
 }
 
 void MainWindow::penChanged()
@@ -604,11 +619,13 @@ void MainWindow::penChanged()
         if (LineColourFromName(named.name) == pen.lineColour)
             colour = QString::fromUtf8(named.name.data(), qsizetype(named.name.size()));
     show(colourList_, colour);
+    followInShearView();
 }
 
 void MainWindow::headingChanged()
 {
     Mirror(header_, document_.heading());
+    followInShearView();
 }
 
 void MainWindow::viewChanged()
@@ -621,11 +638,16 @@ void MainWindow::viewChanged()
         const QSignalBlocker quiet(grid_);
         grid_->setChecked(document_.gridShown());
     }
+    {
+        const QSignalBlocker quiet(mogi_);
+        mogi_->setChecked(document_.mogiLineShown());
+    }
     for (const auto& [item, position] : legendPositions_) {
         const QSignalBlocker quiet(item);
         item->setChecked(position == document_.legendPosition());
     }
     chart_->viewChanged();
+    followInShearView();
 }
 
 void MainWindow::changeMade(const DocumentChange& change)

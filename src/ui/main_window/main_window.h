@@ -125,6 +125,8 @@ private:
     void changeMade(const DocumentChange& change) override;
     // The program's end once nothing stands in its way.
     void endNow();
+    // The shear window, when it was opened, draws the document again.
+    void followInShearView();
 
     void showMainWindow() override;
     void hideMainWindow() override;
@@ -155,6 +157,7 @@ private:
     QAction* redraw_ = nullptr;
     QAction* legend_ = nullptr;
     QAction* grid_ = nullptr;
+    QAction* mogi_ = nullptr;
     std::vector<std::pair<QAction*, LegendPosition>> legendPositions_;
     ChartProject* project_ = nullptr;
     QFrame* topStrip_ = nullptr;

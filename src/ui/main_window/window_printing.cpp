@@ -45,7 +45,7 @@ PrinterChoice ChoosePrinter(const QStringList& available, const QString& default
     return {PrinterChoice::Kind::Ask, QString()};
 }
 
-void PrintWindow(MainWindow& window, MessageSeam& messages)
+void PrintPage(QWidget& parent, MessageSeam& messages, const QString& documentName, const PagePainter& paint)
 {
     const PrinterChoice choice = ChoosePrinter(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
     if (choice.kind == PrinterChoice::Kind::NoPrinter) {
@@ -57,16 +57,21 @@ void PrintWindow(MainWindow& window, MessageSeam& messages)
         printer.setPrinterName(choice.printerName);
     } else {
         // Several printers and none set as the default: the user says which.
-        QPrintDialog dialog(&printer, &window);
+        QPrintDialog dialog(&printer, &parent);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    printer.setDocName("Tolvane Quarnel");
+    printer.setDocName(documentName);
     PreparePage(printer);
-    PaintWindowPage(window, printer);
+    paint(printer);
     if (printer.printerState() == QPrinter::Error)
         messages.show(QString("The page could not be sent to the printer %1.").arg(printer.printerName()), "Print");
+}
+
+void PrintWindow(MainWindow& window, MessageSeam& messages)
+{
+    PrintPage(window, messages, "Tolvane Quarnel", [&window](QPaintDevice& device) { PaintWindowPage(window, device); });
 }
 
 bool PrintWindowToPdf(MainWindow& window, MessageSeam& messages, const QString& path)

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPaintDevice;
+class QWidget;
 
 namespace tq {
 
@@ -24,7 +27,14 @@ struct PrinterChoice {
 };
 PrinterChoice ChoosePrinter(const QStringList& available, const QString& defaultName);
 
-// Prints one page on the chosen printer, or says why it cannot.
+// Paints one page onto a device, a landscape page within its margins.
+using PagePainter = std::function<void(QPaintDevice&)>;
+
+// Prints one page painted by `paint` on the chosen printer (asking over `parent` which one, where
+// that is for the user to say), or says why it cannot.
+void PrintPage(QWidget& parent, MessageSeam& messages, const QString& documentName, const PagePainter& paint);
+
+// Prints the window's page.
 void PrintWindow(MainWindow& window, MessageSeam& messages);
 
 // Writes the page as a vector PDF to `path`, replacing the file only once it is complete.

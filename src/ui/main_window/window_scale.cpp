@@ -2,6 +2,7 @@
 
 #include "ui/analysis/fit_window.h"
 #include "ui/analysis/rock_mass_window.h"
+#include "ui/analysis/shear_window.h"
 #include "ui/file_windows/file_read_window.h"
 #include "ui/file_windows/file_save_window.h"
 #include "ui/file_windows/import_table_window.h"
@@ -29,6 +30,7 @@ const QString kZoomKey = QStringLiteral("mainWindow/zoom");
 bool ScalesWithMainWindow(const QWidget& window)
 {
     return qobject_cast<const FitWindow*>(&window) || qobject_cast<const RockMassWindow*>(&window) ||
+           qobject_cast<const ShearWindow*>(&window) ||
            qobject_cast<const FileReadWindow*>(&window) || qobject_cast<const FileSaveWindow*>(&window) ||
            qobject_cast<const ImportTableWindow*>(&window);
 }

@@ -1,0 +1,167 @@
+#include "core/document/shear_view.h"
+
+#include "core/criteria/hoek_brown.h"
+#include "core/criteria/mohr_coulomb.h"
+#include "core/points/plot_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tq {
+
+namespace {
+
+// The boxes of a remembered plot, read as its drawing read them.
+class PlotBoxes final : public ParameterBoxes {
+public:
+    explicit PlotBoxes(const RememberedPlot& plot) : plot_(plot) {}
+    std::string text(ParameterBox box) const override { return plot_.boxes[static_cast<std::size_t>(box)]; }
+    void setText(ParameterBox, const std::string&) override {}
+
+private:
+    const RememberedPlot& plot_;
+};
+
+std::optional<PrincipalEnvelope> EnvelopeOf(const RememberedPlot& plot)
+{
+    try {
+        switch (plot.kind) {
+        case RememberedPlot::Kind::MohrCoulomb:
+            return MohrCoulombEnvelope(PlotBoxes(plot));
+        case RememberedPlot::Kind::HoekBrown:
+            return HoekBrownEnvelope(PlotBoxes(plot));
+        case RememberedPlot::Kind::RockMass:
+            return RockMassEnvelope(*plot.rockMass, plot.rockMassCutoff);
+        case RememberedPlot::Kind::Points:
+        // A band is a line of numbers, not a criterion whose slope the shear view could take.
+        case RememberedPlot::Kind::FitBand:
+            break;
+        }
+    } catch (const NumericError&) {
+        // A box that is no number now drew nothing then either.
+    }
+    return std::nullopt;
+}
+
+void DrawLines(ChartSurface& surface, const std::vector<ShearPolyline>& lines)
+{
+    for (const ShearPolyline& line : lines)
+        for (std::size_t i = 1; i < line.points.size(); ++i)
+            surface.line(float(line.points[i - 1].x), float(line.points[i - 1].y), float(line.points[i].x),
+                         float(line.points[i].y));
+}
+
+// How far along the envelope the view looks with no circle to go by: where the principal chart
+// drew it to.
+double DrawnReach(const RememberedPlot& plot)
+{
+    double reach = -std::numeric_limits<double>::infinity();
+    for (const StressPoint& vertex : plot.vertices)
+        reach = std::max(reach, vertex.sig3);
+    return reach;
+}
+
+} // namespace
+
+std::vector<PlotEnvelope> PlotEnvelopes(const std::vector<RememberedPlot>& plots)
+{
+    std::vector<PlotEnvelope> envelopes;
+    for (std::size_t i = 0; i < plots.size(); ++i)
+        if (auto envelope = EnvelopeOf(plots[i]))
+            envelopes.push_back({i + 1, std::move(*envelope)});
+    return envelopes;
+}
+
+std::vector<TestCircle> TestCircles(const std::vector<RememberedPlot>& plots)
+{
+    std::vector<TestCircle> circles;
+    for (std::size_t i = 0; i < plots.size(); ++i) {
+        const RememberedPlot& plot = plots[i];
+        if (plot.kind != RememberedPlot::Kind::Points)
+            continue;
+        // The file's own numbers, as the chart data writes them.
+        const ParsedPoints points = plot.parsedPoints ? ParsedPoints() : ReadPoints(*plot.pointsText);
+        const ParsedPoints& read = plot.parsedPoints ? *plot.parsedPoints : points;
+        VisitPointsInside(read, plot.scale, plot.minSig3, [&](const ParsedPoint& point, float, float) {
+            if (const auto circle = MohrCircleOf(point.sig1, point.sig3))
+                circles.push_back({i + 1, std::string(point.typeIn(*plot.pointsText)), point.type, *circle});
+        });
+    }
+    return circles;
+}
+
+ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearViewSettings& settings)
+{
+    ShearExtent extent;
+    double circlesReach = -std::numeric_limits<double>::infinity();
+    if (settings.circles)
+        for (const TestCircle& test : TestCircles(plots)) {
+            const MohrCircle& c = test.circle;
+            extent.add(c.centre - c.radius, 0);
+            extent.add(c.centre + c.radius, 0);
+            extent.add(c.centre, c.radius);
+            circlesReach = std::max(circlesReach, c.centre + c.radius);
+        }
+    for (const PlotEnvelope& plot : PlotEnvelopes(plots)) {
+        const PrincipalEnvelope& envelope = plot.envelope;
+        extent.add(envelope.start, 0);
+        extent.add(ShearPointAt(envelope, envelope.start).sigmaN, ShearPointAt(envelope, envelope.start).tau);
+        if (std::isfinite(circlesReach)) {
+            if (const auto at = InstantaneousAt(envelope, circlesReach))
+                extent.add(at->sigmaN, at->tau);
+            else if (std::isfinite(envelope.end))
+                extent.add(ShearPointAt(envelope, envelope.end).sigmaN, 0);
+            continue;
+        }
+        const double reach = std::min(DrawnReach(plots[plot.plot - 1]), envelope.end);
+        if (reach > envelope.start) {
+            const ShearPoint end = ShearPointAt(envelope, reach);
+            extent.add(end.sigmaN, end.tau);
+        }
+    }
+    return FitShearMaxima(extent).value_or(kEmptyShearMaxima);
+}
+
+ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearMaxima& maxima,
+                          const ShearViewSettings& settings)
+{
+    ShearChart chart;
+    chart.scale = ShearScaleOf(maxima);
+    chart.labels = ShearLabels(chart.scale);
+    DrawShearFrame(chart.surface, chart.scale);
+    const std::vector<PlotEnvelope> envelopes = PlotEnvelopes(plots);
+    chart.circles = TestCircles(plots);
+    auto envelope = envelopes.begin();
+    auto circle = chart.circles.begin();
+    for (std::size_t number = 1; number <= plots.size(); ++number) {
+        const RememberedPlot& plot = plots[number - 1];
+        if (envelope != envelopes.end() && envelope->plot == number) {
+            std::vector<ShearPolyline> lines = DrawShearEnvelope(envelope->envelope, chart.scale);
+            chart.surface.setPenWidth(plot.pen.lineWidth);
+            chart.surface.setPenColour(LineColourValue(plot.pen.lineColour));
+            DrawLines(chart.surface, lines);
+            chart.envelopes.push_back({number, std::move(lines)});
+            ++envelope;
+        }
+        for (; circle != chart.circles.end() && circle->plot == number; ++circle) {
+            if (!settings.circles)
+                continue;
+            chart.surface.setPenWidth(settings.circleWidthPx);
+            chart.surface.setPenColour(PointTypeColour(circle->pointType));
+            DrawLines(chart.surface, DrawMohrArc(circle->circle, 0, std::numbers::pi, chart.scale));
+        }
+    }
+    return chart;
+}
+
+std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, double sigmaN)
+{
+    std::vector<PlotInstantaneous> values;
+    for (const PlotEnvelope& plot : PlotEnvelopes(plots))
+        if (const auto at = InstantaneousAt(plot.envelope, sigmaN))
+            values.push_back({plot.plot, *at});
+    return values;
+}
+
+} // namespace tq
