@@ -35,7 +35,7 @@ void PlotTests(DocumentFixture& f)
 Figure ShearFigureOf(const ChartDocument& document, const ChartLook& look = {})
 {
     const ShearChart chart = DrawShearChart(document.plots(), FitShearView(document.plots(), {}), {});
-    return ShearFigure(chart, LegendEntries(document.plots()), look);
+    return ShearFigure(chart, ShearLegendEntries(document.plots()), look);
 }
 
 // Whether the picture's texts hold `text`, which the generator may have written in pieces (where

@@ -77,6 +77,7 @@ private slots:
     void fitFollowsWhatIsShown();
     void instantaneousValuesOfThePlots();
     void shearData();
+    void fitBandsHaveNoPlaceInIt();
     void mogiLineIsAViewSetting();
 };
 
@@ -100,6 +101,11 @@ void TestShearView::fittedMaxima()
     QFETCH(ShearMaxima, maxima);
     QCOMPARE(FitShearMaxima(extent), std::optional<ShearMaxima>(maxima));
     QVERIFY(!FitShearMaxima({}));
+    // Beyond what a frame can hold: five tensile ticks of 4e307 add up past a double's largest.
+    QVERIFY(!FitShearMaxima({1e308, 1e308, 1e308}));
+    QVERIFY(!ShearScaleOf({1.7e308, 1e308, 5}).drawable());
+    QVERIFY(!ShearScaleOf({1e-320, 1e-320, 0}).drawable());
+    QVERIFY(ShearScaleOf({135, 90, 1}).drawable());
 }
 
 void TestShearView::scaleOfMaxima()
@@ -240,6 +246,27 @@ void TestShearView::shearData()
     QVERIFY(lines[last].endsWith(",120"));
     // Each test's circle by its top: sigma_n its centre, tau its radius.
     QCOMPARE(lines.mid(last + 1), QStringList({"2,points,i,50,50", "2,points,b,75,65", "2,points,f,100,80", ""}));
+}
+
+// A fit's band is a statistical limit along sigma3, not a criterion with a slope of its own: the
+// view leaves it out, and the envelopes after it keep their plots' numbers.
+void TestShearView::fitBandsHaveNoPlaceInIt()
+{
+    DocumentFixture f;
+    PlotTests(f);
+    using Limit = FitBandLine::Limit;
+    f.doc.plotFitBands({{FitCriterion::MohrCoulomb, Limit::ConfidenceLow, "R=90 K=4", {{0, 90}, {20, 170}}},
+                        {FitCriterion::MohrCoulomb, Limit::ConfidenceHigh, "R=110 K=4", {{0, 110}, {20, 190}}}});
+    PlotMc(f, "100", "4");
+    QCOMPARE(f.doc.plots().size(), std::size_t(4));
+    const ShearChart chart = DrawShearChart(f.doc.plots(), FitShearView(f.doc.plots(), {}), {});
+    QCOMPARE(chart.envelopes.size(), std::size_t(1));
+    QCOMPARE(chart.envelopes.front().plot, std::size_t(4));
+    QCOMPARE(InstantaneousValuesAt(f.doc.plots(), 50).front().plot, std::size_t(4));
+    const std::vector<LegendEntry> legend = ShearLegendEntries(f.doc.plots());
+    QCOMPARE(legend.size(), std::size_t(2));
+    QCOMPARE(legend[0].sample, LegendEntry::Sample::Dots);
+    QVERIFY(legend[1].text.starts_with("Mohr-Coulomb"));
 }
 
 void TestShearView::mogiLineIsAViewSetting()

@@ -132,6 +132,21 @@ private slots:
         QCOMPARE(window->results()->toPlainText(), QString::fromUtf8("No envelope reaches σn = -20 MPa"));
     }
 
+    // Each envelope is named by its own plot's legend entry, also after a fit's bands (whose two
+    // limits share one entry).
+    void valuesNameTheirPlotsAfterBands()
+    {
+        MainWindowFixture f;
+        using Limit = FitBandLine::Limit;
+        f.window->document().plotFitBands({{FitCriterion::MohrCoulomb, Limit::ConfidenceLow, "R=90 K=4", {{0, 90}, {20, 170}}},
+                                           {FitCriterion::MohrCoulomb, Limit::ConfidenceHigh, "R=110 K=4", {{0, 110}, {20, 190}}}});
+        PlotMohrCoulomb(f);
+        ShearWindow* window = OpenShearWindow(f);
+        QTest::keyClicks(window->normalStressBox(), "50");
+        QVERIFY2(window->results()->toPlainText().contains("Envelope 3: Mohr-Coulomb σc 100, q 4"),
+                 qPrintable(window->results()->toPlainText()));
+    }
+
     // Typed maxima hold until "Fit scale to data"; a maximum that is no number is named.
     void typedMaximaAndTheFit()
     {
@@ -144,6 +159,13 @@ private slots:
         QCOMPARE(window->chart().scale.sigmaNMax, 400.0);
         MainWindowFixture::retype(window->tauMaxBox(), "x");
         QCOMPARE(window->problem()->text(), QString::fromUtf8("σn max and τ max must be numbers above 0"));
+        QCOMPARE(window->chart().scale.sigmaNMax, 400.0);
+        // Pasted whole, so that no keystroke between gives a maximum of its own.
+        for (QLineEdit* box : {window->sigmaNMaxBox(), window->tauMaxBox()}) {
+            box->selectAll();
+            box->insert("1e-320");
+        }
+        QCOMPARE(window->problem()->text(), QString::fromUtf8("These maxima lie beyond what the chart can draw"));
         QCOMPARE(window->chart().scale.sigmaNMax, 400.0);
         window->fitButton()->click();
         QCOMPARE(window->problem()->text(), QString());

@@ -1429,7 +1429,7 @@ ShearChart ShearChartOf(const ChartDocument& document)
 void WriteChartOutput(const Request& request, const ChartDocument& document, QTextStream& out, RunReport& report)
 {
     const ChartLook look = DocumentLook(document);
-    const Figure figure = request.shearView ? ShearFigure(ShearChartOf(document), LegendEntries(document.plots()), look)
+    const Figure figure = request.shearView ? ShearFigure(ShearChartOf(document), ShearLegendEntries(document.plots()), look)
                                             : ChartFigure(document, look);
     std::optional<QString> failure;
     if (request.output == kStandardStream) {

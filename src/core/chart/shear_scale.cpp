@@ -43,6 +43,12 @@ ShearScale ShearScaleOf(const ShearMaxima& maxima)
     return scale;
 }
 
+bool ShearScale::drawable() const
+{
+    return std::isfinite(sigmaNMin) && std::isfinite(sigmaNMax) && std::isfinite(tauMax) && step > 0 &&
+           std::isfinite(step) && unitsPerMpa > 0 && std::isfinite(unitsPerMpa);
+}
+
 void ShearExtent::add(double sigmaN, double tauValue)
 {
     if (!std::isfinite(sigmaN) || !std::isfinite(tauValue))
@@ -71,7 +77,7 @@ std::optional<ShearMaxima> FitShearMaxima(const ShearExtent& extent)
             best = {(kSigmaNTicks - tensile) * step, kTauTicks * step, tensile};
         }
     }
-    if (!std::isfinite(best.sigmaNMax) || !std::isfinite(best.tauMax) || !(best.tauMax > 0))
+    if (!(best.tauMax > 0) || !ShearScaleOf(best).drawable())
         return std::nullopt;
     return best;
 }

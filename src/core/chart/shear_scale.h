@@ -46,6 +46,9 @@ struct ShearScale {
 
     double x(double sigmaN) const { return (sigmaN - sigmaNMin) * unitsPerMpa; }
     double y(double tau) const { return -tau * unitsPerMpa; }
+    // Whether the frame can be drawn: its ends, its step and its units per MPa are finite numbers
+    // above zero where they must be (maxima near a double's limits are not).
+    bool drawable() const;
 };
 
 // The scale of these maxima (finite, above zero). The tick step is the smallest round step (as
@@ -66,7 +69,7 @@ struct ShearExtent {
 
 // The smallest maxima with a round tick step that take in the extent: ten ticks of sigma_n, of
 // them as few on the tensile side as it needs (at most five), and six of tau; nothing when there
-// is nothing to show.
+// is nothing to show, or nothing that a drawable frame holds.
 std::optional<ShearMaxima> FitShearMaxima(const ShearExtent& extent);
 
 // What the view shows with nothing on it: sigma_n to 100, tau to 60, in ticks of 10.

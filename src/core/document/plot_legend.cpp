@@ -80,38 +80,43 @@ std::string PointsText(const RememberedPlot& plot)
 
 } // namespace
 
+std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot)
+{
+    LegendEntry entry{LegendEntry::Sample::Line, LineColourValue(plot.pen.lineColour), plot.pen.lineWidth, {}};
+    switch (plot.kind) {
+    case RememberedPlot::Kind::MohrCoulomb:
+        entry.text = MohrCoulombText(plot);
+        break;
+    case RememberedPlot::Kind::HoekBrown:
+        entry.text = HoekBrownText(plot);
+        break;
+    case RememberedPlot::Kind::RockMass:
+        entry.text = RockMassText(plot);
+        break;
+    case RememberedPlot::Kind::FitBand:
+        if (plot.band->limit == FitBandLine::Limit::ConfidenceHigh ||
+            plot.band->limit == FitBandLine::Limit::PredictionHigh)
+            return std::nullopt;
+        entry.sample = LegendEntry::Sample::Dashes;
+        entry.text = BandText(*plot.band);
+        break;
+    case RememberedPlot::Kind::Points:
+        entry.sample = LegendEntry::Sample::Dots;
+        entry.colour = colours::kBlack;
+        entry.widthPx = plot.pen.pointWidth;
+        entry.text = PointsText(plot);
+        break;
+    }
+    return entry;
+}
+
 std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots)
 {
     std::vector<LegendEntry> entries;
     entries.reserve(plots.size());
-    for (const RememberedPlot& plot : plots) {
-        LegendEntry entry{LegendEntry::Sample::Line, LineColourValue(plot.pen.lineColour), plot.pen.lineWidth, {}};
-        switch (plot.kind) {
-        case RememberedPlot::Kind::MohrCoulomb:
-            entry.text = MohrCoulombText(plot);
-            break;
-        case RememberedPlot::Kind::HoekBrown:
-            entry.text = HoekBrownText(plot);
-            break;
-        case RememberedPlot::Kind::RockMass:
-            entry.text = RockMassText(plot);
-            break;
-        case RememberedPlot::Kind::FitBand:
-            if (plot.band->limit == FitBandLine::Limit::ConfidenceHigh ||
-                plot.band->limit == FitBandLine::Limit::PredictionHigh)
-                continue;
-            entry.sample = LegendEntry::Sample::Dashes;
-            entry.text = BandText(*plot.band);
-            break;
-        case RememberedPlot::Kind::Points:
-            entry.sample = LegendEntry::Sample::Dots;
-            entry.colour = colours::kBlack;
-            entry.widthPx = plot.pen.pointWidth;
-            entry.text = PointsText(plot);
-            break;
-        }
-        entries.push_back(std::move(entry));
-    }
+    for (const RememberedPlot& plot : plots)
+        if (auto entry = LegendEntryOf(plot))
+            entries.push_back(std::move(*entry));
     return entries;
 }
 

@@ -5,6 +5,7 @@
 #include "core/chart/chart_surface.h"
 #include "core/document/chart_document.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct LegendEntry {
 // In the order they were plotted, which is the order they lie on the chart. The two limits of a
 // band share one entry, at the lower one.
 std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots);
+// One plot's entry; none for the upper limit of a band.
+std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot);
 
 // Mogi's line: dashed grey, 1 pixel.
 inline constexpr Rgb kMogiGrey{128, 128, 128};

@@ -2,6 +2,7 @@
 
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
+#include "core/document/plot_legend.h"
 #include "core/points/plot_points.h"
 
 #include <algorithm>
@@ -153,6 +154,16 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
         }
     }
     return chart;
+}
+
+std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots)
+{
+    std::vector<LegendEntry> entries;
+    for (const RememberedPlot& plot : plots)
+        if (plot.kind == RememberedPlot::Kind::Points || EnvelopeOf(plot))
+            if (auto entry = LegendEntryOf(plot))
+                entries.push_back(std::move(*entry));
+    return entries;
 }
 
 std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, double sigmaN)

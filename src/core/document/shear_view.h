@@ -9,6 +9,7 @@
 #include "core/chart/shear_scale.h"
 #include "core/criteria/shear_envelope.h"
 #include "core/document/chart_document.h"
+#include "core/document/plot_legend.h"
 
 #include <cstddef>
 #include <string>
@@ -59,6 +60,10 @@ struct ShearChart {
 
 ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearMaxima& maxima,
                           const ShearViewSettings& settings);
+
+// The legend of the shear view: the entries of the plots it draws, the points and every envelope
+// (a fit's band, which follows no criterion of its own, has no place in it).
+std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots);
 
 // The instantaneous values of every envelope that reaches `sigmaN`, in the order of the plots.
 struct PlotInstantaneous {

@@ -161,7 +161,7 @@ void ShearWindow::buildControls()
 
 Figure ShearWindow::figure() const
 {
-    return ShearFigure(chart_, LegendEntries(document_.plots()), DocumentLook(document_));
+    return ShearFigure(chart_, ShearLegendEntries(document_.plots()), DocumentLook(document_));
 }
 
 void ShearWindow::documentChanged()
@@ -188,10 +188,14 @@ void ShearWindow::maximaTyped()
         problem_->setText(QString::fromUtf8("σn max and τ max must be numbers above 0"));
         return;
     }
+    const ShearMaxima typed{*sigmaN, *tau, maxima_.tensileTicks};
+    if (!ShearScaleOf(typed).drawable()) {
+        problem_->setText(QString::fromUtf8("These maxima lie beyond what the chart can draw"));
+        return;
+    }
     problem_->clear();
     fitted_ = false;
-    maxima_.sigmaNMax = *sigmaN;
-    maxima_.tauMax = *tau;
+    maxima_ = typed;
     redraw();
 }
 
@@ -224,10 +228,10 @@ void ShearWindow::showValues(std::optional<double> hovered)
         results_->setPlainText(QString::fromUtf8("No envelope reaches σn = %1 MPa").arg(FiveDigits(*sigmaN)));
         return;
     }
-    const std::vector<LegendEntry> names = LegendEntries(document_.plots());
     QStringList lines{QString::fromUtf8("σn = %1 MPa").arg(FiveDigits(*sigmaN))};
     for (const PlotInstantaneous& at : values) {
-        lines << QString("Envelope %1: %2").arg(at.plot).arg(QString::fromStdString(names[at.plot - 1].text));
+        const std::optional<LegendEntry> name = LegendEntryOf(document_.plots()[at.plot - 1]);
+        lines << QString("Envelope %1: %2").arg(at.plot).arg(QString::fromStdString(name ? name->text : std::string()));
         lines << QString::fromUtf8("    τ %1 MPa, φi %2°, ci %3 MPa")
                      .arg(FiveDigits(at.values.tau), FiveDigits(at.values.frictionAngle), FiveDigits(at.values.cohesion));
     }
