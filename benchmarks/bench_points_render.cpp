@@ -2,6 +2,11 @@
 // 100,000 and 1,000,000 lines: reading the file, plotting it onto the surface, painting the
 // surface into the 300-dpi picture (1053 x 1653), encoding that picture as PNG, and the whole
 // render. compare_points_render.sh holds the whole program against gnuplot.
+//
+// The Floor benchmarks are the least each step of a PNG render can cost: the file read whole
+// with one fread, the lines split and the two stresses read with std::from_chars and nothing
+// else, the dots alone stamped onto the picture, and the picture encoded at zlib level 1.
+// compare_peers.sh holds the whole render to their sum.
 
 #include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
@@ -23,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -162,6 +168,82 @@ void EncodePng(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(EncodePng)->DenseRange(-1, 9)->Unit(benchmark::kMillisecond);
+
+void FloorRead(benchmark::State& state)
+{
+    const std::filesystem::path file = PointsFile(int(state.range(0)));
+    for (auto _ : state) {
+        std::FILE* stream = std::fopen(file.c_str(), "rb");
+        std::string bytes(std::filesystem::file_size(file), '\0');
+        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), stream));
+        std::fclose(stream);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(FloorRead)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void FloorParse(benchmark::State& state)
+{
+    tq::PointsSession session;
+    tq::ReadForOpen(session, PointsFile(int(state.range(0))), tq::Preview::Skip);
+    const std::string& text = session.pointsText;
+    for (auto _ : state) {
+        std::vector<double> sig1, sig3;
+        std::vector<char> types;
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        while (at < end) {
+            double a = 0, b = 0;
+            at = std::from_chars(at, end, a).ptr + 1;
+            at = std::from_chars(at, end, b).ptr + 1;
+            sig1.push_back(a);
+            sig3.push_back(b);
+            types.push_back(*at);
+            while (at < end && *at++ != '\n') {
+            }
+        }
+        benchmark::DoNotOptimize(sig1.data());
+    }
+}
+BENCHMARK(FloorParse)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The document's dots alone, stamped onto the picture as the painter stamps them.
+void FloorStamp(benchmark::State& state)
+{
+    const tq::ChartDocument& document = Plotted(int(state.range(0))).document;
+    std::vector<tq::Primitive> dots;
+    for (const tq::Primitive& p : document.surface().primitives())
+        if (p.kind == tq::Primitive::Kind::Dot)
+            dots.push_back(p);
+    for (auto _ : state) {
+        QImage image = Canvas();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(tq::ChartToDevice(QRectF(image.rect())));
+        tq::PaintPrimitives(painter, dots);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(FloorStamp)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void FloorEncode(benchmark::State& state)
+{
+    QImage image = Canvas();
+    {
+        QPainter painter(&image);
+        tq::PaintChart(painter, QRectF(image.rect()), Plotted(int(state.range(0))).document);
+    }
+    for (auto _ : state) {
+        QBuffer encoded;
+        encoded.open(QIODevice::WriteOnly);
+        QImageWriter writer(&encoded, "png");
+        writer.setQuality(89); // zlib level 1
+        writer.write(image);
+        benchmark::DoNotOptimize(encoded.data().size());
+    }
+}
+BENCHMARK(FloorEncode)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // `render --point-size 2 --points F -o x.png` within one process: read, plot, paint, encode, write.
 void RenderPointsToPng(benchmark::State& state)

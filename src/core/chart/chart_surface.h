@@ -48,6 +48,9 @@ public:
     void line(float x1, float y1, float x2, float y2);
     void line(float x1, float y1, float x2, float y2, Rgb colour);
     void dot(float x, float y, Rgb colour);
+    // Room for `more` primitives beyond those drawn, so that a million dots drawn one after
+    // another are not copied as the list grows.
+    void reserve(std::size_t more) { primitives_.reserve(primitives_.size() + more); }
 
     // Everything drawn since the last clear, oldest first.
     const std::vector<Primitive>& primitives() const { return primitives_; }

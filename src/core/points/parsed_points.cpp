@@ -4,10 +4,22 @@
 #include "core/text/numeric_text.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 
 namespace tq {
+
+namespace {
+
+// A stress field read strictly; the plain case inline, as most of a file's fields are.
+std::optional<double> Number(std::string_view field)
+{
+    double value = 0;
+    if (ReadPlainNumber(field, value))
+        return value;
+    return StrictNumberIfAny(field);
+}
+
+} // namespace
 
 ParsedPoints ReadPoints(std::string_view text)
 {
@@ -48,9 +60,9 @@ ParsedPoints ReadPoints(std::string_view text)
             typeAt = tabs[1] + 1;
             typeEnd = tabCount == 3 ? tabs[2] : end;
             type = PointTypeOf(text.substr(typeAt, typeEnd - typeAt));
-            sig1 = StrictNumberIfAny(text.substr(start, tabs[0] - start));
+            sig1 = Number(text.substr(start, tabs[0] - start));
             if (sig1)
-                sig3 = StrictNumberIfAny(text.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1));
+                sig3 = Number(text.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1));
             if (sig1 && sig3) {
                 // A type field longer than four gigabytes would be no type the program knows.
                 const auto typeSize = std::uint32_t(std::min<std::size_t>(typeEnd - typeAt, UINT32_MAX));

@@ -87,6 +87,7 @@ PointsPlotted PlotPoints(const ParsedPoints& points, const ChartScale& scale, fl
                          ChartSurface& surface)
 {
     surface.setPenWidth(pen.pointWidth);
+    surface.reserve(points.points.size());
     return VisitPointsInside(points, scale, minSig3, [&](const ParsedPoint& point, float sig1, float sig3) {
         surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)), PointTypeColour(point.type));
     });

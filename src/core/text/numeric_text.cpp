@@ -98,27 +98,6 @@ std::optional<Real> ParseNormalised(const std::string& normalised)
     return value == 0 ? Real(0) : value;
 }
 
-// Reads `core` straight with from_chars when it is a number that needs no rewriting: only digits,
-// points, minus signs and exponents ("e"/"E" with an optional sign), which from_chars reads
-// exactly as ScanNumber and ParseNormalised would. Anything else (a plus sign in front, a "D"
-// exponent, a number beyond the range) is left to them. A points file of a million lines is
-// two million of these.
-template <typename Real>
-bool ReadPlainly(std::string_view core, Real& value)
-{
-    if (core.empty() || !(IsDigit(core[0]) || core[0] == '-' || core[0] == '.'))
-        return false;
-    for (const char c : core)
-        if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
-            return false;
-    Real read{};
-    const auto [end, error] = std::from_chars(core.data(), core.data() + core.size(), read);
-    if (error != std::errc() || end != core.data() + core.size())
-        return false;
-    value = read == 0 ? Real(0) : read;
-    return true;
-}
-
 // What a strict reading found: one whole number between blanks, something else, or a number
 // beyond the range.
 enum class StrictReading { Read, NotANumber, Overflow };
@@ -133,7 +112,7 @@ StrictReading ReadStrict(std::string_view text, Real& value)
     while (end > begin && IsBlank(text[end - 1]))
         --end;
     std::string_view core = text.substr(begin, end - begin);
-    if (ReadPlainly(core, value))
+    if (ReadPlainNumber(core, value))
         return StrictReading::Read;
     std::string normalised;
     std::size_t used = ScanNumber(core, normalised);

@@ -3,7 +3,9 @@
 // lives as text in a box, so each command converts strictly or leniently at the moment it runs,
 // and writes its results back through NumberText.
 
+#include <charconv>
 #include <cstdint>
+#include <system_error>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +35,25 @@ float StrictNumberSingle(std::string_view text);
 // The same reading without the throw: nothing for every text StrictNumber refuses. For walking
 // the lines of a long text, where a throw for each faulty line would cost more than the reading.
 std::optional<double> StrictNumberIfAny(std::string_view text);
+
+// The strict reading of the common case, inline for the readers of long texts: `text` that
+// starts with a digit, a point, or a minus and then a digit or a point (so it is no "inf" or
+// "nan", the only words from_chars knows), and that from_chars takes whole, is read as
+// StrictNumber reads it. False for anything else (blanks around it, a plus sign in front, a "D"
+// exponent, a number beyond the range), which StrictNumber's own path decides.
+template <typename Real>
+inline bool ReadPlainNumber(std::string_view text, Real& value)
+{
+    const auto plainStart = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    if (text.empty() || !(plainStart(text[0]) || (text[0] == '-' && text.size() > 1 && plainStart(text[1]))))
+        return false;
+    Real read{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    value = read == 0 ? Real(0) : read; // minus zero is zero
+    return true;
+}
 
 // True when characters typed after `text` could still make it a strict number ("-", ".", "1e-",
 // " 12"); false for texts no continuation can save ("1-", "--", "12 ").

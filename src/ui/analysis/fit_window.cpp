@@ -44,6 +44,9 @@ constexpr int kRowHeight = 345;
 constexpr int kBoxHeight = 300;
 constexpr int kButtonWidth = 1740;
 constexpr int kButtonGap = 120;
+// Fits of fewer points take a few milliseconds whatever the method: they run on the window's
+// thread.
+constexpr std::size_t kSmallFit = 2000;
 // The columns of a result row.
 constexpr int kValueLeft = 2760;
 constexpr int kValueWidth = 1500;
@@ -610,7 +613,8 @@ void FitWindow::refresh()
     std::function<Outcome(WorkControl&)> fit = [points = document_.points(), request](WorkControl& control) {
         return Fitted(*points, request, control);
     };
-    if (!work_.start<Outcome>(std::move(fit), [this](Outcome outcome) { showOutcome(std::move(outcome)); }))
+    const bool small = document_.points()->points.size() < kSmallFit;
+    if (!work_.start<Outcome>(std::move(fit), [this](Outcome outcome) { showOutcome(std::move(outcome)); }, small))
         showRunning(true);
 }
 

@@ -44,12 +44,19 @@ public:
 
     // Cancels the work before and starts `work`, which gets a WorkControl to read whether it was
     // cancelled and to tell its progress. Unless a newer work starts or cancel() is called
-    // before, `done` runs on the application's thread with its result: within this call when the work
-    // ends within kPatience, else later from its event loop. True when `done` ran here.
+    // before, `done` runs on the application's thread with its result: within this call when the
+    // work ends within kPatience, else later from its event loop. True when `done` ran here.
+    // A work the caller knows to be `small` runs here at once, so that its result never waits on
+    // a busy thread pool (unless a test's gate holds every work).
     template <typename Result>
-    bool start(std::function<Result(WorkControl&)> work, std::function<void(Result)> done)
+    bool start(std::function<Result(WorkControl&)> work, std::function<void(Result)> done, bool small = false)
     {
         cancel();
+        if (small && !gate_) {
+            WorkControl control;
+            done(work(control));
+            return true;
+        }
         auto job = std::make_shared<Job<Result>>();
         job->gate = gate_;
         job->work = std::move(work);

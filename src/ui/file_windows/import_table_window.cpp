@@ -233,11 +233,16 @@ ImportTableWindow::Guess ImportTableWindow::Guessed(const std::string& text, std
 void ImportTableWindow::guess(std::optional<char> separator)
 {
     std::function<Guess(WorkControl&)> work = [text = text_, separator](WorkControl&) { return Guessed(*text, separator); };
-    const bool shown = guessWork_.start<Guess>(std::move(work), [this](Guess guess) {
-        showLayout(guess.layout, guess.rows);
-        showGuess(guess.layout);
-        import_->setEnabled(true);
-    });
+    // A table of some hundred kilobytes is guessed in a few milliseconds, on the window's thread.
+    constexpr std::size_t kSmallTable = 256 * 1024;
+    const bool shown = guessWork_.start<Guess>(
+        std::move(work),
+        [this](Guess guess) {
+            showLayout(guess.layout, guess.rows);
+            showGuess(guess.layout);
+            import_->setEnabled(true);
+        },
+        text_->size() < kSmallTable);
     if (!shown) {
         import_->setEnabled(false);
         preview_->setRowCount(0);
