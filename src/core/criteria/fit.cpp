@@ -1,5 +1,6 @@
 #include "core/criteria/fit.h"
 
+#include "core/criteria/least_squares.h"
 #include "core/text/numeric_text.h"
 
 #include <Eigen/Core>
@@ -43,58 +44,6 @@ std::optional<Message> RefuseSelection(const SelectedPoints& points, std::size_t
         std::all_of(points.sig3.begin(), points.sig3.end(), [first](double sig3) { return sig3 == first; }))
         return Refusal("all points have the same σ3: σ1 cannot be fitted against σ3");
     return std::nullopt;
-}
-
-struct Line {
-    double intercept = 0;
-    double slope = 0;
-    double r2 = 0;
-    double residualSquares = 0;
-    double meanX = 0;
-    double sxx = 0; // sum of (x - mean x)^2
-};
-
-// Ordinary least squares about the means, which keeps the sums small when the points lie far
-// from the origin. `x` must not be constant.
-Line LeastSquaresLine(const std::vector<double>& x, const std::vector<double>& y)
-{
-    const double n = static_cast<double>(x.size());
-    double meanX = 0;
-    double meanY = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        meanX += x[i];
-        meanY += y[i];
-    }
-    meanX /= n;
-    meanY /= n;
-    double sxx = 0;
-    double sxy = 0;
-    double syy = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const double dx = x[i] - meanX;
-        const double dy = y[i] - meanY;
-        sxx += dx * dx;
-        sxy += dx * dy;
-        syy += dy * dy;
-    }
-    Line line;
-    line.slope = sxy / sxx;
-    line.intercept = meanY - line.slope * meanX;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const double residual = y[i] - (line.intercept + line.slope * x[i]);
-        line.residualSquares += residual * residual;
-    }
-    line.r2 = syy > 0 ? 1 - line.residualSquares / syy : 1;
-    line.meanX = meanX;
-    line.sxx = sxx;
-    return line;
-}
-
-// (XᵀX)⁻¹ of a line's intercept and slope: 1/n + mean²/Sxx, -mean/Sxx and 1/Sxx.
-std::vector<double> UnscaledCovarianceOf(const Line& line, std::size_t n)
-{
-    const double cross = -line.meanX / line.sxx;
-    return {1 / double(n) + line.meanX * line.meanX / line.sxx, cross, cross, 1 / line.sxx};
 }
 
 bool AllFinite(std::initializer_list<double> values)
@@ -219,24 +168,6 @@ private:
     mutable bool stopped_ = false;
 };
 
-bool Converged(Eigen::LevenbergMarquardtSpace::Status status)
-{
-    using namespace Eigen::LevenbergMarquardtSpace;
-    switch (status) {
-    case RelativeReductionTooSmall:
-    case RelativeErrorTooSmall:
-    case RelativeErrorAndReductionTooSmall:
-    case CosinusTooSmall:
-    // The tolerances cannot be met within the double's precision: no step improves the fit.
-    case FtolTooSmall:
-    case XtolTooSmall:
-    case GtolTooSmall:
-        return true;
-    default:
-        return false;
-    }
-}
-
 struct Solution {
     Parameters parameters;
     FitCurve curve;
@@ -264,7 +195,7 @@ std::variant<Solution, Message> SolveLeastSquares(const SelectedPoints& points, 
         return Refusal(kFitStopped);
     if (status == Eigen::LevenbergMarquardtSpace::UserAsked || !x.allFinite())
         return Refusal(kTooLarge);
-    if (!Converged(status))
+    if (!SolverConverged(status))
         return Refusal("the least-squares fit did not converge after " + std::to_string(solver.iter) + " iterations (" +
                        std::to_string(solver.nfev) + " evaluations)");
 

@@ -134,6 +134,35 @@ std::vector<Stretch> VisibleStretches(const PrincipalEnvelope& envelope, const S
     return stretches;
 }
 
+// The stretches of sigma_n whose points lie inside the frame: between its left and right ends,
+// at or above tau = 0 and below its top. A concave tau rises to its crest and falls after it, so
+// tau = 0 cuts off at most each end and the top at most a middle part.
+std::vector<Stretch> VisibleStretches(const JointCurve& curve, const ShearScale& scale)
+{
+    double left = std::max(curve.start, double(scale.sigmaNMin));
+    double right = std::min(curve.end, double(scale.sigmaNMax));
+    if (!(left < right))
+        return {};
+    double crest = curve.parallelTo(0);
+    if (!(crest > left && crest < right))
+        crest = curve.slope(left) > 0 ? right : left;
+    const auto& tau = curve.tau;
+    if (!(tau(crest) >= 0))
+        return {};
+    if (tau(left) < 0)
+        left = Bisect(left, crest, [&](double sigmaN) { return tau(sigmaN) < 0; }).second;
+    if (tau(right) < 0)
+        right = Bisect(crest, right, [&](double sigmaN) { return tau(sigmaN) >= 0; }).first;
+    if (!(tau(crest) > scale.tauMax))
+        return {{left, right}};
+    std::vector<Stretch> stretches;
+    if (tau(left) < scale.tauMax)
+        stretches.push_back({left, Bisect(left, crest, [&](double sigmaN) { return tau(sigmaN) <= scale.tauMax; }).first});
+    if (tau(right) < scale.tauMax)
+        stretches.push_back({Bisect(crest, right, [&](double sigmaN) { return tau(sigmaN) > scale.tauMax; }).second, right});
+    return stretches;
+}
+
 double Degrees(double radians)
 {
     return radians * 180 / kPi;
@@ -223,6 +252,29 @@ std::vector<ShearPolyline> DrawShearEnvelope(const PrincipalEnvelope& envelope, 
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::vector<ShearPolyline> DrawJointCurve(const JointCurve& curve, const ShearScale& scale)
+{
+    const CurveChords chords({[tau = curve.tau](double sigmaN) { return PlanePoint{sigmaN, tau(sigmaN)}; },
+                              curve.parallelTo},
+                             MapOf(scale));
+    std::vector<ShearPolyline> lines;
+    for (const Stretch& stretch : VisibleStretches(curve, scale))
+        lines.push_back(PolylineOf(chords, stretch, scale));
+    return lines;
+}
+
+std::optional<InstantaneousShear> InstantaneousAt(const JointCurve& curve, double sigmaN)
+{
+    if (!(sigmaN >= curve.start && sigmaN <= curve.end))
+        return std::nullopt;
+    const double tau = curve.tau(sigmaN);
+    const double tanPhi = curve.slope(sigmaN);
+    const double cohesion = tau - sigmaN * tanPhi;
+    if (!std::isfinite(tau) || !std::isfinite(tanPhi) || !std::isfinite(cohesion))
+        return std::nullopt;
+    return InstantaneousShear{sigmaN, tau, Degrees(std::atan(tanPhi)), cohesion};
 }
 
 std::optional<InstantaneousShear> InstantaneousAt(const PrincipalEnvelope& envelope, double sigmaN)

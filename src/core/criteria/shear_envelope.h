@@ -10,6 +10,8 @@
 #include "core/criteria/chords.h"
 #include "core/criteria/principal_envelope.h"
 
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -62,6 +64,21 @@ std::vector<ShearPolyline> DrawMohrArc(const MohrCircle& circle, double u0, doub
 // criterion, then the criterion through Balmer's relations, up to the frame's top or right end.
 std::vector<ShearPolyline> DrawShearEnvelope(const PrincipalEnvelope& envelope, const ShearScale& scale);
 
+// A criterion of a joint, written in tau(sigma_n) itself: concave from its start on, so that its
+// slope only falls.
+struct JointCurve {
+    std::function<double(double sigmaN)> tau;
+    std::function<double(double sigmaN)> slope; // d tau / d sigma_n
+    // Where the curve runs at this slope; NaN where it never does, or does along a straight
+    // stretch.
+    std::function<double(double slope)> parallelTo;
+    double start = 0; // sigma_n of its first point
+    double end = std::numeric_limits<double>::infinity();
+};
+
+// The curve as far as it lies inside the frame, above tau = 0 and below its top.
+std::vector<ShearPolyline> DrawJointCurve(const JointCurve& curve, const ShearScale& scale);
+
 // The envelope's tau at a normal stress, with its instantaneous friction angle
 // phi_i = atan(d tau / d sigma_n), in degrees, and cohesion c_i = tau - sigma_n tan(phi_i).
 struct InstantaneousShear {
@@ -74,5 +91,7 @@ struct InstantaneousShear {
 // None left of the envelope's tensile end (where it stands upright), beyond its end, or where a
 // value is not finite.
 std::optional<InstantaneousShear> InstantaneousAt(const PrincipalEnvelope& envelope, double sigmaN);
+// The same on a joint's curve: none outside its start and end.
+std::optional<InstantaneousShear> InstantaneousAt(const JointCurve& curve, double sigmaN);
 
 } // namespace tq
