@@ -21,6 +21,7 @@ Q_DECLARE_METATYPE(StressUnit)
 namespace {
 
 constexpr TableColumn S1 = TableColumn::Sig1, S3 = TableColumn::Sig3, Ty = TableColumn::Type, Ig = TableColumn::Ignore;
+constexpr TableColumn Sn = TableColumn::SigmaN, Tau = TableColumn::Tau;
 
 std::string FixtureText(const char* name)
 {
@@ -155,6 +156,14 @@ private slots:
         QTest::newRow("units outside brackets") << QByteArray("Sigma1 MPa\ts3_kPa\tsig1-psi") << '\t' << '.' << true
                                                 << Columns{S1, S3, Ig};
         QTest::newRow("first of namesakes") << QByteArray("sigma1,sigma1,sigma3") << ',' << '.' << true << Columns{S1, Ig, S3};
+        // Direct-shear tests: sigma_n and tau instead; one name of each pair names neither table.
+        QTest::newRow("shear, Greek") << QByteArray("σn (kPa),τ (kPa),Type") << ',' << '.' << true << Columns{Sn, Tau, Ty};
+        QTest::newRow("shear, words") << QByteArray("Sample;Normal stress [MPa];Peak shear stress [MPa]") << ';' << ','
+                                      << true << Columns{Ig, Sn, Tau};
+        QTest::newRow("shear, codes, tau first") << QByteArray("tau	sigma_n	class") << '	' << '.' << true
+                                                 << Columns{Tau, Sn, Ty};
+        QTest::newRow("shear beside sigma1") << QByteArray("sn,s1,tau") << ',' << '.' << true << Columns{Sn, Ig, Tau};
+        QTest::newRow("sigma1 and tau: neither") << QByteArray("s1,tau") << ',' << '.' << true << Columns{S1, Ig};
         // No names for both stresses: by position, a header while its stress fields are words.
         QTest::newRow("names of nothing") << QByteArray("A,B,C,D") << ',' << '.' << true << Columns{S1, S3, Ty, Ig};
         QTest::newRow("only sigma1 named") << QByteArray("sigma1,radial") << ',' << '.' << true << Columns{S1, S3};
@@ -455,8 +464,24 @@ private slots:
         QCOMPARE(afterHeader.skipped, std::size_t(0));
     }
 
+    // A table of shear tests gives the shear data's lines, sigma_n first, with their units.
+    void shearTable()
+    {
+        const std::string text = "Normal stress (kPa),Shear stress (kPa),Type\n500,420,i\n1000,,b\n2000,1500,f\n";
+        const TableLayout layout = GuessTableLayout(text);
+        QCOMPARE(layout, Layout(',', '.', true, {Sn, Tau, Ty}));
+        const ImportedPoints imported = ImportTable(text, layout, std::nullopt);
+        QVERIFY(imported.shear);
+        QCOMPARE(imported.units, (StressUnits{StressUnit::KPa, StressUnit::KPa}));
+        QCOMPARE(Bytes(imported.lines), QByteArray("0.5\t0.42\ti\r\n2\t1.5\tf\r\n"));
+        QCOMPARE(imported.skipped, std::size_t(1));
+        QVERIFY(!ImportTable("1,2\n", Layout(',', '.', false, {S1, S3}), StressUnit::MPa).shear);
+    }
+
     void commandLineWords()
     {
+        QVERIFY(TableColumnNamed("SN") == std::optional(Sn));
+        QVERIFY(TableColumnNamed("tau") == std::optional(Tau));
         QVERIFY(TableColumnNamed("S1") == std::optional(S1));
         QVERIFY(TableColumnNamed("s3") == std::optional(S3));
         QVERIFY(TableColumnNamed("Type") == std::optional(Ty));

@@ -1108,6 +1108,12 @@ QString ColumnsText(const std::vector<TableColumn>& columns)
         case TableColumn::Sig3:
             words << "s3";
             break;
+        case TableColumn::SigmaN:
+            words << "sn";
+            break;
+        case TableColumn::Tau:
+            words << "tau";
+            break;
         case TableColumn::Type:
             words << "type";
             break;

@@ -297,6 +297,7 @@ void ChartDocument::forgetPlots()
 {
     sharedPlots_.reset();
     plots_.clear();
+    jointPlots_.clear();
     setScaleStale(false);
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
 }
@@ -673,6 +674,73 @@ void ChartDocument::importPoints(const std::string& lines, const std::filesystem
         setPoints(*pointsText_ + lines, pointsLabel_.empty() ? source : pointsLabel_);
 }
 
+std::shared_ptr<const ParsedPoints> ChartDocument::shearPoints() const
+{
+    if (shearText_ != readShearText_) {
+        shearPoints_ = std::make_shared<const ParsedPoints>(readPoints_(*shearText_));
+        readShearText_ = shearText_;
+    }
+    return shearPoints_;
+}
+
+void ChartDocument::setShearData(std::string text, std::filesystem::path label)
+{
+    shearText_ = std::make_shared<const std::string>(std::move(text));
+    shearLabel_ = std::move(label);
+    // The shear view shows the tests among its plots.
+    notify([](DocumentListener& listener) { listener.plotsChanged(); });
+}
+
+void ChartDocument::importShearData(const std::string& lines, const std::filesystem::path& source, ImportMode mode)
+{
+    ChangeScope scope(*this, "Import table");
+    if (mode == ImportMode::Replace)
+        setShearData(lines, source);
+    else
+        setShearData(*shearText_ + lines, shearLabel_.empty() ? source : shearLabel_);
+}
+
+bool ChartDocument::openShearFile(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(file, ignored).lexically_normal();
+    if (absolute.empty())
+        absolute = file;
+    return openShearData(ReadFileBytes(absolute), absolute);
+}
+
+bool ChartDocument::openShearData(FileBytes bytes, const std::filesystem::path& label)
+{
+    ChangeScope scope(*this, "Open shear data");
+    // Read by the points files' rules, apart from the points' own read.
+    PointsSession read;
+    const ReadOutcome outcome = ReadBytesForOpen(read, std::move(bytes), label, Preview::Skip);
+    if (outcome.failed) {
+        show(outcome.failure);
+        return false;
+    }
+    setShearData(std::move(read.pointsText), read.pointsFileName);
+    return true;
+}
+
+void ChartDocument::clearShearData()
+{
+    ChangeScope scope(*this, "Clear shear data");
+    setShearData({}, {});
+}
+
+bool ChartDocument::plotJoint(const JointCriterion& criterion)
+{
+    ChangeScope scope(*this, "Plot joint");
+    if (const auto refused = CheckJoint(criterion)) {
+        show(*refused);
+        return false;
+    }
+    jointPlots_.push_back({criterion, pen_, stressUnit_});
+    notify([](DocumentListener& listener) { listener.plotsChanged(); });
+    return true;
+}
+
 void ChartDocument::clearPoints()
 {
     ChangeScope scope(*this, "Clear points");
@@ -875,6 +943,9 @@ void ChartDocument::setStressUnit(StressUnit unit, bool convertPoints)
     notify([](DocumentListener& listener) { listener.axisLabelsChanged(); });
     if (convertPoints && !pointsText_->empty())
         setPoints(PointsTextIn(*pointsText_, *points(), from, unit), pointsLabel_);
+    // Shear data stands apart from the question about the points: it is always converted.
+    if (!shearText_->empty())
+        setShearData(PointsTextIn(*shearText_, *shearPoints(), from, unit), shearLabel_);
     notify([](DocumentListener& listener) { listener.stressUnitChanged(); });
     if (!plots_.empty())
         redrawAtCurrentScale();
@@ -907,6 +978,9 @@ DocumentState ChartDocument::state() const
     state.mogiLineShown = mogiLineShown_;
     state.pointsText = pointsText_;
     state.pointsLabel = pointsLabel_;
+    state.shearText = shearText_;
+    state.shearLabel = shearLabel_;
+    state.jointPlots = jointPlots_;
     state.fitLeftOut = fitLeftOut_;
     if (!sharedPlots_)
         sharedPlots_ = std::make_shared<const std::vector<RememberedPlot>>(plots_);
@@ -935,6 +1009,9 @@ void ChartDocument::restore(const DocumentState& state)
     mogiLineShown_ = state.mogiLineShown;
     pointsText_ = state.pointsText ? state.pointsText : std::make_shared<const std::string>();
     pointsLabel_ = state.pointsLabel;
+    shearText_ = state.shearText ? state.shearText : std::make_shared<const std::string>();
+    shearLabel_ = state.shearLabel;
+    jointPlots_ = state.jointPlots;
     fitLeftOut_ = state.fitLeftOut;
     plots_ = state.plots ? *state.plots : std::vector<RememberedPlot>();
     sharedPlots_.reset();
@@ -966,14 +1043,18 @@ void ChartDocument::restore(const DocumentState& state)
 
 bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
 {
-    const bool samePoints = a.pointsText == b.pointsText || (a.pointsText && b.pointsText && *a.pointsText == *b.pointsText);
+    const auto sameText = [](const std::shared_ptr<const std::string>& x, const std::shared_ptr<const std::string>& y) {
+        return x == y || (x && y && *x == *y);
+    };
+    const bool samePoints = sameText(a.pointsText, b.pointsText);
     return a.parameters == b.parameters && a.maxima == b.maxima && a.stressUnit == b.stressUnit &&
            a.yAxisShift == b.yAxisShift &&
            a.pen.lineWidth == b.pen.lineWidth && a.pen.pointWidth == b.pen.pointWidth &&
            a.pen.lineColour == b.pen.lineColour && a.heading == b.heading && a.legendShown == b.legendShown &&
            a.legendPosition == b.legendPosition && a.gridShown == b.gridShown &&
            a.mogiLineShown == b.mogiLineShown &&
-           samePoints && a.pointsLabel == b.pointsLabel && a.fitLeftOut == b.fitLeftOut &&
+           samePoints && a.pointsLabel == b.pointsLabel && sameText(a.shearText, b.shearText) &&
+           a.shearLabel == b.shearLabel && a.jointPlots.size() == b.jointPlots.size() && a.fitLeftOut == b.fitLeftOut &&
            (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
            a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&
            a.primitiveCount == b.primitiveCount;

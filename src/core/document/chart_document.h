@@ -15,6 +15,7 @@
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/parameter_boxes.h"
 #include "core/document/file_writer.h"
+#include "core/document/joint_plot.h"
 #include "core/text/message.h"
 #include "core/points/plot_points.h"
 #include "core/points/points_text.h"
@@ -132,6 +133,9 @@ struct DocumentState {
     bool mogiLineShown = false;
     std::shared_ptr<const std::string> pointsText = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel;
+    std::shared_ptr<const std::string> shearText = std::make_shared<const std::string>();
+    std::filesystem::path shearLabel;
+    std::vector<JointPlot> jointPlots;
     // The lines of the points text each fit leaves out by choice, Mohr-Coulomb's then Hoek-Brown's.
     std::array<std::vector<std::size_t>, 2> fitLeftOut;
     // Shared by the states between two changes of the plots.
@@ -276,6 +280,29 @@ public:
     // "Clear points": forgets the read, empties the main text and its path. The chart keeps its dots.
     void clearPoints();
 
+    // The shear data: direct-shear tests of joints, "sigma_n TAB tau TAB type" lines under the
+    // points text's rules (shear_points.h), a data set of its own beside the points text, shown
+    // in the shear view as dots in the types' colours. Its stresses are in the chart's unit and
+    // follow a change of it.
+    const std::string& shearText() const { return *shearText_; }
+    const std::filesystem::path& shearLabel() const { return shearLabel_; }
+    std::shared_ptr<const ParsedPoints> shearPoints() const;
+    // "Import table…" of a table of shear tests, or a shear data file opened: the lines replace
+    // the shear data, which then shows `source` as its path, or are appended to it.
+    void importShearData(const std::string& lines, const std::filesystem::path& source, ImportMode mode);
+    // A shear data file named on the command line or chosen under "Shear data" in the Open
+    // window: read as a points file is, and the shear data on success; after a failure the read
+    // message was shown and the shear data is unchanged.
+    bool openShearFile(const std::filesystem::path& file);
+    bool openShearData(FileBytes bytes, const std::filesystem::path& label);
+    void clearShearData();
+
+    // The joint criteria plotted since the last clear, drawn in the shear view only. "Plot" of
+    // Barton-Bandis or the power curve with the current pen; false, after the check's message,
+    // for values out of range.
+    const std::vector<JointPlot>& jointPlots() const { return jointPlots_; }
+    bool plotJoint(const JointCriterion& criterion);
+
     // The lines of the points text that a fit leaves out by the user's choice (sorted, from 1); the
     // points text itself stays as it is. Kept in projects and undo states.
     const std::vector<std::size_t>& fitLeftOut(FitCriterion criterion) const;
@@ -327,6 +354,7 @@ private:
     std::optional<RockMass> readRockMass(const RockMassTexts& texts);
     std::optional<ChartScale> readChartScale();
     void setPoints(std::string text, std::filesystem::path label);
+    void setShearData(std::string text, std::filesystem::path label);
     std::shared_ptr<const ParsedPoints> pointsOf(const std::shared_ptr<const std::string>& text) const;
     void remember(RememberedPlot plot);
     void forgetPlots();
@@ -391,6 +419,11 @@ private:
 
     std::shared_ptr<const std::string> pointsText_ = std::make_shared<const std::string>();
     std::filesystem::path pointsLabel_;
+    std::shared_ptr<const std::string> shearText_ = std::make_shared<const std::string>();
+    std::filesystem::path shearLabel_;
+    mutable std::shared_ptr<const std::string> readShearText_;
+    mutable std::shared_ptr<const ParsedPoints> shearPoints_;
+    std::vector<JointPlot> jointPlots_;
     std::array<std::vector<std::size_t>, 2> fitLeftOut_;
     PointsReader readPoints_ = ReadPoints;
     // The text read last and its points.

@@ -4,6 +4,7 @@
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/plot_legend.h"
 #include "core/points/plot_points.h"
+#include "core/points/shear_points.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,42 @@ double DrawnReach(const RememberedPlot& plot)
     return reach;
 }
 
+// The joint criteria in the chart's unit, with their plots' numbers after the other plots'.
+struct JointInView {
+    std::size_t plot = 0;
+    const JointPlot* joint = nullptr;
+    JointCurve curve;
+};
+
+std::vector<JointInView> JointsInView(std::size_t plots, const ShearData& data, StressUnit unit)
+{
+    std::vector<JointInView> joints;
+    for (std::size_t i = 0; i < data.joints.size(); ++i) {
+        const JointPlot& joint = data.joints[i];
+        joints.push_back({plots + i + 1, &joint, JointCurveOf(JointInUnit(joint.criterion, joint.unit, unit))});
+    }
+    return joints;
+}
+
+// Each shear test inside the frame.
+template <typename Visit>
+void VisitShearTests(const ShearData& data, const ShearScale& scale, Visit visit)
+{
+    if (!data.tests)
+        return;
+    for (const ParsedPoint& point : data.tests->points) {
+        const ShearTest test = ShearTestOf(point);
+        if (test.sigmaN >= scale.sigmaNMin && test.sigmaN <= scale.sigmaNMax && test.tau >= 0 && test.tau <= scale.tauMax)
+            visit(test);
+    }
+}
+
 } // namespace
+
+ShearData ShearDataOf(const ChartDocument& document)
+{
+    return {document.shearPoints(), document.pen().pointWidth, document.jointPlots()};
+}
 
 std::vector<PlotEnvelope> PlotEnvelopes(const std::vector<RememberedPlot>& plots)
 {
@@ -92,7 +128,8 @@ std::vector<TestCircle> TestCircles(const std::vector<RememberedPlot>& plots)
     return circles;
 }
 
-ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearViewSettings& settings)
+ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearViewSettings& settings,
+                         const ShearData& data)
 {
     ShearExtent extent;
     double circlesReach = -std::numeric_limits<double>::infinity();
@@ -121,11 +158,29 @@ ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearVi
             extent.add(end.sigmaN, end.tau);
         }
     }
+    // The shear data, and the joint criteria up to its largest sigma_n (or, without any, from
+    // their start: a joint's curve has no end of interest of its own).
+    double testsReach = -std::numeric_limits<double>::infinity();
+    if (data.tests)
+        for (const ParsedPoint& point : data.tests->points) {
+            const ShearTest test = ShearTestOf(point);
+            if (std::isfinite(test.sigmaN) && std::isfinite(test.tau) && test.tau >= 0) {
+                extent.add(test.sigmaN, test.tau);
+                testsReach = std::max(testsReach, test.sigmaN);
+            }
+        }
+    const double reach = std::max(testsReach, circlesReach);
+    for (const JointInView& joint : JointsInView(plots.size(), data, settings.unit)) {
+        extent.add(joint.curve.start, 0);
+        if (std::isfinite(reach))
+            if (const auto at = InstantaneousAt(joint.curve, std::min(reach, joint.curve.end)))
+                extent.add(at->sigmaN, std::max(0.0, at->tau));
+    }
     return FitShearMaxima(extent).value_or(kEmptyShearMaxima);
 }
 
 ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearMaxima& maxima,
-                          const ShearViewSettings& settings)
+                          const ShearViewSettings& settings, const ShearData& data)
 {
     ShearChart chart;
     chart.scale = ShearScaleOf(maxima);
@@ -154,6 +209,17 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
             DrawLines(chart.surface, DrawMohrArc(circle->circle, 0, std::numbers::pi, chart.scale));
         }
     }
+    chart.surface.setPenWidth(data.pointWidthPx);
+    VisitShearTests(data, chart.scale, [&](const ShearTest& test) {
+        chart.surface.dot(float(chart.scale.x(test.sigmaN)), float(chart.scale.y(test.tau)), PointTypeColour(test.type));
+    });
+    for (const JointInView& joint : JointsInView(plots.size(), data, settings.unit)) {
+        std::vector<ShearPolyline> lines = DrawJointCurve(joint.curve, chart.scale);
+        chart.surface.setPenWidth(joint.joint->pen.lineWidth);
+        chart.surface.setPenColour(LineColourValue(joint.joint->pen.lineColour));
+        DrawLines(chart.surface, lines);
+        chart.envelopes.push_back({joint.plot, std::move(lines)});
+    }
     return chart;
 }
 
@@ -165,6 +231,47 @@ std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& p
             if (auto entry = LegendEntryOf(plot, unit))
                 entries.push_back(std::move(*entry));
     return entries;
+}
+
+std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit,
+                                            const ShearData& data, const ShearScale& scale)
+{
+    std::vector<LegendEntry> entries = ShearLegendEntries(plots, unit);
+    if (data.tests && !data.tests->points.empty()) {
+        std::size_t inside = 0;
+        VisitShearTests(data, scale, [&inside](const ShearTest&) { ++inside; });
+        entries.push_back({LegendEntry::Sample::Dots, colours::kBlack, data.pointWidthPx,
+                           "Shear tests: " + std::to_string(inside) + " of " + std::to_string(data.tests->points.size()) +
+                               " inside the chart; i blue, b red, f green, other black"});
+    }
+    for (const JointPlot& joint : data.joints)
+        entries.push_back({LegendEntry::Sample::Line, LineColourValue(joint.pen.lineColour), joint.pen.lineWidth,
+                           JointLegendText(JointInUnit(joint.criterion, joint.unit, unit), unit, scale.sigmaNMax)});
+    return entries;
+}
+
+std::string ShearEnvelopeName(const std::vector<RememberedPlot>& plots, StressUnit unit, const ShearData& data,
+                              std::size_t plot, const ShearScale& scale)
+{
+    if (plot >= 1 && plot <= plots.size()) {
+        const std::optional<LegendEntry> entry = LegendEntryOf(plots[plot - 1], unit);
+        return entry ? entry->text : std::string();
+    }
+    const std::size_t joint = plot - plots.size() - 1;
+    if (joint >= data.joints.size())
+        return {};
+    const JointPlot& drawn = data.joints[joint];
+    return JointLegendText(JointInUnit(drawn.criterion, drawn.unit, unit), unit, scale.sigmaNMax);
+}
+
+std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, StressUnit unit,
+                                                     const ShearData& data, double sigmaN)
+{
+    std::vector<PlotInstantaneous> values = InstantaneousValuesAt(plots, sigmaN);
+    for (const JointInView& joint : JointsInView(plots.size(), data, unit))
+        if (const auto at = InstantaneousAt(joint.curve, sigmaN))
+            values.push_back({joint.plot, *at});
+    return values;
 }
 
 std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, double sigmaN)

@@ -12,6 +12,7 @@
 #include "core/document/plot_legend.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ struct ShearViewSettings {
     int circleWidthPx = 1; // their line width: the pen's line width now
     StressUnit unit = StressUnit::MPa; // the chart's, which the plots are in (PlotsInUnit)
 };
+
+// What the view shows besides the plots: the document's shear data, in the chart's unit, drawn
+// as dots of the pen's point size in their types' colours, and its joint criteria, each in the
+// unit it was plotted in.
+struct ShearData {
+    std::shared_ptr<const ParsedPoints> tests;
+    int pointWidthPx = 1;
+    std::vector<JointPlot> joints;
+};
+ShearData ShearDataOf(const ChartDocument& document);
 
 // The envelope of each plot that has one in tau-sigma_n, with the plot's number (from 1, as the
 // chart data numbers the plots).
@@ -43,7 +54,8 @@ std::vector<TestCircle> TestCircles(const std::vector<RememberedPlot>& plots);
 // The maxima that fit what the view shows: the circles, when shown, and every envelope from its
 // tensile end up to the circles' right ends or, with no circle, up to where the principal chart
 // drew it. kEmptyShearMaxima when there is nothing to show.
-ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearViewSettings& settings);
+ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearViewSettings& settings,
+                         const ShearData& data = {});
 
 struct ShearChart {
     StressUnit unit = StressUnit::MPa;
@@ -61,12 +73,16 @@ struct ShearChart {
 };
 
 ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearMaxima& maxima,
-                          const ShearViewSettings& settings);
+                          const ShearViewSettings& settings, const ShearData& data = {});
 
 // The legend of the shear view: the entries of the plots it draws, the points and every envelope
 // (a fit's band, which follows no criterion of its own, has no place in it), the stresses in the
 // chart's `unit`.
 std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
+// Then the shear data's dots and each joint criterion, whose Barton-Bandis cap is named where
+// it bites inside the chart's `scale`.
+std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit,
+                                            const ShearData& data, const ShearScale& scale);
 
 // The instantaneous values of every envelope that reaches `sigmaN`, in the order of the plots.
 struct PlotInstantaneous {
@@ -74,5 +90,11 @@ struct PlotInstantaneous {
     InstantaneousShear values;
 };
 std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, double sigmaN);
+// The legend's words for envelope `plot`: a plot's number, or a joint criterion's after them.
+std::string ShearEnvelopeName(const std::vector<RememberedPlot>& plots, StressUnit unit, const ShearData& data,
+                              std::size_t plot, const ShearScale& scale);
+// Then those of the joint criteria, numbered after the plots.
+std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, StressUnit unit,
+                                                     const ShearData& data, double sigmaN);
 
 } // namespace tq

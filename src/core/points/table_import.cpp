@@ -389,7 +389,7 @@ std::string NormalisedName(std::string_view name)
     return AsciiLower(reduced);
 }
 
-enum class NameSays { Sig1, Sig3, Type, NoStress, Nothing };
+enum class NameSays { Sig1, Sig3, SigmaN, Tau, Type, NoStress, Nothing };
 
 NameSays WhatNameSays(std::string_view name)
 {
@@ -403,6 +403,11 @@ NameSays WhatNameSays(std::string_view name)
         return NameSays::Sig1;
     if (!noStress && isOneOf({"\xCF\x83" "3", "sigma3", "s3", "sig3"}))
         return NameSays::Sig3;
+    // The "n" of sigma_n reads as newtons to the test above, so its names go by that test.
+    if (isOneOf({"\xCF\x83" "n", "sigman", "sn", "sign", "normalstress", "normal"}))
+        return NameSays::SigmaN;
+    if (!noStress && isOneOf({"\xCF\x84", "tau", "shearstress", "shear", "peakshearstress", "\xCF\x84peak"}))
+        return NameSays::Tau;
     // "Type", "Test type", "Type of test", "Sample type", "Failure mode", "Class"; before the
     // words that name a stress in passing ("Cell type").
     if (holds("type") || holds("failuremode") || reduced == "class")
@@ -433,14 +438,18 @@ std::vector<TableColumn> ColumnsOfNames(const std::vector<std::string>& header, 
 {
     std::vector<TableColumn> columns(count, TableColumn::Ignore);
     std::vector<bool> free(count, false);
-    bool seen[3] = {false, false, false};
+    bool seen[6] = {};
     for (std::size_t i = 0; i < count; ++i) {
         const NameSays says = i < header.size() ? WhatNameSays(header[i]) : NameSays::Nothing;
-        const std::optional<TableColumn> column = says == NameSays::Sig1   ? std::optional(TableColumn::Sig1)
-                                                  : says == NameSays::Sig3 ? std::optional(TableColumn::Sig3)
-                                                  : says == NameSays::Type ? std::optional(TableColumn::Type)
-                                                                           : std::nullopt;
-        if (column && !seen[static_cast<int>(*column)]) {
+        const std::optional<TableColumn> column = says == NameSays::Sig1     ? std::optional(TableColumn::Sig1)
+                                                  : says == NameSays::Sig3   ? std::optional(TableColumn::Sig3)
+                                                  : says == NameSays::SigmaN ? std::optional(TableColumn::SigmaN)
+                                                  : says == NameSays::Tau    ? std::optional(TableColumn::Tau)
+                                                  : says == NameSays::Type   ? std::optional(TableColumn::Type)
+                                                                             : std::nullopt;
+        // By position the table is one of triaxial tests: a lone sigma_n or tau holds none of it.
+        const bool shearName = says == NameSays::SigmaN || says == NameSays::Tau;
+        if (column && !(byPosition && shearName) && !seen[static_cast<int>(*column)]) {
             seen[static_cast<int>(*column)] = true;
             columns[i] = *column;
         }
@@ -458,13 +467,21 @@ std::vector<TableColumn> ColumnsOfNames(const std::vector<std::string>& header, 
     return columns;
 }
 
-// The columns of a header row that names both stresses.
+// The columns of a header row that names both stresses: sigma-1 and sigma-3, or sigma_n and tau.
+// A row that names one of each pair, or all four, names neither table.
 std::optional<std::vector<TableColumn>> ColumnsNamed(const std::vector<std::string>& header, std::size_t count)
 {
     std::vector<TableColumn> columns = ColumnsOfNames(header, count, false);
     const auto has = [&](TableColumn column) { return std::find(columns.begin(), columns.end(), column) != columns.end(); };
-    if (!has(TableColumn::Sig1) || !has(TableColumn::Sig3))
+    const bool principal = has(TableColumn::Sig1) && has(TableColumn::Sig3);
+    const bool shear = has(TableColumn::SigmaN) && has(TableColumn::Tau);
+    if (principal == shear)
         return std::nullopt;
+    // The other pair's names in a table of one kind hold nothing to import.
+    for (TableColumn& column : columns)
+        if (shear ? column == TableColumn::Sig1 || column == TableColumn::Sig3
+                  : column == TableColumn::SigmaN || column == TableColumn::Tau)
+            column = TableColumn::Ignore;
     return columns;
 }
 
@@ -500,8 +517,9 @@ std::optional<double> NumberInColumn(const std::vector<std::string>& fields, std
 // data whose other field is faulty, and the import counts it as skipped).
 bool IsDataRow(const TableRow& row, const std::vector<TableColumn>& columns, char decimalMark)
 {
-    return NumberInColumn(row.fields, ColumnIndex(columns, TableColumn::Sig1), decimalMark) ||
-           NumberInColumn(row.fields, ColumnIndex(columns, TableColumn::Sig3), decimalMark);
+    const StressColumns stresses = StressColumnsOf(columns);
+    return NumberInColumn(row.fields, ColumnIndex(columns, stresses.first), decimalMark) ||
+           NumberInColumn(row.fields, ColumnIndex(columns, stresses.second), decimalMark);
 }
 
 // The first of `rows` that names both stresses, looked for above the first row that is plainly
@@ -585,6 +603,14 @@ char GuessSeparator(std::string_view text)
 }
 
 } // namespace
+
+StressColumns StressColumnsOf(const std::vector<TableColumn>& columns)
+{
+    const bool shear = std::any_of(columns.begin(), columns.end(), [](TableColumn column) {
+        return column == TableColumn::SigmaN || column == TableColumn::Tau;
+    });
+    return shear ? StressColumns{TableColumn::SigmaN, TableColumn::Tau} : StressColumns{};
+}
 
 std::string TableTextFromBytes(std::string_view bytes)
 {
@@ -685,8 +711,9 @@ std::optional<StressUnits> HeaderUnits(std::string_view text, const TableLayout&
             return std::nullopt;
         return UnitInName(header[*index]);
     };
-    const std::optional<StressUnit> sig1 = unitOf(TableColumn::Sig1);
-    const std::optional<StressUnit> sig3 = unitOf(TableColumn::Sig3);
+    const StressColumns stresses = StressColumnsOf(layout.columns);
+    const std::optional<StressUnit> sig1 = unitOf(stresses.first);
+    const std::optional<StressUnit> sig3 = unitOf(stresses.second);
     if (!sig1 && !sig3)
         return std::nullopt;
     return StressUnits{sig1.value_or(*sig3), sig3.value_or(*sig1)};
@@ -695,10 +722,12 @@ std::optional<StressUnits> HeaderUnits(std::string_view text, const TableLayout&
 ImportedPoints ImportTable(std::string_view text, const TableLayout& layout, std::optional<StressUnit> unit,
                            StressUnit chartUnit)
 {
-    const std::optional<std::size_t> sig1Column = ColumnIndex(layout.columns, TableColumn::Sig1);
-    const std::optional<std::size_t> sig3Column = ColumnIndex(layout.columns, TableColumn::Sig3);
+    const StressColumns stresses = StressColumnsOf(layout.columns);
+    const std::optional<std::size_t> sig1Column = ColumnIndex(layout.columns, stresses.first);
+    const std::optional<std::size_t> sig3Column = ColumnIndex(layout.columns, stresses.second);
     const std::optional<std::size_t> typeColumn = ColumnIndex(layout.columns, TableColumn::Type);
     ImportedPoints result;
+    result.shear = stresses.shear();
     result.units = unit ? StressUnits{*unit, *unit} : HeaderUnits(text, layout).value_or(StressUnits{chartUnit, chartUnit});
     const StressUnits& units = result.units;
     const int decimals = StressDecimals(chartUnit);
@@ -763,6 +792,10 @@ std::optional<TableColumn> TableColumnNamed(std::string_view word)
         return TableColumn::Sig1;
     if (lower == "s3")
         return TableColumn::Sig3;
+    if (lower == "sn")
+        return TableColumn::SigmaN;
+    if (lower == "tau")
+        return TableColumn::Tau;
     if (lower == "type")
         return TableColumn::Type;
     if (lower == "ignore")

@@ -2,7 +2,8 @@
 // Lab tables taken in as points: CSV, TSV or semicolon-separated text in UTF-8 or Latin-1, with
 // or without a header row, whose columns are sigma-1, sigma-3, the type code or something else.
 // The result is lines in the points text's own format, sigma-1 TAB sigma-3 TAB type CR LF, in the
-// chart's stress unit.
+// chart's stress unit. A table of direct-shear tests, whose columns are sigma_n and tau instead,
+// gives the shear data's lines, sigma_n TAB tau TAB type CR LF, the same way.
 
 #include "core/units/stress_unit.h"
 
@@ -15,7 +16,17 @@
 
 namespace tq {
 
-enum class TableColumn { Sig1, Sig3, Type, Ignore };
+enum class TableColumn { Sig1, Sig3, Type, Ignore, SigmaN, Tau };
+
+// The two stress columns of a table: sigma-1 and sigma-3, or sigma_n and tau in a table of
+// direct-shear tests.
+struct StressColumns {
+    TableColumn first = TableColumn::Sig1;
+    TableColumn second = TableColumn::Sig3;
+    bool shear() const { return first == TableColumn::SigmaN; }
+};
+// A table is of shear tests when a column holds sigma_n or tau.
+StressColumns StressColumnsOf(const std::vector<TableColumn>& columns);
 
 // How a table is read: what separates its fields, its decimal mark, whether its first row is a
 // header, what each column holds (one entry per column, left to right), and how many rows above
@@ -58,7 +69,8 @@ bool IsBlankRow(const TableRow& row);
 // (a comma when the separator is a semicolon), the columns and the rows before the data.
 // The columns come from the first row whose names say sigma-1 and sigma-3 in any letter case
 // (σ1, sigma1, s1, axial, ...; σ3, sigma3, s3, confining, cell pressure, ...; type, test type,
-// failure mode, class): the rows above it are titles. A name that says load, force, strain, a
+// failure mode, class), or sigma_n and tau (σn, sigma n, sn, normal stress; τ, tau, shear
+// stress): the rows above it are titles. A name that says load, force, strain, a
 // count or an identifier ("Axial load (kN)", "Cell No.", "Sample ID"), or whose unit is no
 // stress, is never a stress. Without such a row, the rows that hold no number where sigma-1 and
 // sigma-3 stand are a header (the last of them) and titles (those above it, and a last one with
@@ -73,7 +85,7 @@ TableLayout GuessTableLayout(std::string_view text, char separator);
 TableLayout LayoutWithColumns(std::string_view text, TableLayout layout, std::vector<TableColumn> columns);
 
 
-// The units of the sigma-1 and sigma-3 columns.
+// The units of the sigma-1 and sigma-3 columns (of sigma_n and tau in a table of shear tests).
 struct StressUnits {
     StressUnit sig1 = StressUnit::MPa;
     StressUnit sig3 = StressUnit::MPa;
@@ -92,6 +104,7 @@ struct ImportedPoints {
     // are not counted.
     std::size_t skipped = 0;
     StressUnits units;         // what the stresses were converted from
+    bool shear = false;        // lines of shear data (sigma_n, tau) rather than of points
     std::vector<std::size_t> titleLines;         // the lines passed over as titles
     std::vector<std::size_t> unclosedQuoteLines; // the lines of quotes never closed
 };
@@ -122,7 +135,7 @@ inline std::string TableReadFailureText(std::string_view name, std::string_view 
     return "The file " + std::string(name) + " could not be read: " + std::string(reason);
 }
 
-// The command line's words: s1, s3, type, ignore (any letter case).
+// The command line's words: s1, s3, sn, tau, type, ignore (any letter case).
 std::optional<TableColumn> TableColumnNamed(std::string_view word);
 // "MPa", "kPa", ...; "σ1 MPa, σ3 kPa" for columns in different units.
 std::string StressUnitsText(const StressUnits& units);

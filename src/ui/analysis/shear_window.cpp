@@ -174,13 +174,14 @@ void ShearWindow::buildControls()
 
 Figure ShearWindow::figure() const
 {
-    return ShearFigure(chart_, ShearLegendEntries(document_.plots(), unit_), DocumentLook(document_));
+    return ShearFigure(chart_, ShearLegendEntries(PlotsInUnit(document_.plots(), unit_), unit_, ShearDataOf(document_), chart_.scale),
+                       DocumentLook(document_));
 }
 
 void ShearWindow::documentChanged()
 {
     if (fitted_) {
-        maxima_ = FitShearView(PlotsInUnit(document_.plots(), unit_), settings());
+        maxima_ = FitShearView(PlotsInUnit(document_.plots(), unit_), settings(), ShearDataOf(document_));
         showMaxima();
     }
     redraw();
@@ -265,7 +266,7 @@ void ShearWindow::showMaxima()
 
 void ShearWindow::redraw()
 {
-    chart_ = DrawShearChart(PlotsInUnit(document_.plots(), unit_), maxima_, settings());
+    chart_ = DrawShearChart(PlotsInUnit(document_.plots(), unit_), maxima_, settings(), ShearDataOf(document_));
     chartView_->showFigure(figure(), chart_.scale, DocumentLook(document_));
     showValues(hovered_);
 }
@@ -280,7 +281,9 @@ void ShearWindow::showValues(std::optional<double> hovered)
                                                  "and the instantaneous friction angle φi and cohesion ci of each envelope."));
         return;
     }
-    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(PlotsInUnit(document_.plots(), unit_), *sigmaN);
+    const std::vector<RememberedPlot> plots = PlotsInUnit(document_.plots(), unit_);
+    const ShearData data = ShearDataOf(document_);
+    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(plots, unit_, data, *sigmaN);
     const QString unit = QString::fromUtf8(StressUnitName(unit_));
     if (values.empty()) {
         results_->setPlainText(QString::fromUtf8("No envelope reaches σn = %1 %2").arg(FiveDigits(*sigmaN), unit));
@@ -288,8 +291,8 @@ void ShearWindow::showValues(std::optional<double> hovered)
     }
     QStringList lines{QString::fromUtf8("σn = %1 %2").arg(FiveDigits(*sigmaN), unit)};
     for (const PlotInstantaneous& at : values) {
-        const std::optional<LegendEntry> name = LegendEntryOf(document_.plots()[at.plot - 1], unit_);
-        lines << QString("Envelope %1: %2").arg(at.plot).arg(QString::fromStdString(name ? name->text : std::string()));
+        lines << QString("Envelope %1: %2").arg(at.plot).arg(
+                     QString::fromStdString(ShearEnvelopeName(plots, unit_, data, at.plot, chart_.scale)));
         lines << QString::fromUtf8("    τ %1 %4, φi %2°, ci %3 %4")
                      .arg(FiveDigits(at.values.tau), FiveDigits(at.values.frictionAngle), FiveDigits(at.values.cohesion),
                           unit);
