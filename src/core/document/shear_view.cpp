@@ -1,5 +1,6 @@
 #include "core/document/shear_view.h"
 
+#include "core/criteria/band_lines.h"
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/plot_legend.h"
@@ -35,7 +36,7 @@ std::optional<PrincipalEnvelope> EnvelopeOf(const RememberedPlot& plot)
         case RememberedPlot::Kind::RockMass:
             return RockMassEnvelope(*plot.rockMass, plot.rockMassCutoff);
         case RememberedPlot::Kind::Points:
-        // A band is a line of numbers, not a criterion whose slope the shear view could take.
+        // A band is a line of numbers, drawn from its own vertices; it has no criterion's values.
         case RememberedPlot::Kind::FitBand:
             break;
         }
@@ -138,6 +139,11 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
     auto circle = chart.circles.begin();
     for (std::size_t number = 1; number <= plots.size(); ++number) {
         const RememberedPlot& plot = plots[number - 1];
+        if (plot.kind == RememberedPlot::Kind::FitBand) {
+            std::vector<ShearPolyline> lines = DrawShearBandLine(plot.band->curve, chart.scale, plot.pen, chart.surface);
+            if (!lines.empty())
+                chart.envelopes.push_back({number, std::move(lines)});
+        }
         if (envelope != envelopes.end() && envelope->plot == number) {
             std::vector<ShearPolyline> lines = DrawShearEnvelope(envelope->envelope, chart.scale);
             chart.surface.setPenWidth(plot.pen.lineWidth);
@@ -161,7 +167,7 @@ std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& p
 {
     std::vector<LegendEntry> entries;
     for (const RememberedPlot& plot : plots)
-        if (plot.kind == RememberedPlot::Kind::Points || EnvelopeOf(plot))
+        if (plot.kind == RememberedPlot::Kind::Points || plot.kind == RememberedPlot::Kind::FitBand || EnvelopeOf(plot))
             if (auto entry = LegendEntryOf(plot, unit))
                 entries.push_back(std::move(*entry));
     return entries;
