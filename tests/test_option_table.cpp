@@ -28,13 +28,15 @@ QString HelpBlock(const OptionSpec& option)
 class OptionTableTest : public QObject {
     Q_OBJECT
 private slots:
-    // Each name and each step once, and --help the table itself: every option's block once, in
+    // Each name and each step once (every registered criterion's options among them), and --help the
+// table itself: every option's block once, in
     // the table's order.
     void everyOptionOnceWithItsHelpFromTheTable()
     {
         QSet<QString> longNames;
         QSet<QString> shortNames;
         QSet<int> actions;
+        QSet<const CriterionOption*> criterionOptions;
         for (const OptionSpec& option : Options()) {
             QVERIFY2(!longNames.contains(option.longName), qPrintable(option.longName));
             longNames.insert(option.longName);
@@ -42,8 +44,14 @@ private slots:
                 QVERIFY2(!shortNames.contains(option.shortName), qPrintable(option.shortName));
                 shortNames.insert(option.shortName);
             }
-            QVERIFY2(!actions.contains(int(option.action)), qPrintable(option.longName));
-            actions.insert(int(option.action));
+            // A criterion's options share their steps, each with an option of its entry.
+            if (option.criterionOption) {
+                QVERIFY2(!criterionOptions.contains(option.criterionOption), qPrintable(option.longName));
+                criterionOptions.insert(option.criterionOption);
+            } else {
+                QVERIFY2(!actions.contains(int(option.action)), qPrintable(option.longName));
+                actions.insert(int(option.action));
+            }
             QVERIFY2(!option.help.isEmpty(), qPrintable(option.longName));
         }
         const CommandLineOutcome help = RunInProcess({"--help"});

@@ -42,36 +42,31 @@ std::optional<Refusal> AddRockMassModulus(const Run& run, const RockMass& rockMa
 
 } // namespace
 
-StepOutcome RunMohrCoulomb(Run& run, const QStringList& parts)
+// The values typed into the option's boxes and the panel's plot run, reporting the boxes as the
+// entry names them; or, for a criterion of values of its own, those values plotted.
+StepOutcome RunCriterion(Run& run, const CriterionEntry& criterion, const CriterionOption& option,
+                         const QStringList& parts)
 {
     ChartDocument& document = run.document;
-    document.setParameterText(ParameterBox::RockmassStrength, parts[0].toStdString());
-    document.setParameterText(ParameterBox::StrengthFactor, parts[1].toStdString());
-    StepResult result("mohr-coulomb");
-    AddBoxInputs(document, result, {{"R", ParameterBox::RockmassStrength},
-                                    {"K", ParameterBox::StrengthFactor},
-                                    {"cutoff", ParameterBox::TensionCutoffMc}});
+    StepResult result(QString::fromStdString(criterion.dataName));
     const PlotWatch watch(document);
-    document.plotMohrCoulomb();
+    if (option.boxes.empty()) {
+        std::vector<std::string> texts;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            texts.push_back(parts[i].toStdString());
+            result.input(QString::fromStdString(criterion.inputs[std::size_t(i)].name), parts[i]);
+        }
+        document.plotCriterionValues(criterion, texts);
+    } else {
+        for (std::size_t i = 0; i < option.boxes.size(); ++i)
+            document.setParameterText(option.boxes[i], parts[qsizetype(i)].toStdString());
+        for (const auto& [name, box] : option.inputs)
+            result.input(QString::fromStdString(name), QString::fromStdString(document.parameterText(box)));
+        document.plotPanelCriterion(criterion);
+    }
     result.json("plotted", watch.plotted());
-    AddDerivedValues(document, result);
-    return {result, {}};
-}
-
-StepOutcome RunHoekBrown(Run& run, const QStringList& parts)
-{
-    ChartDocument& document = run.document;
-    document.setParameterText(ParameterBox::Ucs, parts[0].toStdString());
-    document.setParameterText(ParameterBox::HoekBrownM, parts[1].toStdString());
-    document.setParameterText(ParameterBox::HoekBrownS, parts[2].toStdString());
-    StepResult result("hoek-brown");
-    AddBoxInputs(document, result, {{"UCS", ParameterBox::Ucs},
-                                    {"m", ParameterBox::HoekBrownM},
-                                    {"s", ParameterBox::HoekBrownS},
-                                    {"cutoff", ParameterBox::TensionCutoffHb}});
-    const PlotWatch watch(document);
-    document.plotHoekBrown();
-    result.json("plotted", watch.plotted());
+    for (const auto& [name, box] : option.derived)
+        result.value(QString::fromStdString(name), QString::fromStdString(document.parameterText(box)));
     return {result, {}};
 }
 

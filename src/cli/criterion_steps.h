@@ -1,6 +1,6 @@
 #pragma once
-// The steps that type a criterion's values into its boxes and plot it: --mc, --hb, --ghb and
-// --ghb-mc.
+// The steps that plot a criterion: a registered criterion's option, as its entry says (--mc,
+// --hb, ...), and the rock mass window's --ghb and --ghb-mc with the settings given before them.
 
 #include "cli/run_steps.h"
 
@@ -9,8 +9,8 @@
 
 namespace tq::cli {
 
-StepOutcome RunMohrCoulomb(Run& run, const QStringList& parts);
-StepOutcome RunHoekBrown(Run& run, const QStringList& parts);
+StepOutcome RunCriterion(Run& run, const CriterionEntry& criterion, const CriterionOption& option,
+                         const QStringList& parts);
 StepOutcome RunRockMass(Run& run, const RockMassTexts& texts);
 StepOutcome RunRockMassEquivalentMc(Run& run, const RockMassTexts& texts);
 

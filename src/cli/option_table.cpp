@@ -1,5 +1,6 @@
 #include "cli/option_table.h"
 
+#include "core/criteria/registry/registry.h"
 #include "render/chart_export.h"
 
 #include <QStringList>
@@ -7,17 +8,29 @@
 
 namespace tq::cli {
 
-const std::vector<OptionSpec>& Options()
+namespace {
+
+std::vector<OptionSpec> CriterionOptions()
 {
-    static const std::vector<OptionSpec> options{
+    std::vector<OptionSpec> options;
+    for (const CriterionEntry* criterion : Criteria())
+        for (const CriterionOption& option : criterion->options)
+            options.push_back({option.use == CriterionOption::Use::Plot ? Action::Criterion : Action::CriterionBox,
+                               QString::fromStdString(option.name), QString(), QString::fromStdString(option.valueForm),
+                               QString::fromStdString(option.help), criterion, &option});
+    return options;
+}
+
+std::vector<OptionSpec> AllOptions()
+{
+    std::vector<OptionSpec> options{
         {Action::Sig1Max, "sig1-max", "", "V", "type V into the σ1 maximum box (start: 200)"},
         {Action::Sig3Max, "sig3-max", "", "V", "type V into the σ3 maximum box (start: 100)"},
         {Action::AxisShift, "axis-shift", "", "N", "move the σ1 axis to N ticks right of its start (0 to 4) with the arrows"},
-        {Action::MohrCoulomb, "mc", "", "R,K", "type rock-mass strength R and strengthening factor K, then Plot MC;\n"
-                                               "prints the Saai, cohesion and friction angle boxes"},
-        {Action::MohrCoulombCutoff, "mc-cutoff", "", "T", "type T into the Mohr-Coulomb tension cutoff box (start: 0)"},
-        {Action::HoekBrown, "hb", "", "U,m,s", "type UCS U, m and s, then Plot HB"},
-        {Action::HoekBrownCutoff, "hb-cutoff", "", "T", "type T into the Hoek-Brown tension cutoff box (start: 0)"},
+    };
+    const std::vector<OptionSpec> criteria = CriterionOptions();
+    options.insert(options.end(), criteria.begin(), criteria.end());
+    const std::vector<OptionSpec> rest{
         {Action::RockMass, "ghb", "", "SIGCI,MI,GSI,D", "rock mass (generalized Hoek-Brown) of intact strength SIGCI, mi, GSI and\n"
                                                           "disturbance D: plot its curve; prints mb, s, a, its tensile,\n"
                                                           "uniaxial compressive and global strengths, Rock mass modulus\n"
@@ -122,6 +135,15 @@ const std::vector<OptionSpec>& Options()
         {Action::Help, "help", "h", "", "list the options and end"},
         {Action::Version, "version", "", "", "print the version and end"},
     };
+    options.insert(options.end(), rest.begin(), rest.end());
+    return options;
+}
+
+} // namespace
+
+const std::vector<OptionSpec>& Options()
+{
+    static const std::vector<OptionSpec> options = AllOptions();
     return options;
 }
 

@@ -2,6 +2,8 @@
 // The options of `render` as one table: each option's names, the form of its value, its help
 // text and the step it adds. The parser reads arguments through it and --help prints it.
 
+#include "core/criteria/registry/criterion_entry.h"
+
 #include <QString>
 
 #include <optional>
@@ -19,10 +21,9 @@ enum class Action {
     Sig1Max,
     Sig3Max,
     AxisShift,
-    MohrCoulomb,
-    MohrCoulombCutoff,
-    HoekBrown,
-    HoekBrownCutoff,
+    // A criterion's options, as its registry entry gives them: plot it, or type into one of its boxes.
+    Criterion,
+    CriterionBox,
     RockMass,
     RockMassCutoff,
     RockMassSig3Max,
@@ -76,9 +77,13 @@ struct OptionSpec {
     QString shortName; // without its dash, may be empty
     QString valueName; // empty when the option takes no value
     QString help;
+    // The criterion and its option, for a criterion's options.
+    const CriterionEntry* criterion = nullptr;
+    const CriterionOption* criterionOption = nullptr;
 };
 
-// In the order --help lists them.
+// In the order --help lists them: the chart's maxima and axis, every registered criterion's
+// options, then the rest.
 const std::vector<OptionSpec>& Options();
 
 // "--name".

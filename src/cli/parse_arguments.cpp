@@ -146,15 +146,20 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             else
                 return UsageError{QString("--axis-shift needs a whole number from 0 to %1, not '%2'").arg(chart::kMaxAxisShift).arg(value)};
             break;
-        case Action::MohrCoulomb:
-        case Action::HoekBrown: {
-            const bool mohrCoulomb = option->action == Action::MohrCoulomb;
+        case Action::Criterion: {
+            step.criterion = option->criterion;
+            step.criterionOption = option->criterionOption;
             step.parts = value.split(',');
-            if (step.parts.size() != (mohrCoulomb ? 2 : 3))
+            const std::size_t needed = step.criterionOption->boxes.empty() ? step.criterion->inputs.size()
+                                                                           : step.criterionOption->boxes.size();
+            if (std::size_t(step.parts.size()) != needed)
                 return UsageError{QString("%1 needs %2, not '%3'")
-                                      .arg(OptionName(*option), mohrCoulomb ? "two values R,K" : "three values U,m,s", value)};
+                                      .arg(OptionName(*option), QString::fromStdString(step.criterionOption->valuesNeeded), value)};
             break;
         }
+        case Action::CriterionBox:
+            step.criterionOption = option->criterionOption;
+            break;
         case Action::RockMass: {
             const QStringList parts = value.split(',');
             if (parts.size() != 4)

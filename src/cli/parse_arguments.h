@@ -42,7 +42,9 @@ struct TableSettings {
 struct Step {
     Action action;
     QString value;
-    QStringList parts; // the comma-separated values of --mc and --hb
+    QStringList parts; // the comma-separated values of a criterion's plot
+    const CriterionEntry* criterion = nullptr;         // a criterion's options
+    const CriterionOption* criterionOption = nullptr;
     int number = 0;    // the whole number of --axis-shift
     FitSettings fit = {}; // --fit-mc and --fit-hb: the settings in force
     std::optional<RockMassTexts> rockMass = {}; // --ghb and --ghb-mc: the values and settings in force

@@ -110,15 +110,10 @@ StepOutcome RunStep(Run& run, const Step& step)
     case Action::AxisShift:
         MoveAxisTo(document, step.number);
         break;
-    case Action::MohrCoulomb:
-        return RunMohrCoulomb(run, step.parts);
-    case Action::MohrCoulombCutoff:
-        type(ParameterBox::TensionCutoffMc, step.value);
-        break;
-    case Action::HoekBrown:
-        return RunHoekBrown(run, step.parts);
-    case Action::HoekBrownCutoff:
-        type(ParameterBox::TensionCutoffHb, step.value);
+    case Action::Criterion:
+        return RunCriterion(run, *step.criterion, *step.criterionOption, step.parts);
+    case Action::CriterionBox:
+        type(step.criterionOption->boxes.front(), step.value);
         break;
     case Action::RockMass:
         return RunRockMass(run, *step.rockMass);

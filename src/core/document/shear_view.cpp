@@ -1,9 +1,8 @@
 #include "core/document/shear_view.h"
 
-#include "core/criteria/hoek_brown.h"
-#include "core/criteria/mohr_coulomb.h"
 #include "core/document/plot_legend.h"
 #include "core/points/plot_points.h"
+#include "core/text/numeric_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,32 +12,13 @@ namespace tq {
 
 namespace {
 
-// The boxes of a remembered plot, read as its drawing read them.
-class PlotBoxes final : public ParameterBoxes {
-public:
-    explicit PlotBoxes(const RememberedPlot& plot) : plot_(plot) {}
-    std::string text(ParameterBox box) const override { return plot_.boxes[static_cast<std::size_t>(box)]; }
-    void setText(ParameterBox, const std::string&) override {}
-
-private:
-    const RememberedPlot& plot_;
-};
-
 std::optional<PrincipalEnvelope> EnvelopeOf(const RememberedPlot& plot)
 {
+    // Points and a band's line of numbers are no criterion whose slope the shear view could take.
+    if (plot.kind != RememberedPlot::Kind::Criterion || !plot.criterion->shearEnvelope)
+        return std::nullopt;
     try {
-        switch (plot.kind) {
-        case RememberedPlot::Kind::MohrCoulomb:
-            return MohrCoulombEnvelope(PlotBoxes(plot));
-        case RememberedPlot::Kind::HoekBrown:
-            return HoekBrownEnvelope(PlotBoxes(plot));
-        case RememberedPlot::Kind::RockMass:
-            return RockMassEnvelope(*plot.rockMass, plot.rockMassCutoff);
-        case RememberedPlot::Kind::Points:
-        // A band is a line of numbers, not a criterion whose slope the shear view could take.
-        case RememberedPlot::Kind::FitBand:
-            break;
-        }
+        return plot.criterion->shearEnvelope(plot);
     } catch (const NumericError&) {
         // A box that is no number now drew nothing then either.
     }
