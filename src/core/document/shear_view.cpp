@@ -1,5 +1,6 @@
 #include "core/document/shear_view.h"
 
+#include "core/criteria/band_lines.h"
 #include "core/document/plot_legend.h"
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<PrincipalEnvelope> EnvelopeOf(const RememberedPlot& plot)
 {
-    // Points and a band's line of numbers are no criterion whose slope the shear view could take.
+    // Points and a band, a line of numbers drawn from its own vertices, have no criterion's values.
     if (plot.kind != RememberedPlot::Kind::Criterion || !plot.criterion->shearEnvelope)
         return std::nullopt;
     try {
@@ -118,6 +119,11 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
     auto circle = chart.circles.begin();
     for (std::size_t number = 1; number <= plots.size(); ++number) {
         const RememberedPlot& plot = plots[number - 1];
+        if (plot.kind == RememberedPlot::Kind::FitBand) {
+            std::vector<ShearPolyline> lines = DrawShearBandLine(plot.band->curve, chart.scale, plot.pen, chart.surface);
+            if (!lines.empty())
+                chart.envelopes.push_back({number, std::move(lines)});
+        }
         if (envelope != envelopes.end() && envelope->plot == number) {
             std::vector<ShearPolyline> lines = DrawShearEnvelope(envelope->envelope, chart.scale);
             chart.surface.setPenWidth(plot.pen.lineWidth);
@@ -141,7 +147,7 @@ std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& p
 {
     std::vector<LegendEntry> entries;
     for (const RememberedPlot& plot : plots)
-        if (plot.kind == RememberedPlot::Kind::Points || EnvelopeOf(plot))
+        if (plot.kind == RememberedPlot::Kind::Points || plot.kind == RememberedPlot::Kind::FitBand || EnvelopeOf(plot))
             if (auto entry = LegendEntryOf(plot, unit))
                 entries.push_back(std::move(*entry));
     return entries;

@@ -2,7 +2,8 @@
 // The shear view of a document's chart: every plot since the last clear carried over into shear
 // stress tau against normal stress sigma_n. The points plotted become the upper halves of their
 // Mohr circles, in their types' colours; each envelope follows Balmer's relations from its
-// tensile end, its cutoff as an arc of the cutoff's own circle, in its plot's pen. The view is
+// tensile end, its cutoff as an arc of the cutoff's own circle, in its plot's pen; a fit's bands
+// follow from their own vertices, dashed, as the principal chart draws them. The view is
 // drawn afresh from the plots onto a surface of its own, so that the one painter paints it on
 // the screen, in files and on paper alike.
 
@@ -50,7 +51,7 @@ struct ShearChart {
     ShearScale scale;
     ChartSurface surface;
     std::vector<ShearLabel> labels;
-    // What each envelope drew, in the order of the plots.
+    // What each envelope and each band drew, in the order of the plots.
     struct Envelope {
         std::size_t plot = 0;
         std::vector<ShearPolyline> lines;
@@ -63,9 +64,8 @@ struct ShearChart {
 ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearMaxima& maxima,
                           const ShearViewSettings& settings);
 
-// The legend of the shear view: the entries of the plots it draws, the points and every envelope
-// (a fit's band, which follows no criterion of its own, has no place in it), the stresses in the
-// chart's `unit`.
+// The legend of the shear view: the entries of the plots it draws, the points, every envelope and
+// the bands, the stresses in the chart's `unit`.
 std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
 
 // The instantaneous values of every envelope that reaches `sigmaN`, in the order of the plots.
