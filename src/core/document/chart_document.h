@@ -14,6 +14,8 @@
 #include "core/criteria/fit_bands.h"
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/parameter_boxes.h"
+#include "core/criteria/registry/criterion_entry.h"
+#include "core/criteria/registry/remembered_plot.h"
 #include "core/document/file_writer.h"
 #include "core/text/message.h"
 #include "core/points/plot_points.h"
@@ -63,34 +65,6 @@ public:
     virtual void changeMade(const DocumentChange& change) { (void)change; }
 };
 
-
-// A plot on the chart since the last clear, with what it was drawn from, so that a redraw at
-// another scale can run the same drawing again without touching the boxes or the points text.
-struct RememberedPlot {
-    enum class Kind { MohrCoulomb, HoekBrown, RockMass, Points, FitBand };
-    Kind kind = Kind::MohrCoulomb;
-    PenSettings pen;
-    // The chart's unit when it was plotted: its boxes, rock mass, cutoff and points, and its
-    // scale, left tick value and vertices below, stay in it whatever the chart's unit becomes.
-    StressUnit unit = StressUnit::MPa;
-    // The parameter boxes as the plot found them: Mohr-Coulomb reads R, K, Saai and its cutoff,
-    // Hoek-Brown UCS, m, s and its cutoff.
-    std::array<std::string, kParameterBoxCount> boxes;
-    std::optional<RockMass> rockMass;
-    std::optional<double> rockMassCutoff;
-    // A limit of a fit's bands, drawn dashed.
-    std::optional<FitBandLine> band;
-    // Shared between the plots of one text; the main text may have changed since. Its points as
-    // they were read for the plot, shared with the document while the text is its main text.
-    std::shared_ptr<const std::string> pointsText;
-    std::shared_ptr<const ParsedPoints> parsedPoints;
-    // At the latest drawing: the points inside the chart, the scale and the left tick label's
-    // value that chose them, and an envelope's vertices in stresses.
-    PointsPlotted points;
-    ChartScale scale;
-    float minSig3 = 0;
-    std::vector<StressPoint> vertices;
-};
 
 // An axis move drawn over the chart after its first `plotsBefore` remembered plots.
 struct AxisMoveDrawn {
@@ -175,6 +149,14 @@ public:
     // The chart's commands.
     void plotMohrCoulomb();
     void plotHoekBrown();
+    // A criterion of the main panel (one that keeps the panel's boxes) plotted from its boxes with
+    // the current pen, as its panel's Plot button does.
+    void plotPanelCriterion(const CriterionEntry& criterion);
+    // A criterion that keeps values of its own, from their texts: each is read as a number and
+    // checked as its input says, the first refusal shown (titled with the criterion's title);
+    // then the plot is drawn where the criterion has a place in the principal chart and
+    // remembered. False when a text was refused or the scale could not be read.
+    bool plotCriterionValues(const CriterionEntry& criterion, const std::vector<std::string>& texts);
     void plotPoints();
     void clearAll();
     void clearAllExceptPoints();
@@ -331,7 +313,7 @@ private:
     void remember(RememberedPlot plot);
     void forgetPlots();
     void setScaleStale(bool stale);
-    RememberedPlot plotOf(RememberedPlot::Kind kind, const ChartScale& scale) const;
+    RememberedPlot plotOf(RememberedPlot::Kind kind, const ChartScale& scale, const CriterionEntry* criterion = nullptr) const;
     void replay(RememberedPlot& plot, const ChartScale& scale);
     const RememberedPlot* mainTextPlot() const;
     // Draws a plot at the scale it holds onto `surface`, showing its messages to `messages`.

@@ -1,10 +1,9 @@
 #include "core/document/shear_view.h"
 
 #include "core/criteria/band_lines.h"
-#include "core/criteria/hoek_brown.h"
-#include "core/criteria/mohr_coulomb.h"
 #include "core/document/plot_legend.h"
 #include "core/points/plot_points.h"
+#include "core/text/numeric_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,32 +13,13 @@ namespace tq {
 
 namespace {
 
-// The boxes of a remembered plot, read as its drawing read them.
-class PlotBoxes final : public ParameterBoxes {
-public:
-    explicit PlotBoxes(const RememberedPlot& plot) : plot_(plot) {}
-    std::string text(ParameterBox box) const override { return plot_.boxes[static_cast<std::size_t>(box)]; }
-    void setText(ParameterBox, const std::string&) override {}
-
-private:
-    const RememberedPlot& plot_;
-};
-
 std::optional<PrincipalEnvelope> EnvelopeOf(const RememberedPlot& plot)
 {
+    // Points and a band, a line of numbers drawn from its own vertices, have no criterion's values.
+    if (plot.kind != RememberedPlot::Kind::Criterion || !plot.criterion->shearEnvelope)
+        return std::nullopt;
     try {
-        switch (plot.kind) {
-        case RememberedPlot::Kind::MohrCoulomb:
-            return MohrCoulombEnvelope(PlotBoxes(plot));
-        case RememberedPlot::Kind::HoekBrown:
-            return HoekBrownEnvelope(PlotBoxes(plot));
-        case RememberedPlot::Kind::RockMass:
-            return RockMassEnvelope(*plot.rockMass, plot.rockMassCutoff);
-        case RememberedPlot::Kind::Points:
-        // A band is a line of numbers, drawn from its own vertices; it has no criterion's values.
-        case RememberedPlot::Kind::FitBand:
-            break;
-        }
+        return plot.criterion->shearEnvelope(plot);
     } catch (const NumericError&) {
         // A box that is no number now drew nothing then either.
     }

@@ -1,0 +1,15 @@
+#pragma once
+// The steps that read or write files: --points, --import, --project and --save-project.
+
+#include "cli/run_steps.h"
+
+#include <QString>
+
+namespace tq::cli {
+
+StepOutcome RunPoints(Run& run, const QString& file);
+StepOutcome RunImport(Run& run, const QString& file, const TableSettings& settings);
+StepOutcome RunOpenProject(Run& run, const QString& file);
+StepOutcome RunSaveProject(Run& run, const QString& file);
+
+} // namespace tq::cli
