@@ -507,10 +507,10 @@ private slots:
                                               << "standard input can be read once: one --points - or --import - in a run";
         QTest::newRow("columns without s3") << QStringList{"render", "--columns", "s1,type", "-o", out}
                                             << "--columns needs a word for each column (s1, s3, type or ignore; s1 and s3 once "
-                                               "each), not 's1,type'";
+                                               "each, or sn and tau once each for shear tests), not 's1,type'";
         QTest::newRow("columns with an unknown word") << QStringList{"render", "--columns", "s1,s3,depth", "-o", out}
                                                       << "--columns needs a word for each column (s1, s3, type or ignore; s1 and s3 "
-                                                         "once each), not 's1,s3,depth'";
+                                                         "once each, or sn and tau once each for shear tests), not 's1,s3,depth'";
         QTest::newRow("units unknown") << QStringList{"render", "--units", "bar", "-o", out} << "--units needs MPa, kPa, GPa, psi or ksi, not 'bar'";
         QTest::newRow("mistyped command") << QStringList{"frobnicate"} << "unknown command 'frobnicate'";
         QTest::newRow("file that does not exist") << QStringList{"nofile.txt"} << "no such file 'nofile.txt'";

@@ -2,6 +2,7 @@
 // then act on it, --save-project writes the chart as it stands, and a project the window saved
 // renders as the window exports it.
 
+#include "core/criteria/registry/registry.h"
 #include "command_line_runs.h"
 #include "document_fixture.h"
 
@@ -112,9 +113,9 @@ void CommandLineProjectTest::projectOpensFirstAndTheOptionsActOnIt()
     const DocumentState atLast = read(last);
     QCOMPARE(atMiddle.plots->size(), window.plots().size() + 1);
     QCOMPARE(atLast.plots->size(), window.plots().size() + 2);
-    QCOMPARE(atMiddle.plots->back().kind, RememberedPlot::Kind::MohrCoulomb);
+    QCOMPARE(atMiddle.plots->back().criterion, CriterionNamed("mohr-coulomb"));
     QCOMPARE(atMiddle.plots->back().pen.lineColour, std::string("49152")); // Green
-    QCOMPARE(atLast.plots->back().kind, RememberedPlot::Kind::HoekBrown);
+    QCOMPARE(atLast.plots->back().criterion, CriterionNamed("hoek-brown"));
     QCOMPARE(atLast.maxima[0], std::string("300"));
     QVERIFY(atLast.legendShown);
     QCOMPARE(*atLast.pointsText, window.pointsText());

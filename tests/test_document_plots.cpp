@@ -1,3 +1,4 @@
+#include "core/criteria/registry/registry.h"
 #include "core/document/plot_legend.h"
 #include "document_fixture.h"
 
@@ -122,17 +123,17 @@ private slots:
         PlotOneOfEach(f, dir);
         const auto& plots = f.doc.plots();
         QCOMPARE(plots.size(), 4u);
-        QCOMPARE(plots[0].kind, Kind::MohrCoulomb);
+        QCOMPARE(plots[0].criterion, CriterionNamed("mohr-coulomb"));
         QCOMPARE(plots[0].boxes[std::size_t(Box::RockmassStrength)], "100");
         QCOMPARE(plots[0].boxes[std::size_t(Box::StrengthFactor)], "4");
         QCOMPARE(plots[0].pen.lineWidth, 3);
         QCOMPARE(plots[1].kind, Kind::Points);
         QCOMPARE(*plots[1].pointsText, kPoints);
         QCOMPARE(plots[1].points, (PointsPlotted{2, 3, 1, {4, "5\t5"}}));
-        QCOMPARE(plots[2].kind, Kind::HoekBrown);
+        QCOMPARE(plots[2].criterion, CriterionNamed("hoek-brown"));
         QCOMPARE(plots[2].boxes[std::size_t(Box::HoekBrownM)], "10");
         QCOMPARE(plots[2].pen.lineWidth, 1);
-        QCOMPARE(plots[3].kind, Kind::RockMass);
+        QCOMPARE(plots[3].criterion, CriterionNamed("rock-mass"));
         QCOMPARE(plots[3].rockMass->input.gsi, 50.0);
     }
 

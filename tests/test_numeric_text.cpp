@@ -2,7 +2,11 @@
 
 #include <QtTest>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 
 using namespace tq;
 
@@ -200,6 +204,40 @@ private slots:
                 QCOMPARE(QString::fromStdString(error.description()), QString("Overflow"));
             }
         }
+    }
+
+    // The plain reading of long texts takes short decimals apart from from_chars: it must give the
+    // very double from_chars gives, for every length of digits and place of the point, and leave
+    // every other form to it.
+    void plainNumberReadsAsFromChars()
+    {
+        std::mt19937_64 random(7);
+        const auto same = [](const std::string& text) {
+            double plain = -1;
+            double expected = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+            const bool whole = error == std::errc() && end == text.data() + text.size();
+            const bool read = ReadPlainNumber(std::string_view(text), plain);
+            return read == whole && (!read || (expected == 0 ? plain == 0 && !std::signbit(plain)
+                                                             : std::bit_cast<std::uint64_t>(plain) ==
+                                                                   std::bit_cast<std::uint64_t>(expected)));
+        };
+        for (int n = 0; n < 200000; ++n) {
+            const int length = 1 + int(random() % 18);
+            std::string text = random() % 4 == 0 ? "-" : "";
+            std::string digits;
+            for (int i = 0; i < length; ++i)
+                digits += char('0' + random() % 10);
+            const std::size_t point = random() % (digits.size() + 1);
+            if (point > 0 && point < digits.size())
+                digits.insert(point, ".");
+            text += digits;
+            QVERIFY2(same(text), text.c_str());
+        }
+        for (const char* text : {"0.1", "0.3", "-0", "-0.000", "999999999999999", "9007199254740993", "0.000000000000001",
+                                 "123456789012345.6", "1.", ".5", "-.5", "1e5", "1.5E-3", "--1", "1-", "", "-", ".",
+                                 "1..2", "12a", "0.30000000000000004"})
+            QVERIFY2(same(text), text);
     }
 
     void emptyTest()

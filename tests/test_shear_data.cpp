@@ -2,6 +2,10 @@
 // (import, append, undo states, a change of stress unit), drawn in the shear view as dots in the
 // types' colours, and Barton-Bandis and the power curve plotted there with their legend entries,
 // their instantaneous values and their refusals.
+#include "core/criteria/barton_bandis/barton_bandis_entry.h"
+#include "core/criteria/power_curve/power_curve_entry.h"
+#include "core/document/plot_legend.h"
+#include "core/document/plots_in_unit.h"
 #include "core/document/shear_view.h"
 #include "document_fixture.h"
 
@@ -101,44 +105,42 @@ private slots:
     {
         DocumentFixture f;
         f.doc.importShearData(kTests, "shear.csv", ChartDocument::ImportMode::Replace);
-        QVERIFY(f.doc.plotJoint(BartonBandis{10, 100, 30}));
+        QVERIFY(f.doc.plotCriterionValues(BartonBandisCriterion(), {"10", "100", "30"}));
         f.doc.chooseLineWidth("3");
-        QVERIFY(f.doc.plotJoint(PowerCurve{1.2, 0.7, 0.3, 0}));
-        QVERIFY(!f.doc.plotJoint(BartonBandis{25, 100, 30}));
-        QCOMPARE(f.messages(), QStringList{Msg("JRC must be between 0 and 20", "Barton-Bandis")});
-        QCOMPARE(f.doc.jointPlots().size(), std::size_t(2));
+        QVERIFY(f.doc.plotCriterionValues(PowerCurveCriterion(), {"1.2", "0.7", "0.3", "0"}));
+        QVERIFY(!f.doc.plotCriterionValues(BartonBandisCriterion(), {"25", "100", "30"}));
+        QVERIFY(!f.doc.plotCriterionValues(PowerCurveCriterion(), {"1", "1.5", "0", "0"}));
+        QCOMPARE(f.messages(), (QStringList{Msg("JRC must be between 0 and 20", "Barton-Bandis"),
+                                            Msg("b must be above 0 and at most 1", "Power curve")}));
+        QCOMPARE(f.doc.plots().size(), std::size_t(2));
+        // Neither has a place on the principal chart or in its legend.
+        QVERIFY(LegendEntries(f.doc.plots()).empty());
 
         const ShearChart chart = Shown(f.doc);
         QCOMPARE(chart.envelopes.size(), std::size_t(2));
-        QCOMPARE(chart.envelopes[0].plot, std::size_t(1));
-        QVERIFY(!chart.envelopes[1].lines.empty());
-        const ShearData data = ShearDataOf(f.doc);
-        const auto legend = ShearLegendEntries(f.doc.plots(), f.doc.stressUnit(), data, chart.scale);
+        QCOMPARE(chart.envelopes[1].plot, std::size_t(2));
+        QVERIFY(!chart.envelopes[0].lines.empty() && !chart.envelopes[1].lines.empty());
+        const auto legend = ShearLegendEntries(f.doc.plots(), f.doc.stressUnit(), ShearDataOf(f.doc), chart.scale);
         QCOMPARE(legend.size(), std::size_t(3));
-        QCOMPARE(QString::fromStdString(legend[1].text),
+        QCOMPARE(QString::fromStdString(legend[0].text),
                  QString::fromUtf8("Barton-Bandis JRC 10, JCS 100 MPa, φr 30° (70° below σn 0.01 MPa)"));
-        QCOMPARE(legend[2].widthPx, 3);
-        QCOMPARE(QString::fromStdString(legend[2].text), QString::fromUtf8("Power curve τ = 1.2 (σn + 0)^0.7 + 0.3"));
-        // The cap is named where it bites inside the chart.
-        ShearScale narrow = chart.scale;
-        narrow.sigmaNMax = 0.005;
-        QCOMPARE(QString::fromStdString(ShearEnvelopeName(f.doc.plots(), f.doc.stressUnit(), data, 1, narrow)),
-                 QString::fromUtf8("Barton-Bandis JRC 10, JCS 100 MPa, φr 30°"));
+        QCOMPARE(legend[1].widthPx, 3);
+        QCOMPARE(QString::fromStdString(legend[1].text), QString::fromUtf8("Power curve τ = 1.2 (σn + 0)^0.7 + 0.3"));
 
-        const auto values = InstantaneousValuesAt(f.doc.plots(), f.doc.stressUnit(), data, 1);
+        const auto values = InstantaneousValuesAt(f.doc.plots(), 1);
         QCOMPARE(values.size(), std::size_t(2));
         QVERIFY(std::fabs(values[0].values.tau - 1.19175359259421) < 1e-12);
 
         // In kPa the same curves: JCS 100,000 kPa, and tau in kPa at sigma_n in kPa.
         f.doc.setStressUnit(StressUnit::KPa, true);
-        const auto inKpa = InstantaneousValuesAt(f.doc.plots(), f.doc.stressUnit(), ShearDataOf(f.doc), 1000);
+        const auto inKpa = InstantaneousValuesAt(PlotsInUnit(f.doc.plots(), StressUnit::KPa), 1000);
         QCOMPARE(inKpa.size(), std::size_t(2));
         QVERIFY(std::fabs(inKpa[0].values.tau - 1191.75359259421) < 1e-9);
         QVERIFY(std::fabs(inKpa[1].values.tau - 1500) < 1e-9); // (1.2 + 0.3) MPa
 
         f.doc.clearAll();
-        QVERIFY(f.doc.jointPlots().empty());
-        QCOMPARE(f.doc.shearText(), std::string("500\t600\ti\r\n1000\t1200\tb\r\n2000\t1900\tf\r\n4000\t3300\tx\r\n")); // kept, as the points text is
+        QVERIFY(f.doc.plots().empty());
+        QCOMPARE(f.doc.shearText(), std::string("500\t600\ti\r\n1000\t1200\tb\r\n2000\t1900\tf\r\n4000\t3300\tx\r\n"));
     }
 };
 

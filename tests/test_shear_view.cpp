@@ -4,6 +4,7 @@
 #include "core/chart/shear_scale.h"
 #include "core/document/chart_data.h"
 #include "core/document/plot_legend.h"
+#include "core/criteria/band_lines.h"
 #include "core/document/shear_view.h"
 #include "document_fixture.h"
 
@@ -77,7 +78,7 @@ private slots:
     void fitFollowsWhatIsShown();
     void instantaneousValuesOfThePlots();
     void shearData();
-    void fitBandsHaveNoPlaceInIt();
+    void fitBandsFollowTheirVertices();
     void mogiLineIsAViewSetting();
 };
 
@@ -248,25 +249,60 @@ void TestShearView::shearData()
     QCOMPARE(lines.mid(last + 1), QStringList({"2,points,i,50,50", "2,points,b,75,65", "2,points,f,100,80", ""}));
 }
 
-// A fit's band is a statistical limit along sigma3, not a criterion with a slope of its own: the
-// view leaves it out, and the envelopes after it keep their plots' numbers.
-void TestShearView::fitBandsHaveNoPlaceInIt()
+// A fit's band follows from its own vertices and slopes, as though it were a criterion: a straight
+// band of slope 4 lies on the Mohr-Coulomb line of its own R and K = 4, a curved one on the
+// Hoek-Brown curve it was sampled from. It is dashed in its plot's pen, named in the legend and
+// the data as on the principal chart, and has no instantaneous values of its own.
+void TestShearView::fitBandsFollowTheirVertices()
 {
     DocumentFixture f;
     PlotTests(f);
     using Limit = FitBandLine::Limit;
+    f.doc.setLineColourText("Orange");
     f.doc.plotFitBands({{FitCriterion::MohrCoulomb, Limit::ConfidenceLow, "R=90 K=4", {{0, 90}, {20, 170}}},
                         {FitCriterion::MohrCoulomb, Limit::ConfidenceHigh, "R=110 K=4", {{0, 110}, {20, 190}}}});
+    f.doc.setLineColourText("Purple");
     PlotMc(f, "100", "4");
     QCOMPARE(f.doc.plots().size(), std::size_t(4));
     const ShearChart chart = DrawShearChart(f.doc.plots(), FitShearView(f.doc.plots(), {}), {});
-    QCOMPARE(chart.envelopes.size(), std::size_t(1));
-    QCOMPARE(chart.envelopes.front().plot, std::size_t(4));
+    QCOMPARE(chart.envelopes.size(), std::size_t(3));
+    QCOMPARE(chart.envelopes[0].plot, std::size_t(2));
+    QCOMPARE(chart.envelopes[1].plot, std::size_t(3));
+    QCOMPARE(chart.envelopes[2].plot, std::size_t(4));
+    // sigma_n = sigma3 + (sigma1 - sigma3) / 5, tau = 2 (sigma1 - sigma3) / 5.
+    const std::vector<ShearPoint>& low = chart.envelopes[0].lines.front().stresses;
+    QCOMPARE(low.front(), (ShearPoint{18, 36}));
+    QCOMPARE(low.back(), (ShearPoint{50, 60}));
+    const std::vector<Primitive> dashes = Coloured(chart.surface, LineColourValue(f.doc.plots()[1].pen.lineColour));
+    QVERIFY(dashes.size() > 4);
+    for (const Primitive& dash : dashes)
+        QVERIFY(std::hypot(dash.x2 - dash.x1, dash.y2 - dash.y1) <= kBandDash + 0.01);
+    QCOMPARE(InstantaneousValuesAt(f.doc.plots(), 50).size(), std::size_t(1));
     QCOMPARE(InstantaneousValuesAt(f.doc.plots(), 50).front().plot, std::size_t(4));
     const std::vector<LegendEntry> legend = ShearLegendEntries(f.doc.plots());
-    QCOMPARE(legend.size(), std::size_t(2));
-    QCOMPARE(legend[0].sample, LegendEntry::Sample::Dots);
-    QVERIFY(legend[1].text.starts_with("Mohr-Coulomb"));
+    QCOMPARE(legend.size(), std::size_t(3));
+    QCOMPARE(legend[1].sample, LegendEntry::Sample::Dashes);
+    QCOMPARE(legend[1].text, std::string("95 % confidence band of the Mohr-Coulomb fit"));
+    const QString data = QString::fromStdString(ShearDataCsv(f.doc.plots(), chart));
+    QVERIFY(data.contains("2,mohr-coulomb-confidence-low,R=90 K=4,18,36\r\n"));
+    QVERIFY(data.contains("3,mohr-coulomb-confidence-high,R=110 K=4,"));
+
+    // Hoek-Brown sigma_ci 100, m 10, s 1 sampled at 200 steps from sigma3 0 to 40.
+    DocumentFixture g;
+    PlotHb(g, "100", "10", "1", "0");
+    const PrincipalEnvelope hb = PlotEnvelopes(g.doc.plots()).front().envelope;
+    std::vector<StressPoint> sampled;
+    for (int i = 0; i <= 200; ++i)
+        sampled.push_back({i * 0.2, hb.curve.sigma1(i * 0.2)});
+    g.doc.plotFitBands({{FitCriterion::HoekBrown, Limit::PredictionLow, "UCS=100 m=10 s=1", sampled}});
+    const ShearChart curved = DrawShearChart(g.doc.plots(), {200, 120, 1}, {});
+    QCOMPARE(curved.envelopes.size(), std::size_t(2));
+    for (const ShearPolyline& line : curved.envelopes[1].lines)
+        for (const ShearPoint& vertex : line.stresses) {
+            const auto exact = InstantaneousAt(hb, vertex.sigmaN);
+            QVERIFY(exact);
+            QVERIFY2(std::abs(exact->tau - vertex.tau) < 1e-3, qPrintable(QString::number(vertex.sigmaN)));
+        }
 }
 
 void TestShearView::mogiLineIsAViewSetting()

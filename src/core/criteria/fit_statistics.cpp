@@ -84,23 +84,23 @@ double FitCurve::mean(double sig3) const
     return kNaN;
 }
 
-std::vector<double> FitCurve::gradient(double sig3) const
+CurveGradient FitCurve::gradient(double sig3) const
 {
     switch (form) {
     case Form::Line:
-        return {1.0, sig3};
+        return {{1.0, sig3, 0.0}, 2};
     case Form::Slope:
-        return {sig3};
+        return {{sig3, 0.0, 0.0}, 1};
     case Form::HoekBrown: {
         const auto [ucs, m, s] = HoekBrownValues(*this);
         const double radicand = m * ucs * sig3 + s * ucs * ucs;
         // Where the root is taken as 0 the curve does not move with the parameters.
         const double half = radicand > 0 ? 0.5 / std::sqrt(radicand) : 0.0;
         const std::array<double, 3> all{half * (m * sig3 + 2 * s * ucs), half * ucs * sig3, half * ucs * ucs};
-        std::vector<double> g;
+        CurveGradient g;
         for (std::size_t k = 0; k < 3; ++k)
             if (hoekBrownFree[k])
-                g.push_back(all[k]);
+                g.values[g.size++] = all[k];
         return g;
     }
     }
@@ -119,7 +119,7 @@ double FitCurve::observed(double sig1, double sig3) const
     return space == Space::Sigma1 ? sig1 : (sig1 - sig3) * (sig1 - sig3);
 }
 
-double FitCurve::quadraticForm(const std::vector<double>& g) const
+double FitCurve::quadraticForm(std::span<const double> g) const
 {
     const std::size_t p = g.size();
     double sum = 0;

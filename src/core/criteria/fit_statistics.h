@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tq {
@@ -39,6 +40,14 @@ struct BandPoint {
     double confidenceHigh = 0;
     double predictionLow = 0;
     double predictionHigh = 0;
+};
+
+// d mean / d theta at one sigma3: at most three parameters, held without the heap since the
+// residuals take one at every test fitted.
+struct CurveGradient {
+    std::array<double, 3> values{};
+    std::size_t size = 0;
+    operator std::span<const double>() const { return {values.data(), size}; }
 };
 
 struct FitCurve {
@@ -75,13 +84,13 @@ struct FitCurve {
 
     // The curve in its own space, its gradient over theta, and the way back to sigma1.
     double mean(double sig3) const;
-    std::vector<double> gradient(double sig3) const;
+    CurveGradient gradient(double sig3) const;
     double toSigma1(double sig3, double value) const;
     // What a test's sigma1 is in the curve's own space.
     double observed(double sig1, double sig3) const;
     double sig1(double sig3) const { return toSigma1(sig3, mean(sig3)); }
     // gᵀ (JᵀJ)⁻¹ g.
-    double quadraticForm(const std::vector<double>& g) const;
+    double quadraticForm(std::span<const double> g) const;
 
     // The bands at sigma3; nothing without spread.
     std::optional<BandPoint> bandAt(double sig3) const;

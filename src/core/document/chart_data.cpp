@@ -1,6 +1,5 @@
 #include "core/document/chart_data.h"
 
-#include "core/criteria/mohr_coulomb.h"
 #include "core/document/plots_in_unit.h"
 #include "core/points/plot_points.h"
 #include "core/text/numeric_text.h"
@@ -28,23 +27,6 @@ std::string CsvField(std::string_view text)
     return quoted + '"';
 }
 
-std::string FiveDigits(double value)
-{
-    return NumberText(RoundToSignificant(value, 5));
-}
-
-// A box's number as the program writes numbers ("4.0", "-0" and "1e2" as 4, 0 and 100); a text
-// that is no number as it stands.
-std::string Box(const RememberedPlot& plot, ParameterBox box)
-{
-    const std::string& text = plot.boxes[static_cast<std::size_t>(box)];
-    try {
-        return NumberText(StrictNumber(text));
-    } catch (const NumericError&) {
-        return text;
-    }
-}
-
 void AppendRow(std::string& csv, std::size_t plotNumber, std::string_view criterion, std::string_view parameters,
                double sig3, double sig1)
 {
@@ -58,12 +40,8 @@ void AppendRow(std::string& csv, std::size_t plotNumber, std::string_view criter
 std::string CriterionName(const RememberedPlot& plot)
 {
     switch (plot.kind) {
-    case RememberedPlot::Kind::MohrCoulomb:
-        return "mohr-coulomb";
-    case RememberedPlot::Kind::HoekBrown:
-        return "hoek-brown";
-    case RememberedPlot::Kind::RockMass:
-        return "generalized-hoek-brown";
+    case RememberedPlot::Kind::Criterion:
+        return plot.criterion->dataName;
     case RememberedPlot::Kind::Points:
         return "points";
     case RememberedPlot::Kind::FitBand:
@@ -75,27 +53,9 @@ std::string CriterionName(const RememberedPlot& plot)
 std::string PlotParameters(const RememberedPlot& shown, StressUnit unit)
 {
     const RememberedPlot plot = PlotInUnit(shown, unit);
-    const auto box = [&plot](ParameterBox which) { return Box(plot, which); };
     switch (plot.kind) {
-    case RememberedPlot::Kind::MohrCoulomb: {
-        // A line drawn from a Saai typed apart from the factor names its Saai instead.
-        const auto& boxes = plot.boxes;
-        const bool followsFactor = LineFollowsFactor(boxes[std::size_t(ParameterBox::Saai)],
-                                                     boxes[std::size_t(ParameterBox::StrengthFactor)]);
-        return "R=" + box(ParameterBox::RockmassStrength) +
-               (followsFactor ? " K=" + box(ParameterBox::StrengthFactor) : " Saai=" + box(ParameterBox::Saai)) +
-               " T=" + box(ParameterBox::TensionCutoffMc);
-    }
-    case RememberedPlot::Kind::HoekBrown:
-        return "UCS=" + box(ParameterBox::Ucs) + " m=" + box(ParameterBox::HoekBrownM) +
-               " s=" + box(ParameterBox::HoekBrownS) + " T=" + box(ParameterBox::TensionCutoffHb);
-    case RememberedPlot::Kind::RockMass: {
-        const RockMass& rock = *plot.rockMass;
-        return "sigci=" + NumberText(rock.input.sigci) + " mi=" + NumberText(rock.input.mi) +
-               " GSI=" + NumberText(rock.input.gsi) + " D=" + NumberText(rock.input.disturbance) +
-               " mb=" + FiveDigits(rock.mb) + " s=" + FiveDigits(rock.s) + " a=" + FiveDigits(rock.a) +
-               " T=" + (plot.rockMassCutoff ? NumberText(*plot.rockMassCutoff) : std::string("none"));
-    }
+    case RememberedPlot::Kind::Criterion:
+        return plot.criterion->parameters(plot);
     case RememberedPlot::Kind::FitBand:
         return plot.band->parameters;
     case RememberedPlot::Kind::Points:

@@ -1,6 +1,9 @@
 #include "core/document/chart_document.h"
 
 #include "core/criteria/band_lines.h"
+#include "core/criteria/generalized_hoek_brown/rock_mass_entry.h"
+#include "core/criteria/hoek_brown/hoek_brown_entry.h"
+#include "core/criteria/mohr_coulomb/mohr_coulomb_entry.h"
 #include "core/criteria/hoek_brown.h"
 #include "core/criteria/mohr_coulomb.h"
 #include "core/document/input_rules.h"
@@ -31,22 +34,6 @@ public:
 private:
     std::array<std::string, kParameterBoxCount> texts_;
 };
-
-const char* const kNoRockMassCurve = "No part of the rock mass curve lies inside the chart";
-
-void DrawRockMassOn(ChartSurface& surface, const RockMassDrawing& drawing, const PenSettings& pen)
-{
-    surface.setPenWidth(pen.lineWidth);
-    surface.setPenColour(LineColourValue(pen.lineColour));
-    auto line = [&surface](const ChartPointD& from, const ChartPointD& to) {
-        surface.line(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
-                      static_cast<float>(to.y));
-    };
-    if (drawing.cutoff)
-        line(drawing.cutoff->first, drawing.cutoff->second);
-    for (std::size_t i = 1; i < drawing.curve.size(); ++i)
-        line(drawing.curve[i - 1], drawing.curve[i]);
-}
 
 // Where a restored drawing's messages go: they were shown when the plots were first drawn.
 class SilentSink final : public MessageSink {
@@ -228,32 +215,60 @@ std::optional<ChartScale> ChartDocument::readChartScale()
 
 void ChartDocument::plotMohrCoulomb()
 {
-    ChangeScope scope(*this, "Plot MC");
+    plotPanelCriterion(MohrCoulombCriterion());
+}
+
+void ChartDocument::plotHoekBrown()
+{
+    plotPanelCriterion(HoekBrownCriterion());
+}
+
+void ChartDocument::plotPanelCriterion(const CriterionEntry& criterion)
+{
+    ChangeScope scope(*this, criterion.plotCommand);
     const auto scale = readChartScale();
     if (!scale)
         return;
-    RememberedPlot plot = plotOf(RememberedPlot::Kind::MohrCoulomb, *scale);
+    RememberedPlot plot = plotOf(RememberedPlot::Kind::Criterion, *scale, &criterion);
     plot.boxes = parameters_;
     const std::size_t before = surface_.primitives().size();
-    if (const auto message = PlotMohrCoulomb(*this, *scale, pen_, surface_, &plot.vertices))
-        show(*message);
+    criterion.drawPrincipal(plot, *this, surface_, messages_);
     // A plot refused before it drew anything has nothing to draw again.
     if (surface_.primitives().size() != before)
         remember(std::move(plot));
 }
 
-void ChartDocument::plotHoekBrown()
+bool ChartDocument::plotCriterionValues(const CriterionEntry& criterion, const std::vector<std::string>& texts)
 {
-    ChangeScope scope(*this, "Plot HB");
+    ChangeScope scope(*this, criterion.plotCommand);
+    std::vector<double> values;
+    for (std::size_t i = 0; i < criterion.inputs.size(); ++i) {
+        const CriterionInput& input = criterion.inputs[i];
+        const std::string text = i < texts.size() ? texts[i] : std::string();
+        try {
+            values.push_back(StrictNumber(text));
+        } catch (const NumericError&) {
+            show({input.name + " needs a number, not '" + text + "'", criterion.title});
+            return false;
+        }
+        if (input.check)
+            if (const std::optional<Message> refusal = input.check(values.back())) {
+                show(*refusal);
+                return false;
+            }
+    }
     const auto scale = readChartScale();
     if (!scale)
-        return;
-    RememberedPlot plot = plotOf(RememberedPlot::Kind::HoekBrown, *scale);
-    plot.boxes = parameters_;
-    const std::size_t before = surface_.primitives().size();
-    PlotHoekBrown(*this, *scale, pen_, surface_, messages_, &plot.vertices);
-    if (surface_.primitives().size() != before)
-        remember(std::move(plot));
+        return false;
+    RememberedPlot plot = plotOf(RememberedPlot::Kind::Criterion, *scale, &criterion);
+    plot.values = std::move(values);
+    if (criterion.drawPrincipal) {
+        RememberedBoxes boxes(parameters_);
+        criterion.drawPrincipal(plot, boxes, surface_, messages_);
+    }
+    // Remembered even where the principal chart shows nothing of it: its views draw it.
+    remember(std::move(plot));
+    return true;
 }
 
 void ChartDocument::plotPoints()
@@ -297,7 +312,6 @@ void ChartDocument::forgetPlots()
 {
     sharedPlots_.reset();
     plots_.clear();
-    jointPlots_.clear();
     setScaleStale(false);
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
 }
@@ -343,10 +357,12 @@ std::optional<FittedScale> ChartDocument::fitScaleToData()
 }
 
 // A plot about to be drawn with the current pen at `scale`.
-RememberedPlot ChartDocument::plotOf(RememberedPlot::Kind kind, const ChartScale& scale) const
+RememberedPlot ChartDocument::plotOf(RememberedPlot::Kind kind, const ChartScale& scale,
+                                     const CriterionEntry* criterion) const
 {
     RememberedPlot plot;
     plot.kind = kind;
+    plot.criterion = criterion;
     plot.pen = pen_;
     plot.unit = stressUnit_;
     plot.scale = scale;
@@ -366,23 +382,10 @@ void ChartDocument::drawPlot(RememberedPlot& plot, ChartSurface& surface, Messag
 {
     plot.vertices.clear();
     switch (plot.kind) {
-    case RememberedPlot::Kind::MohrCoulomb: {
-        RememberedBoxes boxes(plot.boxes);
-        if (const auto message = PlotMohrCoulomb(boxes, plot.scale, plot.pen, surface, &plot.vertices))
-            messages.show(*message);
-        break;
-    }
-    case RememberedPlot::Kind::HoekBrown: {
-        RememberedBoxes boxes(plot.boxes);
-        PlotHoekBrown(boxes, plot.scale, plot.pen, surface, messages, &plot.vertices);
-        break;
-    }
-    case RememberedPlot::Kind::RockMass:
-        if (auto drawing = DrawRockMass(*plot.rockMass, plot.rockMassCutoff, plot.scale)) {
-            DrawRockMassOn(surface, *drawing, plot.pen);
-            plot.vertices = std::move(drawing->vertices);
-        } else {
-            messages.show({kNoRockMassCurve, kRockMassTitle});
+    case RememberedPlot::Kind::Criterion:
+        if (plot.criterion->drawPrincipal) {
+            RememberedBoxes boxes(plot.boxes);
+            plot.criterion->drawPrincipal(plot, boxes, surface, messages);
         }
         break;
     case RememberedPlot::Kind::Points:
@@ -420,18 +423,13 @@ std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
     const std::optional<ChartScale> scale = readChartScale();
     if (!scale)
         return rockMass;
-    const std::optional<double> cutoffValue = std::get<std::optional<double>>(cutoff);
-    std::optional<RockMassDrawing> drawing = DrawRockMass(*rockMass, cutoffValue, *scale);
-    if (!drawing) {
-        show({kNoRockMassCurve, kRockMassTitle});
-        return rockMass;
-    }
-    DrawRockMassOn(surface_, *drawing, pen_);
-    RememberedPlot plot = plotOf(RememberedPlot::Kind::RockMass, *scale);
+    RememberedPlot plot = plotOf(RememberedPlot::Kind::Criterion, *scale, &RockMassCriterion());
     plot.rockMass = rockMass;
-    plot.rockMassCutoff = cutoffValue;
-    plot.vertices = std::move(drawing->vertices);
-    remember(std::move(plot));
+    plot.rockMassCutoff = std::get<std::optional<double>>(cutoff);
+    const std::size_t before = surface_.primitives().size();
+    plot.criterion->drawPrincipal(plot, *this, surface_, messages_);
+    if (surface_.primitives().size() != before)
+        remember(std::move(plot));
     return rockMass;
 }
 
@@ -729,18 +727,6 @@ void ChartDocument::clearShearData()
     setShearData({}, {});
 }
 
-bool ChartDocument::plotJoint(const JointCriterion& criterion)
-{
-    ChangeScope scope(*this, "Plot joint");
-    if (const auto refused = CheckJoint(criterion)) {
-        show(*refused);
-        return false;
-    }
-    jointPlots_.push_back({criterion, pen_, stressUnit_});
-    notify([](DocumentListener& listener) { listener.plotsChanged(); });
-    return true;
-}
-
 void ChartDocument::clearPoints()
 {
     ChangeScope scope(*this, "Clear points");
@@ -980,7 +966,6 @@ DocumentState ChartDocument::state() const
     state.pointsLabel = pointsLabel_;
     state.shearText = shearText_;
     state.shearLabel = shearLabel_;
-    state.jointPlots = jointPlots_;
     state.fitLeftOut = fitLeftOut_;
     if (!sharedPlots_)
         sharedPlots_ = std::make_shared<const std::vector<RememberedPlot>>(plots_);
@@ -1011,7 +996,6 @@ void ChartDocument::restore(const DocumentState& state)
     pointsLabel_ = state.pointsLabel;
     shearText_ = state.shearText ? state.shearText : std::make_shared<const std::string>();
     shearLabel_ = state.shearLabel;
-    jointPlots_ = state.jointPlots;
     fitLeftOut_ = state.fitLeftOut;
     plots_ = state.plots ? *state.plots : std::vector<RememberedPlot>();
     sharedPlots_.reset();
@@ -1054,7 +1038,7 @@ bool ChartDocument::SameContent(const DocumentState& a, const DocumentState& b)
            a.legendPosition == b.legendPosition && a.gridShown == b.gridShown &&
            a.mogiLineShown == b.mogiLineShown &&
            samePoints && a.pointsLabel == b.pointsLabel && sameText(a.shearText, b.shearText) &&
-           a.shearLabel == b.shearLabel && a.jointPlots.size() == b.jointPlots.size() && a.fitLeftOut == b.fitLeftOut &&
+           a.shearLabel == b.shearLabel && a.fitLeftOut == b.fitLeftOut &&
            (a.plots == b.plots || (a.plots && b.plots && a.plots->size() == b.plots->size())) &&
            a.scaleStale == b.scaleStale && a.drawing == b.drawing && a.drawingId == b.drawingId &&
            a.primitiveCount == b.primitiveCount;

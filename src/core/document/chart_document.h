@@ -14,8 +14,9 @@
 #include "core/criteria/fit_bands.h"
 #include "core/criteria/generalized_hoek_brown.h"
 #include "core/criteria/parameter_boxes.h"
+#include "core/criteria/registry/criterion_entry.h"
+#include "core/criteria/registry/remembered_plot.h"
 #include "core/document/file_writer.h"
-#include "core/document/joint_plot.h"
 #include "core/text/message.h"
 #include "core/points/plot_points.h"
 #include "core/points/points_text.h"
@@ -65,34 +66,6 @@ public:
 };
 
 
-// A plot on the chart since the last clear, with what it was drawn from, so that a redraw at
-// another scale can run the same drawing again without touching the boxes or the points text.
-struct RememberedPlot {
-    enum class Kind { MohrCoulomb, HoekBrown, RockMass, Points, FitBand };
-    Kind kind = Kind::MohrCoulomb;
-    PenSettings pen;
-    // The chart's unit when it was plotted: its boxes, rock mass, cutoff and points, and its
-    // scale, left tick value and vertices below, stay in it whatever the chart's unit becomes.
-    StressUnit unit = StressUnit::MPa;
-    // The parameter boxes as the plot found them: Mohr-Coulomb reads R, K, Saai and its cutoff,
-    // Hoek-Brown UCS, m, s and its cutoff.
-    std::array<std::string, kParameterBoxCount> boxes;
-    std::optional<RockMass> rockMass;
-    std::optional<double> rockMassCutoff;
-    // A limit of a fit's bands, drawn dashed.
-    std::optional<FitBandLine> band;
-    // Shared between the plots of one text; the main text may have changed since. Its points as
-    // they were read for the plot, shared with the document while the text is its main text.
-    std::shared_ptr<const std::string> pointsText;
-    std::shared_ptr<const ParsedPoints> parsedPoints;
-    // At the latest drawing: the points inside the chart, the scale and the left tick label's
-    // value that chose them, and an envelope's vertices in stresses.
-    PointsPlotted points;
-    ChartScale scale;
-    float minSig3 = 0;
-    std::vector<StressPoint> vertices;
-};
-
 // An axis move drawn over the chart after its first `plotsBefore` remembered plots.
 struct AxisMoveDrawn {
     std::size_t plotsBefore = 0;
@@ -135,7 +108,6 @@ struct DocumentState {
     std::filesystem::path pointsLabel;
     std::shared_ptr<const std::string> shearText = std::make_shared<const std::string>();
     std::filesystem::path shearLabel;
-    std::vector<JointPlot> jointPlots;
     // The lines of the points text each fit leaves out by choice, Mohr-Coulomb's then Hoek-Brown's.
     std::array<std::vector<std::size_t>, 2> fitLeftOut;
     // Shared by the states between two changes of the plots.
@@ -179,6 +151,14 @@ public:
     // The chart's commands.
     void plotMohrCoulomb();
     void plotHoekBrown();
+    // A criterion of the main panel (one that keeps the panel's boxes) plotted from its boxes with
+    // the current pen, as its panel's Plot button does.
+    void plotPanelCriterion(const CriterionEntry& criterion);
+    // A criterion that keeps values of its own, from their texts: each is read as a number and
+    // checked as its input says, the first refusal shown (titled with the criterion's title);
+    // then the plot is drawn where the criterion has a place in the principal chart and
+    // remembered. False when a text was refused or the scale could not be read.
+    bool plotCriterionValues(const CriterionEntry& criterion, const std::vector<std::string>& texts);
     void plotPoints();
     void clearAll();
     void clearAllExceptPoints();
@@ -297,12 +277,6 @@ public:
     bool openShearData(FileBytes bytes, const std::filesystem::path& label);
     void clearShearData();
 
-    // The joint criteria plotted since the last clear, drawn in the shear view only. "Plot" of
-    // Barton-Bandis or the power curve with the current pen; false, after the check's message,
-    // for values out of range.
-    const std::vector<JointPlot>& jointPlots() const { return jointPlots_; }
-    bool plotJoint(const JointCriterion& criterion);
-
     // The lines of the points text that a fit leaves out by the user's choice (sorted, from 1); the
     // points text itself stays as it is. Kept in projects and undo states.
     const std::vector<std::size_t>& fitLeftOut(FitCriterion criterion) const;
@@ -359,7 +333,7 @@ private:
     void remember(RememberedPlot plot);
     void forgetPlots();
     void setScaleStale(bool stale);
-    RememberedPlot plotOf(RememberedPlot::Kind kind, const ChartScale& scale) const;
+    RememberedPlot plotOf(RememberedPlot::Kind kind, const ChartScale& scale, const CriterionEntry* criterion = nullptr) const;
     void replay(RememberedPlot& plot, const ChartScale& scale);
     const RememberedPlot* mainTextPlot() const;
     // Draws a plot at the scale it holds onto `surface`, showing its messages to `messages`.
@@ -423,7 +397,6 @@ private:
     std::filesystem::path shearLabel_;
     mutable std::shared_ptr<const std::string> readShearText_;
     mutable std::shared_ptr<const ParsedPoints> shearPoints_;
-    std::vector<JointPlot> jointPlots_;
     std::array<std::vector<std::size_t>, 2> fitLeftOut_;
     PointsReader readPoints_ = ReadPoints;
     // The text read last and its points.

@@ -1,81 +1,8 @@
 #include "core/document/plot_legend.h"
 
-#include "core/criteria/mohr_coulomb.h"
-#include "core/text/numeric_text.h"
-
 namespace tq {
 
 namespace {
-
-// Typed numbers as a reader expects them: a true minus sign.
-std::string Shown(const std::string& text)
-{
-    if (!text.empty() && text.front() == '-')
-        return "\u2212" + text.substr(1);
-    return text;
-}
-
-std::string Shown(double value)
-{
-    return Shown(NumberText(value));
-}
-
-const std::string& Box(const RememberedPlot& plot, ParameterBox box)
-{
-    return plot.boxes[static_cast<std::size_t>(box)];
-}
-
-// A stress of the plot as the chart's unit gives it: the text typed, in the unit it was typed in.
-std::string Stress(const RememberedPlot& plot, ParameterBox box, StressUnit unit)
-{
-    return ConvertedStressText(Box(plot, box), plot.unit, unit);
-}
-
-std::string Stress(const RememberedPlot& plot, double value, StressUnit unit)
-{
-    return ConvertedStressText(NumberText(value), plot.unit, unit);
-}
-
-// A cutoff of zero is the criterion's own foot, not worth a word.
-std::string CutoffText(const std::string& cutoff)
-{
-    if (cutoff.empty() || LeadingNumber(cutoff) == 0)
-        return {};
-    return ", T " + Shown(cutoff);
-}
-
-std::string MohrCoulombText(const RememberedPlot& plot, StressUnit unit)
-{
-    const std::string strength = Stress(plot, ParameterBox::RockmassStrength, unit);
-    const std::string& factor = Box(plot, ParameterBox::StrengthFactor);
-    std::string text = "Mohr-Coulomb \u03c3c " + Shown(strength) + ", q " + Shown(factor);
-    try {
-        const MohrCoulombAngles angles = AnglesOf(StrictNumber(strength), StrictNumber(factor));
-        text += " (c " + Shown(angles.cohesion) + " " + std::string(StressUnitName(unit)) + ", \u03c6 " +
-                Shown(angles.frictionAngle) + "\u00b0)";
-    } catch (const NumericError&) {
-        // Drawn from a Saai typed without a factor: the line stands without its angles.
-    }
-    return text + CutoffText(Stress(plot, ParameterBox::TensionCutoffMc, unit));
-}
-
-std::string HoekBrownText(const RememberedPlot& plot, StressUnit unit)
-{
-    return "Hoek-Brown \u03c3c " + Shown(Stress(plot, ParameterBox::Ucs, unit)) + ", m " +
-           Shown(Box(plot, ParameterBox::HoekBrownM)) + ", s " + Shown(Box(plot, ParameterBox::HoekBrownS)) +
-           CutoffText(Stress(plot, ParameterBox::TensionCutoffHb, unit));
-}
-
-std::string RockMassText(const RememberedPlot& plot, StressUnit unit)
-{
-    const RockMass& rock = *plot.rockMass;
-    // The inputs only: mb, s and a follow from them, and the line must fit the chart's width.
-    std::string text = "Generalized Hoek-Brown \u03c3ci " + Shown(Stress(plot, rock.input.sigci, unit)) + ", mi " +
-                       Shown(rock.input.mi) + ", GSI " + Shown(rock.input.gsi) + ", D " + Shown(rock.input.disturbance);
-    if (plot.rockMassCutoff)
-        text += ", T " + Shown(Stress(plot, *plot.rockMassCutoff, unit));
-    return text;
-}
 
 std::string BandText(const FitBandLine& band)
 {
@@ -96,14 +23,8 @@ std::optional<LegendEntry> LegendEntryOf(const RememberedPlot& plot, StressUnit 
 {
     LegendEntry entry{LegendEntry::Sample::Line, LineColourValue(plot.pen.lineColour), plot.pen.lineWidth, {}};
     switch (plot.kind) {
-    case RememberedPlot::Kind::MohrCoulomb:
-        entry.text = MohrCoulombText(plot, unit);
-        break;
-    case RememberedPlot::Kind::HoekBrown:
-        entry.text = HoekBrownText(plot, unit);
-        break;
-    case RememberedPlot::Kind::RockMass:
-        entry.text = RockMassText(plot, unit);
+    case RememberedPlot::Kind::Criterion:
+        entry.text = plot.criterion->legendText(plot, unit);
         break;
     case RememberedPlot::Kind::FitBand:
         if (plot.band->limit == FitBandLine::Limit::ConfidenceHigh ||
@@ -127,8 +48,10 @@ std::vector<LegendEntry> LegendEntries(const std::vector<RememberedPlot>& plots,
     std::vector<LegendEntry> entries;
     entries.reserve(plots.size());
     for (const RememberedPlot& plot : plots)
-        if (auto entry = LegendEntryOf(plot, unit))
-            entries.push_back(std::move(*entry));
+        // A joint's criterion is drawn in the shear view alone.
+        if (plot.kind != RememberedPlot::Kind::Criterion || plot.criterion->drawPrincipal)
+            if (auto entry = LegendEntryOf(plot, unit))
+                entries.push_back(std::move(*entry));
     return entries;
 }
 

@@ -1,5 +1,6 @@
 #include "core/document/project_file.h"
 
+#include "core/criteria/registry/registry.h"
 #include "core/points/file_bytes.h"
 #include "core/points/line_index.h"
 #include "core/version.h"
@@ -25,17 +26,9 @@ constexpr std::array<const char*, kParameterBoxCount> kBoxNames{
     "tension_cutoff_mc", "ucs", "m", "s", "tension_cutoff_hb",
 };
 
-struct PlotKindName {
-    RememberedPlot::Kind kind;
-    const char* name;
-};
-constexpr std::array<PlotKindName, 5> kPlotKinds{{
-    {RememberedPlot::Kind::MohrCoulomb, "mohr-coulomb"},
-    {RememberedPlot::Kind::HoekBrown, "hoek-brown"},
-    {RememberedPlot::Kind::RockMass, "rock-mass"},
-    {RememberedPlot::Kind::Points, "points"},
-    {RememberedPlot::Kind::FitBand, "fit-band"},
-}};
+// The kinds of the plots that are no criterion; a criterion's plot stores its entry's name.
+constexpr const char* kPointsKind = "points";
+constexpr const char* kFitBandKind = "fit-band";
 
 // A band line's criterion and limit as one word, "mohr-coulomb-confidence-low".
 constexpr std::array<FitCriterion, 2> kFitCriteria{FitCriterion::MohrCoulomb, FitCriterion::HoekBrown};
@@ -129,19 +122,43 @@ Json BoxesJson(const std::array<std::string, kParameterBoxCount>& boxes)
     return json;
 }
 
-const char* KindName(RememberedPlot::Kind kind)
+std::string KindName(const RememberedPlot& plot)
 {
-    for (const PlotKindName& entry : kPlotKinds)
-        if (entry.kind == kind)
-            return entry.name;
-    return "";
+    switch (plot.kind) {
+    case RememberedPlot::Kind::Criterion:
+        return plot.criterion->name;
+    case RememberedPlot::Kind::Points:
+        return kPointsKind;
+    case RememberedPlot::Kind::FitBand:
+        return kFitBandKind;
+    }
+    return {};
+}
+
+// What a criterion's plot keeps, by the form its entry keeps it in.
+void CriterionJson(const RememberedPlot& plot, Json& json)
+{
+    switch (plot.criterion->store) {
+    case CriterionStore::PanelBoxes:
+        json["boxes"] = BoxesJson(plot.boxes);
+        break;
+    case CriterionStore::RockMass: {
+        const RockMassInput& input = plot.rockMass->input;
+        json["rock_mass"] = Json{{"sigci", input.sigci}, {"mi", input.mi}, {"gsi", input.gsi}, {"d", input.disturbance}};
+        json["cutoff"] = plot.rockMassCutoff ? Json(*plot.rockMassCutoff) : Json(nullptr);
+        break;
+    }
+    case CriterionStore::Values:
+        json["values"] = plot.values;
+        break;
+    }
 }
 
 Json PlotJson(const RememberedPlot& plot, const DocumentState& state,
               std::map<const std::string*, std::size_t>& plotTexts, Json& plotTextsJson)
 {
     Json json;
-    json["kind"] = KindName(plot.kind);
+    json["kind"] = KindName(plot);
     json["pen"] = PenJson(plot.pen);
     json["scale"] = Json{{"sig1_max", double(plot.scale.sig1Max)},
                          {"sig3_max", double(plot.scale.sig3Max)},
@@ -151,16 +168,9 @@ Json PlotJson(const RememberedPlot& plot, const DocumentState& state,
     if (plot.unit != StressUnit::MPa)
         json["unit"] = std::string(StressUnitName(plot.unit));
     switch (plot.kind) {
-    case RememberedPlot::Kind::MohrCoulomb:
-    case RememberedPlot::Kind::HoekBrown:
-        json["boxes"] = BoxesJson(plot.boxes);
+    case RememberedPlot::Kind::Criterion:
+        CriterionJson(plot, json);
         break;
-    case RememberedPlot::Kind::RockMass: {
-        const RockMassInput& input = plot.rockMass->input;
-        json["rock_mass"] = Json{{"sigci", input.sigci}, {"mi", input.mi}, {"gsi", input.gsi}, {"d", input.disturbance}};
-        json["cutoff"] = plot.rockMassCutoff ? Json(*plot.rockMassCutoff) : Json(nullptr);
-        break;
-    }
     case RememberedPlot::Kind::FitBand: {
         Json curve = Json::array();
         for (const StressPoint& point : plot.band->curve)
@@ -283,13 +293,19 @@ std::array<std::string, kParameterBoxCount> ReadBoxes(const Json& object, const 
     return boxes;
 }
 
-RememberedPlot::Kind ReadKind(const Json& object, const std::string& where)
+void ReadKind(const Json& object, const std::string& where, RememberedPlot& plot)
 {
     const std::string name = StringField(object, "kind", where);
-    for (const PlotKindName& entry : kPlotKinds)
-        if (name == entry.name)
-            return entry.kind;
-    throw ProjectError(where + " is of an unknown kind \"" + name + "\"");
+    if (name == kPointsKind) {
+        plot.kind = RememberedPlot::Kind::Points;
+    } else if (name == kFitBandKind) {
+        plot.kind = RememberedPlot::Kind::FitBand;
+    } else if (const CriterionEntry* criterion = CriterionNamed(name)) {
+        plot.kind = RememberedPlot::Kind::Criterion;
+        plot.criterion = criterion;
+    } else {
+        throw ProjectError(where + " is of an unknown kind \"" + name + "\"");
+    }
 }
 
 void ReadRockMassOf(const Json& object, const std::string& where, RememberedPlot& plot)
@@ -313,6 +329,37 @@ void ReadRockMassOf(const Json& object, const std::string& where, RememberedPlot
     const Json& cutoff = Field(object, "cutoff", where);
     if (!cutoff.is_null())
         plot.rockMassCutoff = NumberField(cutoff, Path(where, "cutoff"));
+}
+
+// A criterion's own values: one number for each of its inputs, each allowed by its check.
+void ReadValuesOf(const Json& object, const std::string& where, RememberedPlot& plot)
+{
+    const Json& json = Field(object, "values", where);
+    const std::string at = Path(where, "values");
+    const std::vector<CriterionInput>& inputs = plot.criterion->inputs;
+    if (!json.is_array() || json.size() != inputs.size())
+        throw ProjectError(at + " is not a list of " + std::to_string(inputs.size()) + " numbers");
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const double value = NumberField(json[i], at + "[" + std::to_string(i) + "]");
+        if (inputs[i].check && inputs[i].check(value))
+            throw ProjectError(at + "[" + std::to_string(i) + "] is out of range");
+        plot.values.push_back(value);
+    }
+}
+
+void ReadCriterionOf(const Json& object, const std::string& where, RememberedPlot& plot)
+{
+    switch (plot.criterion->store) {
+    case CriterionStore::PanelBoxes:
+        plot.boxes = ReadBoxes(object, where);
+        break;
+    case CriterionStore::RockMass:
+        ReadRockMassOf(object, where, plot);
+        break;
+    case CriterionStore::Values:
+        ReadValuesOf(object, where, plot);
+        break;
+    }
 }
 
 // The stress unit of a project or a plot; MPa where none is named.
@@ -381,7 +428,7 @@ RememberedPlot ReadPlot(const Json& json, const std::string& where, const Docume
                         const std::vector<std::shared_ptr<const std::string>>& plotTexts)
 {
     RememberedPlot plot;
-    plot.kind = ReadKind(json, where);
+    ReadKind(json, where, plot);
     plot.pen = ReadPen(json, where);
     const Json& scale = Field(json, "scale", where);
     const std::string at = Path(where, "scale");
@@ -393,12 +440,8 @@ RememberedPlot ReadPlot(const Json& json, const std::string& where, const Docume
     plot.minSig3 = SingleField(json, "min_sig3", where);
     plot.unit = ReadUnit(json, where);
     switch (plot.kind) {
-    case RememberedPlot::Kind::MohrCoulomb:
-    case RememberedPlot::Kind::HoekBrown:
-        plot.boxes = ReadBoxes(json, where);
-        break;
-    case RememberedPlot::Kind::RockMass:
-        ReadRockMassOf(json, where, plot);
+    case RememberedPlot::Kind::Criterion:
+        ReadCriterionOf(json, where, plot);
         break;
     case RememberedPlot::Kind::FitBand:
         ReadBandOf(json, where, plot);

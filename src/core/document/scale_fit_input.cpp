@@ -1,6 +1,5 @@
 #include "core/document/scale_fit_input.h"
 
-#include "core/criteria/hoek_brown.h"
 #include "core/document/plots_in_unit.h"
 #include "core/points/point_selection.h"
 #include "core/text/numeric_text.h"
@@ -13,11 +12,6 @@ namespace tq {
 
 namespace {
 
-const std::string& Box(const RememberedPlot& plot, ParameterBox box)
-{
-    return plot.boxes[static_cast<std::size_t>(box)];
-}
-
 // Where the drawn envelope starts: its vertices at the smallest sigma-3, a cutoff's foot and top.
 std::vector<StressPoint> TensileEnd(const std::vector<StressPoint>& vertices)
 {
@@ -29,45 +23,11 @@ std::vector<StressPoint> TensileEnd(const std::vector<StressPoint>& vertices)
     return end;
 }
 
-// The Mohr-Coulomb line is straight: the line through its last two vertices of different sigma-3.
-std::function<double(double)> StraightLine(const std::vector<StressPoint>& vertices)
-{
-    const StressPoint end = vertices.back();
-    for (auto vertex = vertices.rbegin() + 1; vertex != vertices.rend(); ++vertex)
-        if (vertex->sig3 != end.sig3) {
-            const double slope = (end.sig1 - vertex->sig1) / (end.sig3 - vertex->sig3);
-            return [end, slope](double sig3) { return end.sig1 + slope * (sig3 - end.sig3); };
-        }
-    return {};
-}
-
-double BoxNumber(const RememberedPlot& plot, ParameterBox box)
-{
-    try {
-        return StrictNumber(Box(plot, box));
-    } catch (const NumericError&) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-}
-
 std::function<double(double)> Sigma1Along(const RememberedPlot& plot)
 {
-    switch (plot.kind) {
-    case RememberedPlot::Kind::MohrCoulomb:
-        return StraightLine(plot.vertices);
-    case RememberedPlot::Kind::HoekBrown: {
-        const double ucs = BoxNumber(plot, ParameterBox::Ucs);
-        const double m = BoxNumber(plot, ParameterBox::HoekBrownM);
-        const double s = BoxNumber(plot, ParameterBox::HoekBrownS);
-        return [ucs, m, s](double sig3) { return HoekBrownSigma1(ucs, m, s, sig3); };
-    }
-    case RememberedPlot::Kind::RockMass:
-        return [rockMass = *plot.rockMass](double sig3) { return rockMass.sigma1(sig3); };
-    case RememberedPlot::Kind::Points:
-    case RememberedPlot::Kind::FitBand:
-        break;
-    }
-    return {};
+    if (plot.kind != RememberedPlot::Kind::Criterion || !plot.criterion->sigma1Along)
+        return {};
+    return plot.criterion->sigma1Along(plot);
 }
 
 void AddPoints(std::vector<StressPoint>& points, const RememberedPlot& plot)

@@ -1,10 +1,10 @@
 #include "core/document/shear_view.h"
 
-#include "core/criteria/hoek_brown.h"
-#include "core/criteria/mohr_coulomb.h"
+#include "core/criteria/band_lines.h"
 #include "core/document/plot_legend.h"
 #include "core/points/plot_points.h"
 #include "core/points/shear_points.h"
+#include "core/text/numeric_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,32 +14,13 @@ namespace tq {
 
 namespace {
 
-// The boxes of a remembered plot, read as its drawing read them.
-class PlotBoxes final : public ParameterBoxes {
-public:
-    explicit PlotBoxes(const RememberedPlot& plot) : plot_(plot) {}
-    std::string text(ParameterBox box) const override { return plot_.boxes[static_cast<std::size_t>(box)]; }
-    void setText(ParameterBox, const std::string&) override {}
-
-private:
-    const RememberedPlot& plot_;
-};
-
 std::optional<PrincipalEnvelope> EnvelopeOf(const RememberedPlot& plot)
 {
+    // Points and a band, a line of numbers drawn from its own vertices, have no criterion's values.
+    if (plot.kind != RememberedPlot::Kind::Criterion || !plot.criterion->shearEnvelope)
+        return std::nullopt;
     try {
-        switch (plot.kind) {
-        case RememberedPlot::Kind::MohrCoulomb:
-            return MohrCoulombEnvelope(PlotBoxes(plot));
-        case RememberedPlot::Kind::HoekBrown:
-            return HoekBrownEnvelope(PlotBoxes(plot));
-        case RememberedPlot::Kind::RockMass:
-            return RockMassEnvelope(*plot.rockMass, plot.rockMassCutoff);
-        case RememberedPlot::Kind::Points:
-        // A band is a line of numbers, not a criterion whose slope the shear view could take.
-        case RememberedPlot::Kind::FitBand:
-            break;
-        }
+        return plot.criterion->shearEnvelope(plot);
     } catch (const NumericError&) {
         // A box that is no number now drew nothing then either.
     }
@@ -64,21 +45,12 @@ double DrawnReach(const RememberedPlot& plot)
     return reach;
 }
 
-// The joint criteria in the chart's unit, with their plots' numbers after the other plots'.
-struct JointInView {
-    std::size_t plot = 0;
-    const JointPlot* joint = nullptr;
-    JointCurve curve;
-};
-
-std::vector<JointInView> JointsInView(std::size_t plots, const ShearData& data, StressUnit unit)
+// The curve of a plot whose criterion is written in tau(sigma_n) itself.
+std::optional<JointCurve> JointCurveOf(const RememberedPlot& plot)
 {
-    std::vector<JointInView> joints;
-    for (std::size_t i = 0; i < data.joints.size(); ++i) {
-        const JointPlot& joint = data.joints[i];
-        joints.push_back({plots + i + 1, &joint, JointCurveOf(JointInUnit(joint.criterion, joint.unit, unit))});
-    }
-    return joints;
+    if (plot.kind != RememberedPlot::Kind::Criterion || !plot.criterion->shearCurve)
+        return std::nullopt;
+    return plot.criterion->shearCurve(plot);
 }
 
 // Each shear test inside the frame.
@@ -98,7 +70,7 @@ void VisitShearTests(const ShearData& data, const ShearScale& scale, Visit visit
 
 ShearData ShearDataOf(const ChartDocument& document)
 {
-    return {document.shearPoints(), document.pen().pointWidth, document.jointPlots()};
+    return {document.shearPoints(), document.pen().pointWidth};
 }
 
 std::vector<PlotEnvelope> PlotEnvelopes(const std::vector<RememberedPlot>& plots)
@@ -170,12 +142,13 @@ ShearMaxima FitShearView(const std::vector<RememberedPlot>& plots, const ShearVi
             }
         }
     const double reach = std::max(testsReach, circlesReach);
-    for (const JointInView& joint : JointsInView(plots.size(), data, settings.unit)) {
-        extent.add(joint.curve.start, 0);
-        if (std::isfinite(reach))
-            if (const auto at = InstantaneousAt(joint.curve, std::min(reach, joint.curve.end)))
-                extent.add(at->sigmaN, std::max(0.0, at->tau));
-    }
+    for (const RememberedPlot& plot : plots)
+        if (const auto curve = JointCurveOf(plot)) {
+            extent.add(curve->start, 0);
+            if (std::isfinite(reach))
+                if (const auto at = InstantaneousAt(*curve, std::min(reach, curve->end)))
+                    extent.add(at->sigmaN, std::max(0.0, at->tau));
+        }
     return FitShearMaxima(extent).value_or(kEmptyShearMaxima);
 }
 
@@ -193,6 +166,11 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
     auto circle = chart.circles.begin();
     for (std::size_t number = 1; number <= plots.size(); ++number) {
         const RememberedPlot& plot = plots[number - 1];
+        if (plot.kind == RememberedPlot::Kind::FitBand) {
+            std::vector<ShearPolyline> lines = DrawShearBandLine(plot.band->curve, chart.scale, plot.pen, chart.surface);
+            if (!lines.empty())
+                chart.envelopes.push_back({number, std::move(lines)});
+        }
         if (envelope != envelopes.end() && envelope->plot == number) {
             std::vector<ShearPolyline> lines = DrawShearEnvelope(envelope->envelope, chart.scale);
             chart.surface.setPenWidth(plot.pen.lineWidth);
@@ -200,6 +178,13 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
             DrawLines(chart.surface, lines);
             chart.envelopes.push_back({number, std::move(lines)});
             ++envelope;
+        }
+        if (const auto curve = JointCurveOf(plot)) {
+            std::vector<ShearPolyline> lines = DrawJointCurve(*curve, chart.scale);
+            chart.surface.setPenWidth(plot.pen.lineWidth);
+            chart.surface.setPenColour(LineColourValue(plot.pen.lineColour));
+            DrawLines(chart.surface, lines);
+            chart.envelopes.push_back({number, std::move(lines)});
         }
         for (; circle != chart.circles.end() && circle->plot == number; ++circle) {
             if (!settings.circles)
@@ -213,13 +198,6 @@ ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearM
     VisitShearTests(data, chart.scale, [&](const ShearTest& test) {
         chart.surface.dot(float(chart.scale.x(test.sigmaN)), float(chart.scale.y(test.tau)), PointTypeColour(test.type));
     });
-    for (const JointInView& joint : JointsInView(plots.size(), data, settings.unit)) {
-        std::vector<ShearPolyline> lines = DrawJointCurve(joint.curve, chart.scale);
-        chart.surface.setPenWidth(joint.joint->pen.lineWidth);
-        chart.surface.setPenColour(LineColourValue(joint.joint->pen.lineColour));
-        DrawLines(chart.surface, lines);
-        chart.envelopes.push_back({joint.plot, std::move(lines)});
-    }
     return chart;
 }
 
@@ -227,7 +205,7 @@ std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& p
 {
     std::vector<LegendEntry> entries;
     for (const RememberedPlot& plot : plots)
-        if (plot.kind == RememberedPlot::Kind::Points || EnvelopeOf(plot))
+        if (plot.kind == RememberedPlot::Kind::Points || plot.kind == RememberedPlot::Kind::FitBand || EnvelopeOf(plot) || JointCurveOf(plot))
             if (auto entry = LegendEntryOf(plot, unit))
                 entries.push_back(std::move(*entry));
     return entries;
@@ -244,42 +222,21 @@ std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& p
                            "Shear tests: " + std::to_string(inside) + " of " + std::to_string(data.tests->points.size()) +
                                " inside the chart; i blue, b red, f green, other black"});
     }
-    for (const JointPlot& joint : data.joints)
-        entries.push_back({LegendEntry::Sample::Line, LineColourValue(joint.pen.lineColour), joint.pen.lineWidth,
-                           JointLegendText(JointInUnit(joint.criterion, joint.unit, unit), unit, scale.sigmaNMax)});
     return entries;
-}
-
-std::string ShearEnvelopeName(const std::vector<RememberedPlot>& plots, StressUnit unit, const ShearData& data,
-                              std::size_t plot, const ShearScale& scale)
-{
-    if (plot >= 1 && plot <= plots.size()) {
-        const std::optional<LegendEntry> entry = LegendEntryOf(plots[plot - 1], unit);
-        return entry ? entry->text : std::string();
-    }
-    const std::size_t joint = plot - plots.size() - 1;
-    if (joint >= data.joints.size())
-        return {};
-    const JointPlot& drawn = data.joints[joint];
-    return JointLegendText(JointInUnit(drawn.criterion, drawn.unit, unit), unit, scale.sigmaNMax);
-}
-
-std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, StressUnit unit,
-                                                     const ShearData& data, double sigmaN)
-{
-    std::vector<PlotInstantaneous> values = InstantaneousValuesAt(plots, sigmaN);
-    for (const JointInView& joint : JointsInView(plots.size(), data, unit))
-        if (const auto at = InstantaneousAt(joint.curve, sigmaN))
-            values.push_back({joint.plot, *at});
-    return values;
 }
 
 std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, double sigmaN)
 {
     std::vector<PlotInstantaneous> values;
-    for (const PlotEnvelope& plot : PlotEnvelopes(plots))
-        if (const auto at = InstantaneousAt(plot.envelope, sigmaN))
-            values.push_back({plot.plot, *at});
+    for (std::size_t i = 0; i < plots.size(); ++i) {
+        std::optional<InstantaneousShear> at;
+        if (const auto envelope = EnvelopeOf(plots[i]))
+            at = InstantaneousAt(*envelope, sigmaN);
+        else if (const auto curve = JointCurveOf(plots[i]))
+            at = InstantaneousAt(*curve, sigmaN);
+        if (at)
+            values.push_back({i + 1, *at});
+    }
     return values;
 }
 

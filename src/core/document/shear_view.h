@@ -2,7 +2,8 @@
 // The shear view of a document's chart: every plot since the last clear carried over into shear
 // stress tau against normal stress sigma_n. The points plotted become the upper halves of their
 // Mohr circles, in their types' colours; each envelope follows Balmer's relations from its
-// tensile end, its cutoff as an arc of the cutoff's own circle, in its plot's pen. The view is
+// tensile end, its cutoff as an arc of the cutoff's own circle, in its plot's pen; a fit's bands
+// follow from their own vertices, dashed, as the principal chart draws them. The view is
 // drawn afresh from the plots onto a surface of its own, so that the one painter paints it on
 // the screen, in files and on paper alike.
 
@@ -25,12 +26,10 @@ struct ShearViewSettings {
 };
 
 // What the view shows besides the plots: the document's shear data, in the chart's unit, drawn
-// as dots of the pen's point size in their types' colours, and its joint criteria, each in the
-// unit it was plotted in.
+// as dots of the pen's point size in their types' colours.
 struct ShearData {
     std::shared_ptr<const ParsedPoints> tests;
     int pointWidthPx = 1;
-    std::vector<JointPlot> joints;
 };
 ShearData ShearDataOf(const ChartDocument& document);
 
@@ -62,7 +61,7 @@ struct ShearChart {
     ShearScale scale;
     ChartSurface surface;
     std::vector<ShearLabel> labels;
-    // What each envelope drew, in the order of the plots.
+    // What each envelope and each band drew, in the order of the plots.
     struct Envelope {
         std::size_t plot = 0;
         std::vector<ShearPolyline> lines;
@@ -75,12 +74,10 @@ struct ShearChart {
 ShearChart DrawShearChart(const std::vector<RememberedPlot>& plots, const ShearMaxima& maxima,
                           const ShearViewSettings& settings, const ShearData& data = {});
 
-// The legend of the shear view: the entries of the plots it draws, the points and every envelope
-// (a fit's band, which follows no criterion of its own, has no place in it), the stresses in the
-// chart's `unit`.
+// The legend of the shear view: the entries of the plots it draws, the points, every envelope and
+// the bands, the stresses in the chart's `unit`.
 std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit = StressUnit::MPa);
-// Then the shear data's dots and each joint criterion, whose Barton-Bandis cap is named where
-// it bites inside the chart's `scale`.
+// Then the shear data's dots, counting those inside the chart's `scale`.
 std::vector<LegendEntry> ShearLegendEntries(const std::vector<RememberedPlot>& plots, StressUnit unit,
                                             const ShearData& data, const ShearScale& scale);
 
@@ -90,11 +87,5 @@ struct PlotInstantaneous {
     InstantaneousShear values;
 };
 std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, double sigmaN);
-// The legend's words for envelope `plot`: a plot's number, or a joint criterion's after them.
-std::string ShearEnvelopeName(const std::vector<RememberedPlot>& plots, StressUnit unit, const ShearData& data,
-                              std::size_t plot, const ShearScale& scale);
-// Then those of the joint criteria, numbered after the plots.
-std::vector<PlotInstantaneous> InstantaneousValuesAt(const std::vector<RememberedPlot>& plots, StressUnit unit,
-                                                     const ShearData& data, double sigmaN);
 
 } // namespace tq

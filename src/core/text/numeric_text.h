@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <system_error>
+#include <type_traits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,9 +42,53 @@ std::optional<double> StrictNumberIfAny(std::string_view text);
 // "nan", the only words from_chars knows), and that from_chars takes whole, is read as
 // StrictNumber reads it. False for anything else (blanks around it, a plus sign in front, a "D"
 // exponent, a number beyond the range), which StrictNumber's own path decides.
+namespace detail {
+
+// A double of at most 15 digits with no exponent, "-12.375" say, read without from_chars: its
+// digits as a whole number and the power of ten it is divided by are both exact doubles, so the
+// one division rounds as from_chars does (Clinger's fast path). False for any other text.
+inline bool ReadShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    const std::size_t first = i;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + std::uint64_t(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point && i > first && i + 1 < text.size()) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double magnitude = double(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace detail
+
 template <typename Real>
 inline bool ReadPlainNumber(std::string_view text, Real& value)
 {
+    if constexpr (std::is_same_v<Real, double>) {
+        if (detail::ReadShortDecimal(text, value)) {
+            value = value == 0 ? 0.0 : value; // minus zero is zero
+            return true;
+        }
+    }
     const auto plainStart = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
     if (text.empty() || !(plainStart(text[0]) || (text[0] == '-' && text.size() > 1 && plainStart(text[1]))))
         return false;

@@ -282,8 +282,7 @@ void ShearWindow::showValues(std::optional<double> hovered)
         return;
     }
     const std::vector<RememberedPlot> plots = PlotsInUnit(document_.plots(), unit_);
-    const ShearData data = ShearDataOf(document_);
-    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(plots, unit_, data, *sigmaN);
+    const std::vector<PlotInstantaneous> values = InstantaneousValuesAt(plots, *sigmaN);
     const QString unit = QString::fromUtf8(StressUnitName(unit_));
     if (values.empty()) {
         results_->setPlainText(QString::fromUtf8("No envelope reaches σn = %1 %2").arg(FiveDigits(*sigmaN), unit));
@@ -291,8 +290,8 @@ void ShearWindow::showValues(std::optional<double> hovered)
     }
     QStringList lines{QString::fromUtf8("σn = %1 %2").arg(FiveDigits(*sigmaN), unit)};
     for (const PlotInstantaneous& at : values) {
-        lines << QString("Envelope %1: %2").arg(at.plot).arg(
-                     QString::fromStdString(ShearEnvelopeName(plots, unit_, data, at.plot, chart_.scale)));
+        const std::optional<LegendEntry> name = LegendEntryOf(plots[at.plot - 1], unit_);
+        lines << QString("Envelope %1: %2").arg(at.plot).arg(QString::fromStdString(name ? name->text : std::string()));
         lines << QString::fromUtf8("    τ %1 %4, φi %2°, ci %3 %4")
                      .arg(FiveDigits(at.values.tau), FiveDigits(at.values.frictionAngle), FiveDigits(at.values.cohesion),
                           unit);

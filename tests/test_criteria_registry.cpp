@@ -1,0 +1,129 @@
+// Every registered criterion walked through what goes through its entry: its command-line option
+// plots it, the legend names it, the chart data writes its parameters, a redraw draws it again the
+// same, and a project keeps it, byte for byte when saved again.
+
+#include "command_line_runs.h"
+#include "core/criteria/registry/registry.h"
+#include "core/document/chart_data.h"
+#include "core/document/plot_legend.h"
+#include "core/document/shear_view.h"
+#include "document_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <map>
+
+using namespace tq;
+
+namespace {
+
+// How each criterion is plotted from the command line, and the start of its legend's words.
+struct Walk {
+    QStringList arguments;
+    QString legendStart;
+};
+
+const std::map<std::string, Walk>& Walks()
+{
+    static const std::map<std::string, Walk> walks{
+        {"mohr-coulomb", {{"--mc-cutoff", "-5", "--mc", "100,4"}, "Mohr-Coulomb \u03c3c 100, q 4 (c 25 MPa"}},
+        {"hoek-brown", {{"--hb-cutoff", "-2", "--hb", "100,10,1"}, "Hoek-Brown \u03c3c 100, m 10, s 1, T \u22122"}},
+        {"rock-mass", {{"--ghb", "100,10,60,0"}, "Generalized Hoek-Brown \u03c3ci 100, mi 10, GSI 60, D 0"}},
+        {"barton-bandis", {{"--barton-bandis", "10,100,30"}, "Barton-Bandis JRC 10, JCS 100 MPa, \u03c6r 30\u00b0"}},
+        {"power-curve", {{"--power-curve", "1.2,0.7,0.3,0"}, "Power curve \u03c4 = 1.2 (\u03c3n + 0)^0.7 + 0.3"}},
+    };
+    return walks;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class CriteriaRegistryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyCriterionThroughItsEntry_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const CriterionEntry* criterion : Criteria())
+            QTest::newRow(criterion->name.c_str()) << QString::fromStdString(criterion->name);
+    }
+
+    void everyCriterionThroughItsEntry()
+    {
+        QFETCH(QString, name);
+        const CriterionEntry* criterion = CriterionNamed(name.toStdString());
+        QVERIFY(criterion);
+        const auto walk = Walks().find(criterion->name);
+        QVERIFY2(walk != Walks().end(), "a registered criterion this test does not walk yet");
+
+        // Its option plots it.
+        QTemporaryDir dir;
+        const QString project = dir.filePath("chart.tqchart");
+        const QString data = dir.filePath("chart.csv");
+        const CommandLineOutcome run =
+            RunInProcess(QStringList{"render"} + walk->second.arguments + QStringList{"--save-project", project, "--data", data, "--json"});
+        QCOMPARE(run.exitCode, kExitSuccess);
+        const QJsonArray results = QJsonDocument::fromJson(run.outBytes).object()["results"].toArray();
+        QVERIFY(!results.isEmpty());
+        const QJsonObject plotted = results.first().toObject();
+        QCOMPARE(plotted["kind"].toString(), QString::fromStdString(criterion->dataName));
+        QCOMPARE(plotted["outputs"].toObject()["plotted"], QJsonValue(true));
+
+        // The project keeps it under its entry.
+        QStringList events;
+        RecordingSink messages(events);
+        FakeFileWriter writer;
+        ChartDocument document(messages, writer);
+        QVERIFY(document.openProject(project.toStdString()));
+        QCOMPARE(document.plots().size(), std::size_t(1));
+        const RememberedPlot& plot = document.plots().front();
+        QCOMPARE(plot.kind, RememberedPlot::Kind::Criterion);
+        QCOMPARE(plot.criterion, criterion);
+        QCOMPARE(plot.vertices.empty(), !criterion->drawPrincipal);
+
+        // The legend in the shear view, and in the principal one where it is drawn there (a joint's
+        // criterion is not).
+        const std::vector<LegendEntry> legend = ShearLegendEntries(document.plots());
+        QCOMPARE(legend.size(), std::size_t(1));
+        QVERIFY2(QString::fromStdString(legend.front().text).startsWith(walk->second.legendStart), legend.front().text.c_str());
+        QCOMPARE(LegendEntries(document.plots()), criterion->drawPrincipal ? legend : std::vector<LegendEntry>());
+
+        // The chart data of the reopened project is the run's, its rows named by the entry: in
+        // the view the criterion is drawn in.
+        const std::string csv = ChartDataCsv(document.plots());
+        QCOMPARE(QByteArray::fromStdString(csv), ReadAll(data));
+        const ShearViewSettings settings;
+        const std::string rows = criterion->drawPrincipal
+                                     ? csv
+                                     : ShearDataCsv(document.plots(), DrawShearChart(document.plots(),
+                                                                                     FitShearView(document.plots(), settings),
+                                                                                     settings));
+        const std::string row = "\r\n1," + criterion->dataName + "," + PlotParameters(plot) + ",";
+        QVERIFY2(rows.find(row) != std::string::npos, rows.c_str());
+
+        // A redraw draws the same line again, and again the same, without a message.
+        const std::vector<StressPoint> vertices = plot.vertices;
+        document.redrawAtCurrentScale();
+        QCOMPARE(document.plots().front().vertices, vertices);
+        const std::vector<Primitive> redrawn = document.surface().primitives();
+        document.redrawAtCurrentScale();
+        QCOMPARE(document.surface().primitives(), redrawn);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.join('\n')));
+
+        // Saved again, the project is the same file.
+        const QString again = dir.filePath("again.tqchart");
+        QCOMPARE(RunInProcess({"render", "--project", project, "--save-project", again}).exitCode, kExitSuccess);
+        QCOMPARE(ReadAll(again), ReadAll(project));
+    }
+};
+
+QTEST_MAIN(CriteriaRegistryTest)
+#include "test_criteria_registry.moc"
