@@ -40,7 +40,8 @@ constexpr char kDecimalMarks[] = {'.', ','};
 const char* const kDecimalMarkNames[] = {"Point", "Comma"};
 // The unit list: the header's units first, then kStressUnits.
 // TableColumn's order.
-const char* const kColumnNames[] = {"σ1", "σ3", "type", "ignore"};
+// In the order of TableColumn: a table of direct-shear tests has σn and τ instead of σ1 and σ3.
+const char* const kColumnNames[] = {"σ1", "σ3", "type", "ignore", "σn", "τ"};
 
 int IndexOf(const char* marks, std::size_t count, char mark)
 {
@@ -293,8 +294,10 @@ void ImportTableWindow::showGuess(const TableLayout& layout)
             return QString::fromUtf8("no %1 column").arg(QString::fromUtf8(name));
         return QString::fromUtf8("%1 in column %2").arg(QString::fromUtf8(name)).arg(found - layout.columns.begin() + 1);
     };
-    guess_->setText("Guessed: " + where(TableColumn::Sig1, "σ1") + ", " + where(TableColumn::Sig3, "σ3") + ", " +
-                    where(TableColumn::Type, "type"));
+    const bool shear = StressColumnsOf(layout.columns).shear();
+    guess_->setText("Guessed: " + (shear ? where(TableColumn::SigmaN, "σn") + ", " + where(TableColumn::Tau, "τ")
+                                         : where(TableColumn::Sig1, "σ1") + ", " + where(TableColumn::Sig3, "σ3")) +
+                    ", " + where(TableColumn::Type, "type"));
 }
 
 void ImportTableWindow::fillPreview(const TableLayout& layout, const std::vector<TableRow>& rows)
@@ -394,9 +397,15 @@ TableLayout ImportTableWindow::layout() const
 void ImportTableWindow::importRows()
 {
     const ImportedPoints imported = ImportTable(*text_, layout(), chosenUnit(), document_.stressUnit());
-    document_.importPoints(imported.lines, file_,
-                           append_->isChecked() ? ChartDocument::ImportMode::Append : ChartDocument::ImportMode::Replace);
-    QString result = QString("Imported %1 rows, skipped %2").arg(imported.imported).arg(imported.skipped);
+    const auto mode = append_->isChecked() ? ChartDocument::ImportMode::Append : ChartDocument::ImportMode::Replace;
+    // A table of shear tests goes to the shear data, which the shear view shows.
+    if (imported.shear)
+        document_.importShearData(imported.lines, file_, mode);
+    else
+        document_.importPoints(imported.lines, file_, mode);
+    QString result = QString(imported.shear ? "Imported %1 rows as shear data, skipped %2" : "Imported %1 rows, skipped %2")
+                         .arg(imported.imported)
+                         .arg(imported.skipped);
     if (!imported.titleLines.empty())
         result += ". " + QString::fromStdString(NotPartOfTableText(imported.titleLines));
     result_->setText(result);
