@@ -63,6 +63,26 @@ private slots:
         QCOMPARE(f.doc.pointsText(), std::string("100\t0\ti\r\n"));
     }
 
+    // A project keeps the shear data, and one without any writes no field for it.
+    void keptInProjects()
+    {
+        DocumentFixture f;
+        QTemporaryDir dir;
+        const std::filesystem::path project = std::filesystem::path(dir.path().toStdString()) / "joints.tqchart";
+        f.doc.importShearData(kTests, "shear.csv", ChartDocument::ImportMode::Replace);
+        QVERIFY(f.doc.saveProject(project));
+        QVERIFY(f.writer.writes.back().bytes.find("shear_data") != std::string::npos);
+        std::ofstream(project, std::ios::binary) << f.writer.writes.back().bytes;
+        DocumentFixture opened;
+        QVERIFY(opened.doc.openProject(project));
+        QCOMPARE(opened.doc.shearText(), kTests);
+        QCOMPARE(opened.doc.shearLabel(), std::filesystem::path("shear.csv"));
+
+        DocumentFixture empty;
+        QVERIFY(empty.doc.saveProject(project));
+        QVERIFY(empty.writer.writes.back().bytes.find("shear_data") == std::string::npos);
+    }
+
     void openedFromAFile()
     {
         DocumentFixture f;

@@ -525,6 +525,12 @@ DocumentState ReadState(const Json& json)
     const Json& points = Field(json, "points", "");
     state.pointsText = std::make_shared<const std::string>(DecodedBytes(points, "points"));
     state.pointsLabel = std::filesystem::path(DecodedBytes(Field(points, "label", "points"), "points.label"));
+    // Projects without shear data, and those written before there was any, have no field for it.
+    if (json.contains("shear_data")) {
+        const Json& shear = Field(json, "shear_data", "");
+        state.shearText = std::make_shared<const std::string>(DecodedBytes(shear, "shear_data"));
+        state.shearLabel = std::filesystem::path(DecodedBytes(Field(shear, "label", "shear_data"), "shear_data.label"));
+    }
     state.fitLeftOut = ReadFitLeftOut(json);
 
     const Json& textsJson = Field(json, "plot_texts", "");
@@ -571,6 +577,11 @@ std::string ProjectJson(const DocumentState& state)
     Json points = EncodedBytes(*state.pointsText);
     points["label"] = EncodedBytes(state.pointsLabel.string());
     json["points"] = std::move(points);
+    if (!state.shearText->empty() || !state.shearLabel.empty()) {
+        Json shear = EncodedBytes(*state.shearText);
+        shear["label"] = EncodedBytes(state.shearLabel.string());
+        json["shear_data"] = std::move(shear);
+    }
     Json leftOut = Json::object();
     for (std::size_t k = 0; k < kFitNames.size(); ++k)
         leftOut[kFitNames[k]] = state.fitLeftOut[k];
