@@ -38,14 +38,15 @@ public:
 };
 
 struct MainWindowFixture {
+    // Recent projects, the settings and the recovery file go to the test's own folders, from
+    // before the window first reads them.
+    bool testFolders = (QStandardPaths::setTestModeEnabled(true), true);
     RecordingMessages messages;
     RecordingQuestions questions;
     std::unique_ptr<tq::MainWindow> window = std::make_unique<tq::MainWindow>(messages);
 
     MainWindowFixture()
     {
-        // Recent projects and the recovery file go to the test's own folders.
-        QStandardPaths::setTestModeEnabled(true);
         window->setQuestions(questions);
     }
 

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeySequence>
+#include <QPointer>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -107,7 +108,7 @@ private:
     QTemporaryDir folder_;
     QString startDirectory_;
     std::optional<MainWindowFixture> fixture_;
-    std::vector<QAction*> menuItems_;
+    std::vector<QPointer<QAction>> menuItems_;
     qsizetype messagesSeen_ = 0;
     std::deque<QString> recent_;
     std::map<std::string, int> eventKinds_;
@@ -234,6 +235,9 @@ void WindowRandomUseTest::chooseInList(QComboBox* list)
 
 void WindowRandomUseTest::triggerMenuItem()
 {
+    // An item may go with its own trigger, as "Remove missing projects" rebuilds the list it
+    // stands in: gone items are passed over.
+    std::erase_if(menuItems_, [](const QPointer<QAction>& item) { return item.isNull(); });
     QAction* item = pick(menuItems_);
     // A dialog that blocks in its own event loop would stop the test; one that appears is
     // cancelled as a user would, and the test goes on.
@@ -241,8 +245,9 @@ void WindowRandomUseTest::triggerMenuItem()
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
+    const QString text = item->text();
     item->trigger();
-    settle("menu", item->text());
+    settle("menu", text);
 }
 
 void WindowRandomUseTest::clickFile(FileChooser& chooser)
