@@ -146,6 +146,12 @@ private slots:
                  QString::fromUtf8("Barton-Bandis JRC 10, JCS 100 MPa, φr 30° (70° below σn 0.01 MPa)"));
         QCOMPARE(legend[1].widthPx, 3);
         QCOMPARE(QString::fromStdString(legend[1].text), QString::fromUtf8("Power curve τ = 1.2 (σn + 0)^0.7 + 0.3"));
+        {
+            RememberedPlot below = f.doc.plots()[1];
+            below.values[2] = -0.025;
+            QCOMPARE(QString::fromStdString(LegendEntryOf(below)->text),
+                     QString::fromUtf8("Power curve τ = 1.2 (σn + 0)^0.7 − 0.025"));
+        }
 
         const auto values = InstantaneousValuesAt(f.doc.plots(), 1);
         QCOMPARE(values.size(), std::size_t(2));

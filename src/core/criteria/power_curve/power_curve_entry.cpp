@@ -43,8 +43,9 @@ CriterionEntry MakeEntry()
     };
     entry.legendText = [](const RememberedPlot& plot, StressUnit) {
         const PowerCurve curve = CurveOf(plot.values);
+        // A negative c reads as a subtraction, not as "+ -0.02".
         return "Power curve \u03c4 = " + Shown(curve.a) + " (\u03c3n + " + Shown(curve.d) + ")^" + Shown(curve.b) +
-               " + " + Shown(curve.c);
+               (curve.c < 0 ? " \u2212 " + Shown(-curve.c) : " + " + Shown(curve.c));
     };
     entry.parameters = [](const RememberedPlot& plot) {
         const PowerCurve curve = CurveOf(plot.values);
