@@ -9,6 +9,8 @@
 #include "core/criteria/fit_bands.h"
 #include "core/criteria/student_t.h"
 
+#include "fit_checks.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -20,23 +22,6 @@ using namespace tq;
 Q_DECLARE_METATYPE(tq::HoekBrownMethod)
 
 namespace {
-
-bool Near(double actual, double expected, double tolerance)
-{
-    return std::abs(actual - expected) <= tolerance * std::max(1.0, std::abs(expected));
-}
-
-#define QVERIFY_NEAR(actual, expected, tolerance)                                                                  \
-    QVERIFY2(Near(actual, expected, tolerance),                                                                    \
-             qPrintable(QString("%1 is %2, expected %3").arg(#actual).arg(double(actual), 0, 'g', 15).arg(double(expected), 0, 'g', 15)))
-
-template <typename Fit>
-Fit Fitted(const FitOutcome<Fit>& outcome)
-{
-    if (const auto* refusal = std::get_if<Message>(&outcome))
-        qFatal("refused: %s", refusal->text.c_str());
-    return std::get<Fit>(outcome);
-}
 
 std::string PointsText(const std::vector<std::pair<double, double>>& points, const char* type = "i")
 {

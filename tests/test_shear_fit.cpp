@@ -9,6 +9,8 @@
 // 1.2 sn^0.7 + 0.3 and Mohr-Coulomb 0.5 + sn tan 35, each tau rounded to 4 decimals.
 #include "core/criteria/shear_fit.h"
 
+#include "fit_checks.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -18,23 +20,6 @@
 using namespace tq;
 
 namespace {
-
-bool Near(double actual, double expected, double tolerance)
-{
-    return std::abs(actual - expected) <= tolerance * std::max(1.0, std::abs(expected));
-}
-
-#define QVERIFY_NEAR(actual, expected, tolerance)                                                                  \
-    QVERIFY2(Near(actual, expected, tolerance),                                                                    \
-             qPrintable(QString("%1 is %2, expected %3").arg(#actual).arg(double(actual), 0, 'g', 15).arg(double(expected), 0, 'g', 15)))
-
-template <typename Fit>
-Fit Fitted(const FitOutcome<Fit>& outcome)
-{
-    if (const auto* refusal = std::get_if<Message>(&outcome))
-        qFatal("refused: %s", refusal->text.c_str());
-    return std::get<Fit>(outcome);
-}
 
 template <typename Fit>
 QString Refused(const FitOutcome<Fit>& outcome)
