@@ -253,6 +253,45 @@ private slots:
         QVERIFY(host.recorder.shown.isEmpty());
     }
 
+    // Under "Shear data" the windows read the file into the shear data and leave the points be; a
+    // merge follows the shear data, also when the choice is made after the file was clicked.
+    void shearDataThroughTheWindows()
+    {
+        FakeHost host;
+        host.startWithText(dir_, kThreePoints);
+        FileWindows windows(host.document, host, dir_.path());
+        windows.showOpen();
+        FileReadWindow* open = windows.openWindow();
+        QVERIFY(!open->shearDataBox().isChecked());
+        open->shearDataBox().setChecked(true);
+        ClickFile(open->chooser(), "lf.txt");
+        QTest::mouseClick(&open->acceptButton(), Qt::LeftButton);
+        QVERIFY(host.recorder.shown.isEmpty());
+        const std::string shear = "150\t20\ti\r\n100\t50\tb\r\n80\t-10\tf\r\n";
+        QCOMPARE(host.document.shearText(), shear);
+        QCOMPARE(FromFileSystemPath(host.document.shearLabel()), Path("lf.txt"));
+        QCOMPARE(host.text(), kThreePoints);
+        QCOMPARE(host.document.shearPoints()->points.size(), std::size_t(3));
+        QVERIFY(host.mainVisible);
+
+        windows.showMerge();
+        FileReadWindow* merge = windows.mergeWindow();
+        ClickFile(merge->chooser(), "three_points.dat");
+        merge->shearDataBox().setChecked(true);
+        QCOMPARE(Lines(merge->preview()), kThreeLines);
+        QTest::mouseClick(&merge->acceptButton(), Qt::LeftButton);
+        QCOMPARE(host.document.shearText(), shear + kThreePoints.toStdString());
+        QCOMPARE(host.text(), kThreePoints);
+
+        // Taken back off, the next merge goes into the points again.
+        windows.showMerge();
+        merge->shearDataBox().setChecked(false);
+        ClickFile(merge->chooser(), "three_points.dat");
+        QTest::mouseClick(&merge->acceptButton(), Qt::LeftButton);
+        QCOMPARE(host.text(), kThreePoints + kThreePoints);
+        QCOMPARE(host.document.shearText(), shear + kThreePoints.toStdString());
+    }
+
     // A fault shows the message and the lines before it; accepting hands over that part.
     void readFailures()
     {
@@ -473,7 +512,9 @@ private slots:
         const FileReadWindow& open = *windows.openWindow();
         QCOMPARE(open.windowTitle(), QString("File Open"));
         QCOMPARE(open.size(), QSize(665, 433));
-        QCOMPARE(open.chooser().fileList()->geometry(), QRect(16, 168, 345, 202));
+        QCOMPARE(open.chooser().fileList()->geometry(), QRect(16, 168, 345, 178));
+        QCOMPARE(open.shearDataBox().geometry(), QRect(16, 352, 233, 22));
+        QCOMPARE(open.shearDataBox().text(), QString("Shear data"));
         QCOMPARE(open.preview().geometry(), QRect(376, 16, 273, 401));
         QCOMPARE(open.acceptButton().geometry(), QRect(16, 384, 233, 33));
         QCOMPARE(open.acceptButton().font().family(), QString("Arial"));

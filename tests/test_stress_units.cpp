@@ -202,6 +202,43 @@ private slots:
         QCOMPARE(PointsTextIn("", ReadPoints(""), Unit::MPa, Unit::KPa), std::string());
     }
 
+    // Switched on and back, the points and the shear data read as they were written, byte for
+    // byte, whatever units they passed through; once their numbers are kept in a new unit, that
+    // is how they were written.
+    void switchingBackGivesTheTextsAsWritten()
+    {
+        DocumentFixture f;
+        const std::string points = "62\t-5\tb\r\n1e2\t1.1\tf\r\n0.3\t0.1\ti\r\n";
+        const std::string shear = "0.7\t0.45\tp\r\n2.35\t1.3\tp\r\n";
+        f.doc.importPoints(points, "lab.txt", ChartDocument::ImportMode::Replace);
+        f.doc.importShearData(shear, "joint.txt", ChartDocument::ImportMode::Replace);
+        for (const Unit unit : {Unit::Psi, Unit::KPa, Unit::Ksi, Unit::GPa})
+            f.doc.setStressUnit(unit, true);
+        QCOMPARE(f.doc.shearPoints()->points[1].sig1, ConvertStress(2.35, Unit::MPa, Unit::GPa));
+        f.doc.setStressUnit(Unit::MPa, true);
+        QCOMPARE(f.doc.pointsText(), points);
+        QCOMPARE(f.doc.shearText(), shear);
+
+        // Undo of the last switch and a switch back again.
+        const DocumentState mpa = f.doc.state();
+        f.doc.setStressUnit(Unit::Psi, true);
+        f.doc.restore(mpa);
+        f.doc.setStressUnit(Unit::Psi, true);
+        f.doc.restore(f.doc.state());
+        f.doc.setStressUnit(Unit::MPa, true);
+        QCOMPARE(f.doc.pointsText(), points);
+
+        f.doc.setStressUnit(Unit::KPa, false);
+        QCOMPARE(f.doc.pointsText(), points);
+        const std::string shearInKpa = f.doc.shearText();
+        f.doc.setStressUnit(Unit::MPa, true);
+        QCOMPARE(f.doc.pointsText(), PointsTextIn(points, ReadPoints(points), Unit::KPa, Unit::MPa));
+        QCOMPARE(f.doc.shearText(), shear);
+        f.doc.setStressUnit(Unit::KPa, true);
+        QCOMPARE(f.doc.pointsText(), points);
+        QCOMPARE(f.doc.shearText(), shearInKpa);
+    }
+
     // Undo gives back the unit with the texts; a state without typing of its own (an opened
     // project) converts from what it shows.
     void undoAndProjectsKeepTheUnit()

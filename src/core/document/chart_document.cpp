@@ -573,7 +573,12 @@ void ChartDocument::pullUpTensionCutoffs(bool movedRight)
 
 void ChartDocument::setPoints(std::string text, std::filesystem::path label)
 {
-    pointsText_ = std::make_shared<const std::string>(std::move(text));
+    setPoints(std::make_shared<const std::string>(std::move(text)), std::move(label));
+}
+
+void ChartDocument::setPoints(std::shared_ptr<const std::string> text, std::filesystem::path label)
+{
+    pointsText_ = std::move(text);
     pointsLabel_ = std::move(label);
     notify([](DocumentListener& listener) { listener.pointsChanged(); });
 }
@@ -603,23 +608,28 @@ ReadOutcome ChartDocument::readForOpen(const std::filesystem::path& file)
     return outcome;
 }
 
-ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file)
+ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file, ReadTarget target)
 {
     mergeRead_ = true;
-    ReadOutcome outcome = ReadForMerge(session_, file, *pointsText_);
+    ReadOutcome outcome = ReadForMerge(session_, file, target == ReadTarget::Points ? *pointsText_ : *shearText_);
     if (outcome.failed)
         show(outcome.failure);
     return outcome;
 }
 
-bool ChartDocument::acceptRead()
+bool ChartDocument::acceptRead(ReadTarget target)
 {
-    ChangeScope scope(*this, mergeRead_ ? "Merge file" : "Open file");
+    const bool points = target == ReadTarget::Points;
+    ChangeScope scope(*this, mergeRead_ ? (points ? "Merge file" : "Merge shear data")
+                                        : (points ? "Open file" : "Open shear data"));
     if (session_.pointsFileName.empty()) {
         show({"File not properly selected, click on data file !", "Select file"});
         return false;
     }
-    setPoints(session_.pointsText, session_.pointsFileName);
+    if (points)
+        setPoints(session_.pointsText, session_.pointsFileName);
+    else
+        setShearData(session_.pointsText, session_.pointsFileName);
     return true;
 }
 
@@ -683,7 +693,12 @@ std::shared_ptr<const ParsedPoints> ChartDocument::shearPoints() const
 
 void ChartDocument::setShearData(std::string text, std::filesystem::path label)
 {
-    shearText_ = std::make_shared<const std::string>(std::move(text));
+    setShearData(std::make_shared<const std::string>(std::move(text)), std::move(label));
+}
+
+void ChartDocument::setShearData(std::shared_ptr<const std::string> text, std::filesystem::path label)
+{
+    shearText_ = std::move(text);
     shearLabel_ = std::move(label);
     // The shear view shows the tests among its plots.
     notify([](DocumentListener& listener) { listener.plotsChanged(); });
@@ -724,14 +739,14 @@ bool ChartDocument::openShearData(FileBytes bytes, const std::filesystem::path& 
 void ChartDocument::clearShearData()
 {
     ChangeScope scope(*this, "Clear shear data");
-    setShearData({}, {});
+    setShearData(std::string(), {});
 }
 
 void ChartDocument::clearPoints()
 {
     ChangeScope scope(*this, "Clear points");
     ClearPoints(session_);
-    setPoints({}, {});
+    setPoints(std::string(), {});
 }
 
 namespace {
@@ -927,11 +942,13 @@ void ChartDocument::setStressUnit(StressUnit unit, bool convertPoints)
     }
     labels_ = UpdateAxisLabels(maximumText(ChartMaximum::Sig1), maximumText(ChartMaximum::Sig3), yAxisShift_);
     notify([](DocumentListener& listener) { listener.axisLabelsChanged(); });
-    if (convertPoints && !pointsText_->empty())
-        setPoints(PointsTextIn(*pointsText_, *points(), from, unit), pointsLabel_);
+    if (!convertPoints)
+        writtenPoints_ = {}; // its numbers now stand in the new unit as they are written
+    else if (!pointsText_->empty())
+        setPoints(ConvertedPointsText(writtenPoints_, pointsText_, from, unit, readPoints_), pointsLabel_);
     // Shear data stands apart from the question about the points: it is always converted.
     if (!shearText_->empty())
-        setShearData(PointsTextIn(*shearText_, *shearPoints(), from, unit), shearLabel_);
+        setShearData(ConvertedPointsText(writtenShear_, shearText_, from, unit, readPoints_), shearLabel_);
     notify([](DocumentListener& listener) { listener.stressUnitChanged(); });
     if (!plots_.empty())
         redrawAtCurrentScale();
@@ -966,6 +983,8 @@ DocumentState ChartDocument::state() const
     state.pointsLabel = pointsLabel_;
     state.shearText = shearText_;
     state.shearLabel = shearLabel_;
+    state.writtenPoints = writtenPoints_;
+    state.writtenShear = writtenShear_;
     state.fitLeftOut = fitLeftOut_;
     if (!sharedPlots_)
         sharedPlots_ = std::make_shared<const std::vector<RememberedPlot>>(plots_);
@@ -996,6 +1015,8 @@ void ChartDocument::restore(const DocumentState& state)
     pointsLabel_ = state.pointsLabel;
     shearText_ = state.shearText ? state.shearText : std::make_shared<const std::string>();
     shearLabel_ = state.shearLabel;
+    writtenPoints_ = state.writtenPoints;
+    writtenShear_ = state.writtenShear;
     fitLeftOut_ = state.fitLeftOut;
     plots_ = state.plots ? *state.plots : std::vector<RememberedPlot>();
     sharedPlots_.reset();

@@ -19,6 +19,7 @@
 #include "core/document/file_writer.h"
 #include "core/text/message.h"
 #include "core/points/plot_points.h"
+#include "core/points/points_in_unit.h"
 #include "core/points/points_text.h"
 #include "core/units/stress_unit.h"
 
@@ -108,6 +109,10 @@ struct DocumentState {
     std::filesystem::path pointsLabel;
     std::shared_ptr<const std::string> shearText = std::make_shared<const std::string>();
     std::filesystem::path shearLabel;
+    // The two texts as written, for changes of unit; empty in a state that knows no writing of
+    // its own (an opened project), whose texts are then their own origin.
+    WrittenPointsText writtenPoints;
+    WrittenPointsText writtenShear;
     // The lines of the points text each fit leaves out by choice, Mohr-Coulomb's then Hoek-Brown's.
     std::array<std::vector<std::size_t>, 2> fitLeftOut;
     // Shared by the states between two changes of the plots.
@@ -239,12 +244,16 @@ public:
 
     // "Load points file" and "Merge points files" start a new read: nothing is chosen yet.
     void beginRead();
-    // A file clicked in the Open or Merge window. A failed read shows the read message.
+    // What the Open and Merge windows read into: the points, or the shear data under their
+    // "Shear data" choice.
+    enum class ReadTarget { Points, ShearData };
+    // A file clicked in the Open or Merge window. A failed read shows the read message. A merge
+    // follows the text of `target` with the file's lines.
     ReadOutcome readForOpen(const std::filesystem::path& file);
-    ReadOutcome readForMerge(const std::filesystem::path& file);
-    // "Open file" or "Merge file": the read text becomes the main points text. False, with a
-    // message, when no file was chosen.
-    bool acceptRead();
+    ReadOutcome readForMerge(const std::filesystem::path& file, ReadTarget target = ReadTarget::Points);
+    // "Open file" or "Merge file": the read text becomes the main points text, or the shear data.
+    // False, with a message, when no file was chosen.
+    bool acceptRead(ReadTarget target = ReadTarget::Points);
     // A points file named on the command line: read for open and accepted when the read
     // succeeded; after a failure the read message was shown and the main text is unchanged.
     bool openFile(const std::filesystem::path& file);
@@ -328,7 +337,9 @@ private:
     std::optional<RockMass> readRockMass(const RockMassTexts& texts);
     std::optional<ChartScale> readChartScale();
     void setPoints(std::string text, std::filesystem::path label);
+    void setPoints(std::shared_ptr<const std::string> text, std::filesystem::path label);
     void setShearData(std::string text, std::filesystem::path label);
+    void setShearData(std::shared_ptr<const std::string> text, std::filesystem::path label);
     std::shared_ptr<const ParsedPoints> pointsOf(const std::shared_ptr<const std::string>& text) const;
     void remember(RememberedPlot plot);
     void forgetPlots();
@@ -395,6 +406,8 @@ private:
     std::filesystem::path pointsLabel_;
     std::shared_ptr<const std::string> shearText_ = std::make_shared<const std::string>();
     std::filesystem::path shearLabel_;
+    WrittenPointsText writtenPoints_;
+    WrittenPointsText writtenShear_;
     mutable std::shared_ptr<const std::string> readShearText_;
     mutable std::shared_ptr<const ParsedPoints> shearPoints_;
     std::array<std::vector<std::size_t>, 2> fitLeftOut_;

@@ -27,4 +27,18 @@ std::string PointsTextIn(std::string_view text, const ParsedPoints& points, Stre
     return converted;
 }
 
+std::shared_ptr<const std::string> ConvertedPointsText(WrittenPointsText& written,
+                                                       const std::shared_ptr<const std::string>& current,
+                                                       StressUnit from, StressUnit to,
+                                                       const std::function<ParsedPoints(std::string_view)>& read)
+{
+    if (!written.text || written.shown != current)
+        written = {current, from, current};
+    written.shown = to == written.unit
+                        ? written.text
+                        : std::make_shared<const std::string>(
+                              PointsTextIn(*written.text, read(*written.text), written.unit, to));
+    return written.shown;
+}
+
 } // namespace tq

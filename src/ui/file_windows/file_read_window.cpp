@@ -26,7 +26,8 @@ FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
     chooser_->driveList()->setGeometry(UnitsRect(240, 240, 3135, 330));
     chooser_->hiddenFilesBox()->setGeometry(UnitsRect(3480, 240, 1935, 330));
     chooser_->directoryList()->setGeometry(UnitsRect(240, 600, 5175, 1770));
-    chooser_->fileList()->setGeometry(UnitsRect(240, 2520, 5175, 3030));
+    // The file list leaves room below it for the "Shear data" choice.
+    chooser_->fileList()->setGeometry(UnitsRect(240, 2520, 5175, 2670));
     chooser_->fileList()->setFont(ArialFont(8.25));
 
     preview_ = new PointsTextBox(PointsTextBox::Scrolling::Both, this);
@@ -51,9 +52,22 @@ FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
     accept_->setFont(ArialFont(9.75, true));
     accept_->setGeometry(UnitsRect(240, 5760, 3495, 495));
 
+    shearData_ = new QCheckBox("Shear data", this);
+    shearData_->setObjectName("chkShearData");
+    shearData_->setAccessibleName(shearData_->text());
+    shearData_->setToolTip(QString::fromUtf8("Read the file as direct-shear tests (\u03c3n TAB \u03c4 TAB type) into the "
+                                             "shear data, shown in the shear view, instead of the points"));
+    shearData_->setGeometry(UnitsRect(240, 5280, 3495, 330));
+
+    connect(shearData_, &QCheckBox::toggled, this, &FileReadWindow::shearDataToggled);
     connect(chooser_, &FileChooser::fileClicked, this,
             [this](const QString&, const std::filesystem::path& path) { emit fileClicked(path); });
     connect(accept_, &QPushButton::clicked, this, &FileReadWindow::acceptClicked);
+}
+
+bool FileReadWindow::readsShearData() const
+{
+    return shearData_->isChecked();
 }
 
 void FileReadWindow::setPreview(std::string lines)

@@ -1,13 +1,15 @@
 #pragma once
 // The "File Open" and "File Merge" windows: the file lists, a preview of the lines read, the
-// count of lines read and the button that hands the text to the main window. The windows only
-// show and report; the file windows' controller reads and accepts.
+// count of lines read, the "Shear data" choice and the button that hands the text to the main
+// window (or to the shear data). The windows only show and report; the file windows' controller
+// reads and accepts.
 
 #include <QWidget>
 
 #include <filesystem>
 #include <string>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -30,11 +32,15 @@ public:
     void setPreview(std::string lines);
     QLineEdit& countBox() const { return *count_; }
     QPushButton& acceptButton() const { return *accept_; }
+    // Ticked: the file is direct-shear tests, read into the shear data instead of the points.
+    QCheckBox& shearDataBox() const { return *shearData_; }
+    bool readsShearData() const;
 
 signals:
     // A file of the list was clicked; its exact path.
     void fileClicked(const std::filesystem::path& path);
     void acceptClicked();
+    void shearDataToggled();
     // The user closed the window with its close box; it deletes itself afterwards.
     void closedByUser();
 
@@ -48,6 +54,7 @@ private:
     std::string previewLines_;
     QLineEdit* count_;
     QPushButton* accept_;
+    QCheckBox* shearData_;
 };
 
 } // namespace tq

@@ -47,6 +47,7 @@ void FileWindows::showReadWindow(QPointer<FileReadWindow>& window, FileReadWindo
         connect(created, &FileReadWindow::fileClicked, this,
                 [this, created](const std::filesystem::path& path) { read(*created, path); });
         connect(created, &FileReadWindow::acceptClicked, this, [this, created] { accept(*created); });
+        connect(created, &FileReadWindow::shearDataToggled, this, [this, created] { targetChanged(*created); });
         connect(created, &FileReadWindow::closedByUser, this, [this, created] { closedByUser(created); });
     }
     window->show();
@@ -80,18 +81,32 @@ void FileWindows::read(FileReadWindow& window, const std::filesystem::path& file
 {
     window.countBox().clear();
     window.setPreview({});
-    ReadOutcome outcome =
-        window.kind() == FileReadWindow::Kind::Open ? document_.readForOpen(file) : document_.readForMerge(file);
+    ReadOutcome outcome = window.kind() == FileReadWindow::Kind::Open ? document_.readForOpen(file)
+                                                                       : document_.readForMerge(file, targetOf(window));
     window.setPreview(std::move(outcome.preview));
     window.countBox().setText(Text(outcome.countText));
 }
 
 void FileWindows::accept(FileReadWindow& window)
 {
-    if (!document_.acceptRead())
+    if (!document_.acceptRead(targetOf(window)))
         return;
     host_.showMainWindow();
     window.hide();
+}
+
+ChartDocument::ReadTarget FileWindows::targetOf(const FileReadWindow& window)
+{
+    return window.readsShearData() ? ChartDocument::ReadTarget::ShearData : ChartDocument::ReadTarget::Points;
+}
+
+void FileWindows::targetChanged(FileReadWindow& window)
+{
+    // A merge's text is the chosen data set followed by the file: read the chosen file again onto
+    // the other set. An open reads the same whatever it goes into.
+    const std::filesystem::path chosen = document_.pointsSession().pointsFileName;
+    if (window.kind() == FileReadWindow::Kind::Merge && !chosen.empty())
+        read(window, chosen);
 }
 
 bool FileWindows::openFile(const QString& path)

@@ -3,6 +3,7 @@
 // directory, preview and path box), and destroyed when the user closes it or the program ends.
 // While one of them is up the main window is hidden.
 
+#include "core/document/chart_document.h"
 #include "ui/file_windows/file_read_window.h"
 #include "ui/file_windows/file_save_window.h"
 
@@ -12,7 +13,6 @@
 
 namespace tq {
 
-class ChartDocument;
 class PointsHost;
 
 class FileWindows : public QObject {
@@ -42,6 +42,8 @@ private:
     void showReadWindow(QPointer<FileReadWindow>& window, FileReadWindow::Kind kind);
     void read(FileReadWindow& window, const std::filesystem::path& path);
     void accept(FileReadWindow& window);
+    static ChartDocument::ReadTarget targetOf(const FileReadWindow& window);
+    void targetChanged(FileReadWindow& window);
     void save();
     void closedByUser(QObject* window);
 
