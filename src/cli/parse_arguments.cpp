@@ -237,7 +237,7 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             }
             bool refused = step.given.size() != fit.given.size();
             for (std::size_t k = 0; !refused && k < step.given.size(); ++k)
-                refused = !std::isfinite(step.given[k]) || fit.given[k].check(step.given[k]).has_value();
+                refused = !std::isfinite(step.given[k]) || (fit.given[k].check && fit.given[k].check(step.given[k]));
             if (refused)
                 return UsageError{QString("%1 needs %2, not '%3'")
                                       .arg(OptionName(*option), QString::fromStdString(fit.valuesNeeded), value)};
