@@ -168,8 +168,7 @@ StepOutcome RunShearFit(Run& run, const CriterionEntry& criterion, const FitSett
     }
     AddShearQuality(result, fit.quality);
     result.json("plotted", run.document.useAndPlotShearFit(criterion, fit));
-    for (const auto& [name, box] : shearFit.boxes)
-        result.input(QString::fromStdString(name), QString::fromStdString(run.document.parameterText(box)));
+    AddBoxInputs(run.document, result, shearFit.boxes);
     return {result, {}};
 }
 
