@@ -3,11 +3,14 @@
 // same, and a project keeps it, byte for byte when saved again.
 
 #include "command_line_runs.h"
+#include "core/criteria/barton_bandis.h"
+#include "core/criteria/power_curve.h"
 #include "core/criteria/registry/registry.h"
 #include "core/document/chart_data.h"
 #include "core/document/plot_legend.h"
 #include "core/document/shear_view.h"
 #include "document_fixture.h"
+#include "fit_checks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +37,27 @@ const std::map<std::string, Walk>& Walks()
         {"rock-mass", {{"--ghb", "100,10,60,0"}, "Generalized Hoek-Brown \u03c3ci 100, mi 10, GSI 60, D 0"}},
         {"barton-bandis", {{"--barton-bandis", "10,100,30"}, "Barton-Bandis JRC 10, JCS 100 MPa, \u03c6r 30\u00b0"}},
         {"power-curve", {{"--power-curve", "1.2,0.7,0.3,0"}, "Power curve \u03c4 = 1.2 (\u03c3n + 0)^0.7 + 0.3"}},
+    };
+    return walks;
+}
+
+// Exact tests of each fitted criterion, the values its fit is given, and the values a plot of the
+// fit takes (the criterion's own, or the boxes it types).
+struct FitWalk {
+    std::function<double(double)> tau;
+    std::vector<double> given;
+    std::vector<double> plotted;
+};
+
+const std::map<std::string, FitWalk>& FitWalks()
+{
+    const double sine = std::sin(35 * M_PI / 180);
+    const double factor = (1 + sine) / (1 - sine);
+    static const std::map<std::string, FitWalk> walks{
+        {"mohr-coulomb",
+         {[](double s) { return 0.5 + s * std::tan(35 * M_PI / 180); }, {}, {2 * 0.5 * std::sqrt(factor), factor}}},
+        {"barton-bandis", {[](double s) { return BartonBandisTau({12, 80, 28}, s); }, {80}, {12, 80, 28}}},
+        {"power-curve", {[](double s) { return PowerCurveTau({1.2, 0.7, 0.3, 0}, s); }, {}, {1.2, 0.7, 0.3, 0}}},
     };
     return walks;
 }
@@ -122,6 +146,46 @@ private slots:
         const QString again = dir.filePath("again.tqchart");
         QCOMPARE(RunInProcess({"render", "--project", project, "--save-project", again}).exitCode, kExitSuccess);
         QCOMPARE(ReadAll(again), ReadAll(project));
+    }
+
+    // Every criterion with a fit of the shear data gives back, through its entry, the values its
+    // exact tests were made from, and a plot of the fit is a plot of the criterion.
+    void everyFitThroughItsEntry_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const CriterionEntry* criterion : Criteria())
+            if (criterion->shearFit)
+                QTest::newRow(criterion->name.c_str()) << QString::fromStdString(criterion->name);
+    }
+
+    void everyFitThroughItsEntry()
+    {
+        QFETCH(QString, name);
+        const CriterionEntry* criterion = CriterionNamed(name.toStdString());
+        QVERIFY(criterion && criterion->shearFit);
+        const auto walk = FitWalks().find(criterion->name);
+        QVERIFY2(walk != FitWalks().end(), "a fitted criterion this test does not walk yet");
+        ShearTests tests;
+        std::size_t line = 0;
+        for (const double sigmaN : {0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 8.0, 10.0})
+            tests.add({sigmaN, walk->second.tau(sigmaN), PointType::I, ++line});
+
+        const FittedShear fit = Fitted(criterion->shearFit->fit(tests, walk->second.given));
+        QCOMPARE(fit.plotted.size(), walk->second.plotted.size());
+        for (std::size_t i = 0; i < fit.plotted.size(); ++i)
+            QVERIFY_NEAR(fit.plotted[i], walk->second.plotted[i], 1e-8);
+        QVERIFY_NEAR(fit.quality.r2, 1, 1e-12);
+        QCOMPARE(fit.quality.points, tests.count());
+        for (const ShearFitValue& value : fit.values)
+            QVERIFY2(value.fitted == value.spread.has_value(), value.name.c_str());
+
+        QStringList events;
+        RecordingSink messages(events);
+        FakeFileWriter writer;
+        ChartDocument document(messages, writer);
+        QVERIFY(document.useAndPlotShearFit(*criterion, fit));
+        QCOMPARE(document.plots().back().criterion, criterion);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.join('\n')));
     }
 };
 

@@ -37,6 +37,7 @@ private slots:
         QSet<QString> shortNames;
         QSet<int> actions;
         QSet<const CriterionOption*> criterionOptions;
+        QSet<const CriterionEntry*> shearFits;
         for (const OptionSpec& option : Options()) {
             QVERIFY2(!longNames.contains(option.longName), qPrintable(option.longName));
             longNames.insert(option.longName);
@@ -48,6 +49,11 @@ private slots:
             if (option.criterionOption) {
                 QVERIFY2(!criterionOptions.contains(option.criterionOption), qPrintable(option.longName));
                 criterionOptions.insert(option.criterionOption);
+            } else if (option.action == Action::FitShear) {
+                // The fits of the shear data share theirs too, each with its entry's fit.
+                QVERIFY2(option.criterion && option.criterion->shearFit && !shearFits.contains(option.criterion),
+                         qPrintable(option.longName));
+                shearFits.insert(option.criterion);
             } else {
                 QVERIFY2(!actions.contains(int(option.action)), qPrintable(option.longName));
                 actions.insert(int(option.action));

@@ -47,6 +47,7 @@ QList<QWidget*> AllControls(MainWindowFixture& f)
     f.window->fitWindows().showHoekBrown();
     f.window->findChild<QAction*>("mnuImportTable")->trigger();
     f.window->findChild<QAction*>("mnuShear")->trigger();
+    f.window->findChild<QAction*>("mnuFitShear")->trigger();
     QList<QWidget*> controls;
     for (QWidget* widget : f.window->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractButton*>(widget))
@@ -76,7 +77,8 @@ private slots:
         const QString text = guide->browser()->toPlainText();
         for (const char* part : {"A first chart in five steps", "Saai ψ", "Strengthening factor q", "Sign convention",
                                  "Point types and their colours", "File formats", "Keys", "Command line",
-                                 "Choosing GSI", "Choosing D", "not the uniaxial strength", "Stress units"})
+                                 "Choosing GSI", "Choosing D", "not the uniaxial strength", "Stress units",
+                                 "Joints and direct-shear tests", "Fit to shear data"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
         QTest::keyClick(guide->browser(), Qt::Key_Escape);
         QVERIFY(!guide->isVisible());

@@ -2,17 +2,13 @@
 
 #include "cli/option_values.h"
 #include "cli/step_values.h"
-#include "core/criteria/barton_bandis/barton_bandis_entry.h"
 #include "core/criteria/fit_bands.h"
-#include "core/criteria/power_curve/power_curve_entry.h"
-#include "core/criteria/shear_fit.h"
 #include "core/points/shear_points.h"
 #include "core/text/numeric_text.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <cmath>
 #include <variant>
 #include <vector>
 
@@ -74,12 +70,6 @@ std::variant<Fit, Refusal> Outcome(FitOutcome<Fit> outcome)
     if (const Message* refusal = std::get_if<Message>(&outcome))
         return Refusal{*refusal};
     return std::get<Fit>(std::move(outcome));
-}
-
-// A value of the shear data's fits as the boxes and the options take it.
-std::string Typed(double value)
-{
-    return FitValueText(value);
 }
 
 } // namespace
@@ -157,71 +147,28 @@ StepOutcome RunFitHoekBrown(Run& run, const FitSettings& settings)
     return {result, refusal};
 }
 
-StepOutcome RunFitBartonBandis(Run& run, const FitSettings& settings, double jcs)
+StepOutcome RunShearFit(Run& run, const CriterionEntry& criterion, const FitSettings& settings,
+                        const std::vector<double>& given)
 {
-    StepResult result("fit-barton-bandis");
+    const CriterionShearFit& shearFit = *criterion.shearFit;
+    StepResult result(QString::fromStdString(shearFit.step));
     result.input("types", TypesText(settings.types));
-    result.input("jcs", QString::fromStdString(NumberText(jcs)));
-    auto fitted = Outcome(FitBartonBandis(SelectShearTests(*run.document.shearPoints(), settings.types), jcs));
+    for (std::size_t i = 0; i < given.size(); ++i)
+        result.input(QString::fromStdString(shearFit.given[i].name).toLower(), QString::fromStdString(NumberText(given[i])));
+    auto fitted = Outcome(shearFit.fit(SelectShearTests(*run.document.shearPoints(), settings.types), given));
     if (const Refusal* refusal = std::get_if<Refusal>(&fitted))
         return {result, *refusal};
-    const BartonBandisFit& fit = std::get<BartonBandisFit>(fitted);
+    const FittedShear& fit = std::get<FittedShear>(fitted);
     AddCount(result, "Tests", fit.quality.points);
-    AddFitValue(result, "JRC", fit.joint.jrc, fit.jrcSpread);
-    AddFitValue(result, "JCS", fit.joint.jcs);
-    AddFitValue(result, "Residual friction angle", fit.joint.phiR, fit.phiRSpread);
+    for (const ShearFitValue& value : fit.values) {
+        if (value.fitted)
+            AddFitValue(result, value.name.c_str(), value.value, value.spread);
+        else
+            AddFitValue(result, value.name.c_str(), value.value);
+    }
     AddShearQuality(result, fit.quality);
-    const PlotWatch watch(run.document);
-    run.document.plotCriterionValues(BartonBandisCriterion(),
-                                     {Typed(fit.joint.jrc), Typed(fit.joint.jcs), Typed(fit.joint.phiR)});
-    result.json("plotted", watch.plotted());
-    return {result, {}};
-}
-
-StepOutcome RunFitPowerCurve(Run& run, const FitSettings& settings)
-{
-    StepResult result("fit-power-curve");
-    result.input("types", TypesText(settings.types));
-    auto fitted = Outcome(FitPowerCurve(SelectShearTests(*run.document.shearPoints(), settings.types)));
-    if (const Refusal* refusal = std::get_if<Refusal>(&fitted))
-        return {result, *refusal};
-    const PowerCurveFit& fit = std::get<PowerCurveFit>(fitted);
-    AddCount(result, "Tests", fit.quality.points);
-    AddFitValue(result, "a", fit.curve.a, fit.aSpread);
-    AddFitValue(result, "b", fit.curve.b, fit.bSpread);
-    AddFitValue(result, "c", fit.curve.c, fit.cSpread);
-    AddFitValue(result, "d", fit.curve.d);
-    AddShearQuality(result, fit.quality);
-    const PlotWatch watch(run.document);
-    run.document.plotCriterionValues(PowerCurveCriterion(), {Typed(fit.curve.a), Typed(fit.curve.b),
-                                                             Typed(fit.curve.c), Typed(fit.curve.d)});
-    result.json("plotted", watch.plotted());
-    return {result, {}};
-}
-
-StepOutcome RunFitMohrCoulombShear(Run& run, const FitSettings& settings)
-{
-    StepResult result("fit-mohr-coulomb-shear");
-    result.input("types", TypesText(settings.types));
-    auto fitted = Outcome(FitMohrCoulombShear(SelectShearTests(*run.document.shearPoints(), settings.types)));
-    if (const Refusal* refusal = std::get_if<Refusal>(&fitted))
-        return {result, *refusal};
-    const ShearMohrCoulombFit& fit = std::get<ShearMohrCoulombFit>(fitted);
-    AddCount(result, "Tests", fit.quality.points);
-    AddFitValue(result, "Cohesion", fit.cohesion, fit.cohesionSpread);
-    AddFitValue(result, "Friction angle", fit.frictionAngle, fit.frictionAngleSpread);
-    AddShearQuality(result, fit.quality);
-    // The same line in principal stresses: sigma1 = R + K sigma3 with K = (1 + sin phi) / (1 - sin phi)
-    // and R = 2 c sqrt(K).
-    const double sine = std::sin(fit.frictionAngle * 3.14159265358979323846 / 180);
-    const double factor = (1 + sine) / (1 - sine);
-    run.document.setParameterText(ParameterBox::RockmassStrength, Typed(2 * fit.cohesion * std::sqrt(factor)));
-    run.document.setParameterText(ParameterBox::StrengthFactor, Typed(factor));
-    const PlotWatch watch(run.document);
-    run.document.plotMohrCoulomb();
-    result.json("plotted", watch.plotted());
-    AddBoxInputs(run.document, result, {{"Rockmass strength", ParameterBox::RockmassStrength},
-                                        {"Strengthening factor", ParameterBox::StrengthFactor}});
+    result.json("plotted", run.document.useAndPlotShearFit(criterion, fit));
+    AddBoxInputs(run.document, result, shearFit.boxes);
     return {result, {}};
 }
 

@@ -8,10 +8,9 @@ namespace tq::cli {
 
 StepOutcome RunFitMohrCoulomb(Run& run, const FitSettings& settings);
 StepOutcome RunFitHoekBrown(Run& run, const FitSettings& settings);
-// The fits of the shear data, --fit-bb JCS, --fit-power and --fit-mc-shear: each reports its
-// values with their spreads and plots what it fitted.
-StepOutcome RunFitBartonBandis(Run& run, const FitSettings& settings, double jcs);
-StepOutcome RunFitPowerCurve(Run& run, const FitSettings& settings);
-StepOutcome RunFitMohrCoulombShear(Run& run, const FitSettings& settings);
+// A fit of the shear data as the criterion's entry gives it (--fit-bb JCS, --fit-power,
+// --fit-mc-shear): reports its values with their spreads, then plots what it fitted.
+StepOutcome RunShearFit(Run& run, const CriterionEntry& criterion, const FitSettings& settings,
+                        const std::vector<double>& given);
 
 } // namespace tq::cli

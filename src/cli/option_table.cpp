@@ -21,6 +21,16 @@ std::vector<OptionSpec> CriterionOptions()
     return options;
 }
 
+std::vector<OptionSpec> ShearFitOptions()
+{
+    std::vector<OptionSpec> options;
+    for (const CriterionEntry* criterion : Criteria())
+        if (const auto& fit = criterion->shearFit)
+            options.push_back({Action::FitShear, QString::fromStdString(fit->option), QString(),
+                               QString::fromStdString(fit->valueForm), QString::fromStdString(fit->help), criterion});
+    return options;
+}
+
 std::vector<OptionSpec> AllOptions()
 {
     std::vector<OptionSpec> options{
@@ -109,17 +119,9 @@ std::vector<OptionSpec> AllOptions()
         {Action::FitHoekBrown, "fit-hb", "", "", "fit Hoek-Brown to the points loaded so far; prints Points, UCS, m,\n"
                                                  "s, r2 and Left out, types them, then plots as --hb; each fitted\n"
                                                  "value is followed by NAME SE, NAME 95% low and NAME 95% high"},
-        {Action::FitBartonBandis, "fit-bb", "", "JCS", "fit Barton-Bandis with JCS given to the shear data: prints Tests, JRC,\n"
-                                                       "JCS, Residual friction angle, r2, Standard error and Left out, then\n"
-                                                       "plots it as --barton-bandis; JRC and the angle are followed by NAME\n"
-                                                       "SE, NAME 95% low and NAME 95% high"},
-        {Action::FitPowerCurve, "fit-power", "", "", "fit the power curve τ = a σn^b + c (d = 0) to the shear data: prints\n"
-                                                     "Tests, a, b, c, d, r2, Standard error and Left out, then plots it\n"
-                                                     "as --power-curve; a, b and c are followed by their spread lines"},
-        {Action::FitMohrCoulombShear, "fit-mc-shear", "", "", "fit Mohr-Coulomb τ = c + σn tan φ to the shear data: prints Tests,\n"
-                                                              "Cohesion, Friction angle (with their spread lines), r2,\n"
-                                                              "Standard error and Left out, then types R and K of the line\n"
-                                                              "and plots as --mc"},
+    };
+    // The fits of the shear data stand after the other fits, as their entries give them.
+    const std::vector<OptionSpec> last{
         {Action::Legend, "legend", "", "", "draw the legend over the chart's upper left corner, wherever the\n"
                                            "option stands"},
         {Action::Project, "project", "", "FILE", "open a chart project (.tqchart) before anything else, wherever the\n"
@@ -152,6 +154,9 @@ std::vector<OptionSpec> AllOptions()
         {Action::Version, "version", "", "", "print the version and end"},
     };
     options.insert(options.end(), rest.begin(), rest.end());
+    const std::vector<OptionSpec> fits = ShearFitOptions();
+    options.insert(options.end(), fits.begin(), fits.end());
+    options.insert(options.end(), last.begin(), last.end());
     return options;
 }
 

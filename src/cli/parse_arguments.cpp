@@ -221,19 +221,29 @@ std::variant<Request, UsageError> Parse(const QStringList& arguments)
             step.fit = fitSettings;
             break;
         case Action::FitMohrCoulomb:
-        case Action::FitPowerCurve:
-        case Action::FitMohrCoulombShear:
             step.fit = fitSettings;
             break;
-        case Action::FitBartonBandis:
-            try {
-                step.normalStress = StrictNumber(value.toStdString());
-            } catch (const NumericError&) {
+        case Action::FitShear: {
+            step.criterion = option->criterion;
+            const CriterionShearFit& fit = *step.criterion->shearFit;
+            const QStringList parts = fit.given.empty() ? QStringList() : value.split(',');
+            for (qsizetype k = 0; k < parts.size(); ++k) {
+                double number = std::nan("");
+                try {
+                    number = StrictNumber(parts[k].toStdString());
+                } catch (const NumericError&) {
+                }
+                step.given.push_back(number);
             }
-            if (!(step.normalStress > 0 && std::isfinite(step.normalStress)))
-                return UsageError{QString("--fit-bb needs JCS, a number above 0, not '%1'").arg(value)};
+            bool refused = step.given.size() != fit.given.size();
+            for (std::size_t k = 0; !refused && k < step.given.size(); ++k)
+                refused = !std::isfinite(step.given[k]) || (fit.given[k].check && fit.given[k].check(step.given[k]));
+            if (refused)
+                return UsageError{QString("%1 needs %2, not '%3'")
+                                      .arg(OptionName(*option), QString::fromStdString(fit.valuesNeeded), value)};
             step.fit = fitSettings;
             break;
+        }
         // The fit settings act on the fits that follow them, which carry them as steps.
         case Action::FitTypes:
             if (const auto types = FitTypesOf(value))

@@ -43,13 +43,14 @@ struct Step {
     Action action;
     QString value;
     QStringList parts; // the comma-separated values of a criterion's plot
-    const CriterionEntry* criterion = nullptr;         // a criterion's options
+    const CriterionEntry* criterion = nullptr;         // a criterion's options and shear fits
     const CriterionOption* criterionOption = nullptr;
     int number = 0;    // the whole number of --axis-shift
     FitSettings fit = {}; // --fit-mc and --fit-hb: the settings in force
     std::optional<RockMassTexts> rockMass = {}; // --ghb and --ghb-mc: the values and settings in force
     TableSettings table = {}; // --import: the settings in force
-    double normalStress = std::nan(""); // --shear-at; JCS of --fit-bb
+    double normalStress = std::nan(""); // --shear-at
+    std::vector<double> given = {};     // a fit of the shear data: the values it needs given
 };
 
 struct Request {

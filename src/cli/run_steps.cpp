@@ -131,12 +131,8 @@ StepOutcome RunStep(Run& run, const Step& step)
         return RunFitMohrCoulomb(run, step.fit);
     case Action::FitHoekBrown:
         return RunFitHoekBrown(run, step.fit);
-    case Action::FitBartonBandis:
-        return RunFitBartonBandis(run, step.fit, step.normalStress);
-    case Action::FitPowerCurve:
-        return RunFitPowerCurve(run, step.fit);
-    case Action::FitMohrCoulombShear:
-        return RunFitMohrCoulombShear(run, step.fit);
+    case Action::FitShear:
+        return RunShearFit(run, *step.criterion, step.fit, step.given);
     case Action::ShearData:
         return RunShearData(run, step.value);
     case Action::FitTypes:

@@ -32,10 +32,10 @@ void AddCount(StepResult& result, const char* name, std::size_t count)
 }
 
 void AddBoxInputs(const ChartDocument& document, StepResult& result,
-                  std::initializer_list<std::pair<const char*, ParameterBox>> boxes)
+                  const std::vector<std::pair<std::string, ParameterBox>>& boxes)
 {
     for (const auto& [name, box] : boxes)
-        result.input(name, QString::fromStdString(document.parameterText(box)));
+        result.input(QString::fromStdString(name), QString::fromStdString(document.parameterText(box)));
 }
 
 void AddSpread(StepResult& result, const QString& name, const std::optional<Spread>& spread)

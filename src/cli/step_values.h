@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tq::cli {
 
@@ -30,8 +32,9 @@ void AddSpread(StepResult& result, const QString& name, const std::optional<Spre
 
 void AddCount(StepResult& result, const char* name, std::size_t count);
 
+// The boxes as the document holds them, named, as inputs.
 void AddBoxInputs(const ChartDocument& document, StepResult& result,
-                  std::initializer_list<std::pair<const char*, ParameterBox>> boxes);
+                  const std::vector<std::pair<std::string, ParameterBox>>& boxes);
 
 // Whether the step added a plot to the chart.
 class PlotWatch {

@@ -807,6 +807,24 @@ void ChartDocument::useAndPlotInColour(const HoekBrownFit& fit, std::string_view
     pen_.lineColour = chosen;
 }
 
+bool ChartDocument::useAndPlotShearFit(const CriterionEntry& criterion, const FittedShear& fit)
+{
+    ChangeScope scope(*this, "Use and plot");
+    const std::size_t before = plots_.size();
+    const auto& boxes = criterion.shearFit->boxes;
+    std::vector<std::string> texts;
+    for (const double value : fit.plotted)
+        texts.push_back(FitValueText(value));
+    if (boxes.empty()) {
+        plotCriterionValues(criterion, texts);
+    } else {
+        for (std::size_t i = 0; i < boxes.size() && i < texts.size(); ++i)
+            setParameterText(boxes[i].second, texts[i]);
+        plotPanelCriterion(criterion);
+    }
+    return plots_.size() != before;
+}
+
 void ChartDocument::plotFitBands(const std::vector<FitBandLine>& lines)
 {
     ChangeScope scope(*this, "Show 95 % bands");

@@ -304,6 +304,10 @@ public:
     // (a name of the colour list), then gives the pen back the colour the list chose.
     void useAndPlotInColour(const MohrCoulombFit& fit, std::string_view colour);
     void useAndPlotInColour(const HoekBrownFit& fit, std::string_view colour);
+    // "Use and plot" of a fit of the shear data, one change: its values plotted as the criterion's
+    // own, or typed into the boxes its fit names and the panel's plot run; each as FitValueText
+    // writes it. Whether a plot was added.
+    bool useAndPlotShearFit(const CriterionEntry& criterion, const FittedShear& fit);
     // "Show 95 % bands": draws each line of a fit's bands dashed with the current pen, each
     // remembered as a plot of its own.
     void plotFitBands(const std::vector<FitBandLine>& lines);

@@ -60,12 +60,8 @@ RememberedPlot PlotInUnit(RememberedPlot plot, StressUnit unit)
     }
     if (plot.rockMassCutoff)
         plot.rockMassCutoff = stress(*plot.rockMassCutoff);
-    if (plot.criterion && plot.criterion->convertValues)
-        plot.criterion->convertValues(plot.values, ConvertStress(1, from, unit));
-    else if (plot.criterion)
-        for (std::size_t i = 0; i < plot.values.size() && i < plot.criterion->inputs.size(); ++i)
-            if (plot.criterion->inputs[i].stress)
-                plot.values[i] = stress(plot.values[i]);
+    if (plot.criterion)
+        ConvertCriterionValues(*plot.criterion, plot.values, from, unit);
     if (plot.band) {
         for (StressPoint& point : plot.band->curve)
             point = {stress(point.sig3), stress(point.sig1)};

@@ -6,6 +6,7 @@
 #include "render/chart_export.h"
 #include "render/native_path.h"
 #include "ui/analysis/rock_mass_window.h"
+#include "ui/analysis/shear_fit_window.h"
 #include "ui/analysis/shear_window.h"
 #include "ui/common/assets.h"
 #include "ui/common/box_text.h"
@@ -449,6 +450,7 @@ void MainWindow::buildMenus()
     QAction* fitHoekBrown = analysisMenu_->addAction(QString::fromUtf8("Fit Hoek-Brown to points…"));
     fitHoekBrown->setObjectName("mnuFitHB");
     connect(fitHoekBrown, &QAction::triggered, this, [this] { fitWindows_.showHoekBrown(); });
+    AddShearFitItem(*analysisMenu_, document_, this);
     analysisMenu_->addSeparator();
     AddRockMassItem(*analysisMenu_, document_, this);
     analysisMenu_->addSeparator();
@@ -639,6 +641,8 @@ void MainWindow::stressUnitChanged()
         rockMass->stressUnitChanged();
     if (auto* shear = findChild<ShearWindow*>(QString(), Qt::FindDirectChildrenOnly))
         shear->stressUnitChanged();
+    if (auto* shearFit = findChild<ShearFitWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        shearFit->stressUnitChanged();
 }
 
 void MainWindow::setTabOrderChain()
@@ -758,6 +762,9 @@ void MainWindow::plotsChanged()
     chart_->update();
     showPointsRow();
     followInShearView();
+    // The shear data is announced with the plots.
+    if (auto* shearFit = findChild<ShearFitWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        shearFit->refresh();
 }
 
 void MainWindow::followInShearView()

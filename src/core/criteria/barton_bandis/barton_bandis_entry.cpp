@@ -2,6 +2,7 @@
 
 #include "core/criteria/barton_bandis.h"
 #include "core/criteria/registry/plot_texts.h"
+#include "core/criteria/shear_fit.h"
 #include "core/text/numeric_text.h"
 
 namespace tq {
@@ -31,6 +32,34 @@ std::string LegendText(const RememberedPlot& plot, StressUnit unit)
     return text;
 }
 
+// JRC and phi_r fitted with JCS given: tau and sigma_n alone cannot tell JCS from phi_r.
+CriterionShearFit ShearFit()
+{
+    CriterionShearFit fit;
+    fit.step = "fit-barton-bandis";
+    fit.option = "fit-bb";
+    fit.valueForm = "JCS";
+    fit.help = "fit Barton-Bandis with JCS given to the shear data: prints Tests, JRC,\n"
+               "JCS, Residual friction angle, r2, Standard error and Left out, then\n"
+               "plots it as --barton-bandis; JRC and the angle are followed by NAME\n"
+               "SE, NAME 95% low and NAME 95% high";
+    fit.valuesNeeded = "JCS, a number above 0";
+    fit.given = {{"JCS", true, [](double v) { return Check({0, v, 0}); }}};
+    fit.fit = [](const ShearTests& tests, const std::vector<double>& given) -> FitOutcome<FittedShear> {
+        FitOutcome<BartonBandisFit> outcome = FitBartonBandis(tests, given.at(0));
+        if (const Message* refusal = std::get_if<Message>(&outcome))
+            return *refusal;
+        const BartonBandisFit& fit = std::get<BartonBandisFit>(outcome);
+        const BartonBandis& joint = fit.joint;
+        return FittedShear{{{"JRC", ShearFitValue::Unit::None, joint.jrc, true, fit.jrcSpread},
+                            {"JCS", ShearFitValue::Unit::Stress, joint.jcs, false, {}},
+                            {"Residual friction angle", ShearFitValue::Unit::Degrees, joint.phiR, true, fit.phiRSpread}},
+                           fit.quality,
+                           {joint.jrc, joint.jcs, joint.phiR}};
+    };
+    return fit;
+}
+
 CriterionEntry MakeEntry()
 {
     CriterionEntry entry;
@@ -55,6 +84,7 @@ CriterionEntry MakeEntry()
                       "(above 0) and residual friction angle PHIR (0 to 50°), drawn in the\n"
                       "shear view (--view shear); the angle is capped at 70°",
                       CriterionOption::Use::Plot, {}, "three values JRC,JCS,PHIR", {}, {}}};
+    entry.shearFit = ShearFit();
     return entry;
 }
 

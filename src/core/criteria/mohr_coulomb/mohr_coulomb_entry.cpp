@@ -2,7 +2,11 @@
 
 #include "core/criteria/mohr_coulomb.h"
 #include "core/criteria/registry/plot_texts.h"
+#include "core/criteria/shear_fit.h"
 #include "core/text/numeric_text.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace tq {
 
@@ -46,6 +50,34 @@ std::function<double(double)> StraightLine(const std::vector<StressPoint>& verti
     return {};
 }
 
+// c and phi of tau = c + sigma_n tan phi, plotted as the same line in principal stresses:
+// sigma1 = R + K sigma3 with K = (1 + sin phi) / (1 - sin phi) and R = 2 c sqrt(K).
+CriterionShearFit ShearFit()
+{
+    CriterionShearFit fit;
+    fit.step = "fit-mohr-coulomb-shear";
+    fit.option = "fit-mc-shear";
+    fit.help = "fit Mohr-Coulomb τ = c + σn tan φ to the shear data: prints Tests,\n"
+               "Cohesion, Friction angle (with their spread lines), r2,\n"
+               "Standard error and Left out, then types R and K of the line\n"
+               "and plots as --mc";
+    fit.boxes = {{"Rockmass strength", ParameterBox::RockmassStrength},
+                 {"Strengthening factor", ParameterBox::StrengthFactor}};
+    fit.fit = [](const ShearTests& tests, const std::vector<double>&) -> FitOutcome<FittedShear> {
+        FitOutcome<ShearMohrCoulombFit> outcome = FitMohrCoulombShear(tests);
+        if (const Message* refusal = std::get_if<Message>(&outcome))
+            return *refusal;
+        const ShearMohrCoulombFit& fit = std::get<ShearMohrCoulombFit>(outcome);
+        const double sine = std::sin(fit.frictionAngle * std::numbers::pi / 180);
+        const double factor = (1 + sine) / (1 - sine);
+        return FittedShear{{{"Cohesion", ShearFitValue::Unit::Stress, fit.cohesion, true, fit.cohesionSpread},
+                            {"Friction angle", ShearFitValue::Unit::Degrees, fit.frictionAngle, true, fit.frictionAngleSpread}},
+                           fit.quality,
+                           {2 * fit.cohesion * std::sqrt(factor), factor}};
+    };
+    return fit;
+}
+
 CriterionEntry MakeEntry()
 {
     CriterionEntry entry;
@@ -82,6 +114,7 @@ CriterionEntry MakeEntry()
     cutoff.use = CriterionOption::Use::TypeBox;
     cutoff.boxes = {ParameterBox::TensionCutoffMc};
     entry.options = {plot, cutoff};
+    entry.shearFit = ShearFit();
     return entry;
 }
 

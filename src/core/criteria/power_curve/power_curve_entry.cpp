@@ -2,6 +2,7 @@
 
 #include "core/criteria/power_curve.h"
 #include "core/criteria/registry/plot_texts.h"
+#include "core/criteria/shear_fit.h"
 #include "core/text/numeric_text.h"
 
 #include <cmath>
@@ -19,6 +20,32 @@ PowerCurve CurveOf(const std::vector<double>& values)
 std::optional<Message> Check(PowerCurve curve)
 {
     return CheckPowerCurve(curve);
+}
+
+// a, b and c fitted with d = 0: d only shifts the curve along sigma_n, which c's shift of tau
+// nearly mirrors over the tests' range.
+CriterionShearFit ShearFit()
+{
+    CriterionShearFit fit;
+    fit.step = "fit-power-curve";
+    fit.option = "fit-power";
+    fit.help = "fit the power curve τ = a σn^b + c (d = 0) to the shear data: prints\n"
+               "Tests, a, b, c, d, r2, Standard error and Left out, then plots it\n"
+               "as --power-curve; a, b and c are followed by their spread lines";
+    fit.fit = [](const ShearTests& tests, const std::vector<double>&) -> FitOutcome<FittedShear> {
+        FitOutcome<PowerCurveFit> outcome = FitPowerCurve(tests);
+        if (const Message* refusal = std::get_if<Message>(&outcome))
+            return *refusal;
+        const PowerCurveFit& fit = std::get<PowerCurveFit>(outcome);
+        const PowerCurve& curve = fit.curve;
+        return FittedShear{{{"a", ShearFitValue::Unit::None, curve.a, true, fit.aSpread},
+                            {"b", ShearFitValue::Unit::None, curve.b, true, fit.bSpread},
+                            {"c", ShearFitValue::Unit::Stress, curve.c, true, fit.cSpread},
+                            {"d", ShearFitValue::Unit::Stress, curve.d, false, {}}},
+                           fit.quality,
+                           {curve.a, curve.b, curve.c, curve.d}};
+    };
+    return fit;
 }
 
 CriterionEntry MakeEntry()
@@ -57,6 +84,7 @@ CriterionEntry MakeEntry()
                       "the power curve τ = A (σn + D)^B + C of a joint (A above 0, B above 0\n"
                       "and at most 1, D 0 or above), drawn in the shear view (--view shear)",
                       CriterionOption::Use::Plot, {}, "four values A,B,C,D", {}, {}}};
+    entry.shearFit = ShearFit();
     return entry;
 }
 

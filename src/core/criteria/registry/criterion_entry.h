@@ -1,13 +1,14 @@
 #pragma once
 // One criterion as the whole program knows it: its names, its inputs and their checks, its legend
 // text, its chart-data parameters, how it draws in each view it belongs to, what a project keeps
-// of a plot of it and its command-line options. The document, the legend, the chart data, the
+// of a plot of it, its command-line options and its fit to the shear data where it has one. The document, the legend, the chart data, the
 // redraw, projects and the command line go through the entry and never ask which criterion it is.
 
 #include "core/chart/chart.h"
 #include "core/chart/chart_surface.h"
 #include "core/criteria/parameter_boxes.h"
 #include "core/criteria/principal_envelope.h"
+#include "core/criteria/registry/criterion_shear_fit.h"
 #include "core/criteria/shear_envelope.h"
 #include "core/criteria/registry/remembered_plot.h"
 #include "core/text/message.h"
@@ -80,6 +81,11 @@ struct CriterionEntry {
     // are not each a stress or no stress (a power curve's a); otherwise the inputs' flags say.
     std::function<void(std::vector<double>& values, double factor)> convertValues;
     std::vector<CriterionOption> options;
+    std::optional<CriterionShearFit> shearFit;
 };
+
+// The values of a plot of `criterion` in the stress unit `to`: as its convertValues says, or else
+// each stress input's.
+void ConvertCriterionValues(const CriterionEntry& criterion, std::vector<double>& values, StressUnit from, StressUnit to);
 
 } // namespace tq
