@@ -32,23 +32,23 @@ const char* const kGuideSection = "shear-fits";
 
 // A column for each criterion with a fit, side by side.
 constexpr int kMargin = 120;
-constexpr int kColumnWidth = 5700;
+constexpr int kColumnWidth = 6460;
 constexpr int kColumnGap = 180;
 constexpr int kRowHeight = 345;
 constexpr int kBoxHeight = 300;
 constexpr int kButtonWidth = 1740;
 constexpr int kButtonHeight = 420;
 // The columns of a row inside a group.
-constexpr int kCaptionLeft = 120;
-constexpr int kCaptionWidth = 1500;
-constexpr int kValueLeft = 1680;
-constexpr int kValueWidth = 1000;
-constexpr int kUnitLeft = 2740;
+constexpr int kCaptionLeft = 60;
+constexpr int kCaptionWidth = 2120;
+constexpr int kValueLeft = 2240;
+constexpr int kValueWidth = 900;
+constexpr int kUnitLeft = 3190;
 constexpr int kUnitWidth = 460;
-constexpr int kErrorLeft = 3240;
-constexpr int kErrorWidth = 800;
-constexpr int kIntervalLeft = 4100;
-constexpr int kIntervalWidth = 1500;
+constexpr int kErrorLeft = 3680;
+constexpr int kErrorWidth = 780;
+constexpr int kIntervalLeft = 4500;
+constexpr int kIntervalWidth = 1900;
 
 QString Text(double value)
 {
