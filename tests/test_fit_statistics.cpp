@@ -212,12 +212,12 @@ private slots:
         std::vector<std::size_t> flagged;
         for (const Residual& residual : fit.residuals)
             if (residual.flagged)
-                flagged.push_back(residual.point.line);
+                flagged.push_back(residual.line);
         QCOMPARE(flagged, std::vector<std::size_t>{6});
         QVERIFY_NEAR(*fit.residuals[5].studentized, 23.5234860288075, 1e-10);
         QVERIFY_NEAR(fit.residuals[5].sig1Residual, 21.9842424242424, 1e-12);
         QVERIFY_NEAR(*fit.residuals[7].studentized, -0.531763959993374, 1e-10);
-        QCOMPARE(fit.residuals[5].point.type, PointType::F);
+        QCOMPARE(fit.residuals[5].type, PointType::F);
 
         const SelectedPoints without = SelectPoints(kOneOutlier, PointTypes{}, {6});
         QCOMPARE(without.count(), std::size_t(9));

@@ -152,28 +152,29 @@ std::vector<BandPoint> DeltaBands(const FitCurve& curve, double from, double to,
 
 std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& points)
 {
+    const std::size_t count = points.count();
     std::vector<Residual> residuals;
-    residuals.reserve(points.count() + points.leftOutByChoice.size());
+    residuals.reserve(count + points.leftOutByChoice.size());
     const std::size_t dof = curve.degreesOfFreedom();
     // An exact fit leaves residuals of rounding alone, whose ratios mean nothing.
     double meanObserved = 0;
-    for (std::size_t i = 0; i < points.count(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
         meanObserved += curve.observed(points.sig1[i], points.sig3[i]);
-    meanObserved /= double(std::max<std::size_t>(1, points.count()));
+    meanObserved /= double(std::max<std::size_t>(1, count));
     double totalSquares = 0;
-    for (std::size_t i = 0; i < points.count(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const double deviation = curve.observed(points.sig1[i], points.sig3[i]) - meanObserved;
         totalSquares += deviation * deviation;
     }
     const bool studentize = dof >= 2 && !curve.unscaledCovariance.empty() && curve.residualSquares > 1e-20 * totalSquares;
 
-    for (std::size_t i = 0; i < points.count(); ++i) {
-        Residual residual;
-        residual.point = TestPoint{points.sig1[i], points.sig3[i], points.types[i], points.lines[i]};
-        residual.sig1Residual = points.sig1[i] - curve.sig1(points.sig3[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double sig3 = points.sig3[i];
+        const double mean = curve.mean(sig3);
+        Residual residual{points.lines[i], sig3, points.sig1[i] - curve.toSigma1(sig3, mean), {}, points.types[i]};
         if (studentize) {
-            const double e = curve.observed(points.sig1[i], points.sig3[i]) - curve.mean(points.sig3[i]);
-            const double leverage = curve.quadraticForm(curve.gradient(points.sig3[i]));
+            const double e = curve.observed(points.sig1[i], sig3) - mean;
+            const double leverage = curve.quadraticForm(curve.gradient(sig3));
             const double free = 1 - leverage;
             const double without = (curve.residualSquares - e * e / free) / double(dof - 1);
             if (free > 1e-12 && without > 0) {
@@ -184,9 +185,7 @@ std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& p
         residuals.push_back(residual);
     }
     for (const TestPoint& point : points.leftOutByChoice) {
-        Residual residual;
-        residual.point = point;
-        residual.sig1Residual = point.sig1 - curve.sig1(point.sig3);
+        Residual residual{point.line, point.sig3, point.sig1 - curve.sig1(point.sig3), {}, point.type};
         residual.leftOutByChoice = true;
         residuals.push_back(residual);
     }
