@@ -8,7 +8,9 @@
 #   SVG   at 200,000 and 1,000,000 points: at most 0.2x gnuplot's CPU time and at most its peak
 #   PDF   memory (svg and pdfcairo terminals)
 #   fit   at 1,000,000 points: Mohr-Coulomb and linear Hoek-Brown at most 0.5x numpy's CPU time
-#         (numpy-fit.py mc, hb; its reading with numpy.loadtxt included, as ours includes reading)
+#         (numpy-fit.py mc, hb; its reading with numpy.loadtxt included, as ours includes reading);
+#         Mohr-Coulomb on the random points, Hoek-Brown on points of a Hoek-Brown curve with 5 %
+#         scatter (make_hoek_brown_points.py), since random points give it no curve
 #   5M    at 5,000,000 points: PNG, SVG and PDF each at most 1 GB of peak memory
 #
 #   benchmarks/compare_peers.sh BUILD_DIR [RUNS]
@@ -39,14 +41,14 @@ gnuplot=$(command -v gnuplot) || { echo "gnuplot is not installed (gnuplot-nox)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$runs" "$work" "$program" "$bench" "$gnuplot" "$peers" <<'PY'
+python3 - "$runs" "$work" "$program" "$bench" "$gnuplot" "$peers" "$here" <<'PY'
 import json
 import os
 import statistics
 import subprocess
 import sys
 
-runs, work, program, bench, gnuplot, peers = int(sys.argv[1]), *sys.argv[2:]
+runs, work, program, bench, gnuplot, peers, here = int(sys.argv[1]), *sys.argv[2:]
 environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 GB = 1024 ** 3
 failed = False
@@ -121,8 +123,9 @@ for extension in ("svg", "pdf"):
 
 # Fits against numpy.
 print()
-source = points(1_000_000)
-for option, kind in (("--fit-mc", "mc"), ("--fit-hb", "hb")):
+hoek_brown = os.path.join(work, "hoek-brown-1000000.txt")
+subprocess.run(["/usr/bin/python3", os.path.join(here, "make_hoek_brown_points.py"), "1000000", hoek_brown], check=True)
+for option, kind, source in (("--fit-mc", "mc", points(1_000_000)), ("--fit-hb", "hb", hoek_brown)):
     ours, theirs = interleaved([program, "render", "--points", source, option, "--json"],
                                ["/usr/bin/python3", os.path.join(peers, "numpy-fit.py"), kind, source])
     ratio = ours[0] / theirs[0]

@@ -52,7 +52,15 @@ HoekBrownOptions Options(HoekBrownMethod method, std::optional<double> heldUcs =
     return options;
 }
 
+template <typename Fit>
+std::pair<FitCurve, std::vector<Residual>> CurveAndResiduals(const Fit& fit)
+{
+    return {fit.curve, fit.residuals};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(tq::HoekBrownOptions)
 
 class FitStatisticsTest : public QObject {
     Q_OBJECT
@@ -212,12 +220,12 @@ private slots:
         std::vector<std::size_t> flagged;
         for (const Residual& residual : fit.residuals)
             if (residual.flagged)
-                flagged.push_back(residual.point.line);
+                flagged.push_back(residual.line);
         QCOMPARE(flagged, std::vector<std::size_t>{6});
         QVERIFY_NEAR(*fit.residuals[5].studentized, 23.5234860288075, 1e-10);
         QVERIFY_NEAR(fit.residuals[5].sig1Residual, 21.9842424242424, 1e-12);
         QVERIFY_NEAR(*fit.residuals[7].studentized, -0.531763959993374, 1e-10);
-        QCOMPARE(fit.residuals[5].point.type, PointType::F);
+        QCOMPARE(fit.residuals[5].type, PointType::F);
 
         const SelectedPoints without = SelectPoints(kOneOutlier, PointTypes{}, {6});
         QCOMPARE(without.count(), std::size_t(9));
@@ -232,6 +240,61 @@ private slots:
         QVERIFY_NEAR(refit.residuals.back().sig1Residual, 109.6 - (40.1756756756757 + 10 * 4.49148648648649), 1e-10);
         QVERIFY(std::none_of(refit.residuals.begin(), refit.residuals.end(), [](const Residual& r) { return r.flagged; }));
         QCOMPARE(LeftOutByChoiceText({3, 12}), std::string("Left out by choice: lines 3, 12"));
+    }
+
+    // A residual names its test by the test's line in the text, which a heading and a blank line
+    // set apart from its place among the tests; so does the residual of a test left out by choice.
+    void residualsKeepTheLinesOfTheText()
+    {
+        const std::string text = "sigma1\tsigma3\ttype\r\n\r\n" + kOneOutlier;
+        const MohrCoulombFit fit = Fitted(FitMohrCoulomb(SelectPoints(text, PointTypes{})));
+        std::vector<std::size_t> flagged;
+        for (const Residual& residual : fit.residuals)
+            if (residual.flagged)
+                flagged.push_back(residual.line);
+        QCOMPARE(flagged, std::vector<std::size_t>{8});
+        QCOMPARE(fit.residuals.front().line, std::size_t(3));
+        QCOMPARE(fit.residuals[5].sig3, 10.0);
+
+        const MohrCoulombFit refit = Fitted(FitMohrCoulomb(SelectPoints(text, PointTypes{}, {8})));
+        const Residual& leftOut = refit.residuals.back();
+        QVERIFY(leftOut.leftOutByChoice && !leftOut.studentized);
+        QCOMPARE(leftOut.line, std::size_t(8));
+        QCOMPARE(leftOut.sig3, 10.0);
+        QCOMPARE(leftOut.type, PointType::F);
+    }
+
+    // Every form of curve and number of free parameters: t_i = e_i / (s_(i) sqrt(1 - h_ii)) with
+    // h_ii = gᵀ(JᵀJ)⁻¹g at the test, e_i in the fit's own space.
+    void studentizedResidualsOfEveryForm_data()
+    {
+        QTest::addColumn<HoekBrownOptions>("options");
+        QTest::addColumn<bool>("mohrCoulomb");
+        QTest::newRow("line: Mohr-Coulomb") << HoekBrownOptions{} << true;
+        QTest::newRow("line: linear Hoek-Brown") << Options(HoekBrownMethod::LinearRegression) << false;
+        QTest::newRow("slope: linear, σci held") << Options(HoekBrownMethod::LinearRegression, 150.0) << false;
+        QTest::newRow("curve, m") << Options(HoekBrownMethod::LeastSquares, 150.0) << false;
+        QTest::newRow("curve, σci and m") << Options(HoekBrownMethod::LeastSquares) << false;
+        QTest::newRow("curve, m and s") << Options(HoekBrownMethod::LeastSquares, 150.0, std::nullopt) << false;
+    }
+    void studentizedResidualsOfEveryForm()
+    {
+        QFETCH(HoekBrownOptions, options);
+        QFETCH(bool, mohrCoulomb);
+        const SelectedPoints points = SelectPoints(kNoisyTable, PointTypes{});
+        const auto [curve, residuals] = mohrCoulomb ? CurveAndResiduals(Fitted(FitMohrCoulomb(points)))
+                                                    : CurveAndResiduals(Fitted(FitHoekBrown(points, options)));
+        QCOMPARE(residuals.size(), points.count());
+        const std::size_t dof = curve.degreesOfFreedom();
+        for (std::size_t i = 0; i < points.count(); ++i) {
+            const double sig3 = points.sig3[i];
+            const double e = curve.observed(points.sig1[i], sig3) - curve.mean(sig3);
+            const double free = 1 - curve.quadraticForm(curve.gradient(sig3));
+            const double without = (curve.residualSquares - e * e / free) / double(dof - 1);
+            QVERIFY(residuals[i].studentized);
+            QVERIFY_NEAR(*residuals[i].studentized, e / std::sqrt(without * free), 1e-12);
+            QVERIFY_NEAR(residuals[i].sig1Residual, points.sig1[i] - curve.sig1(sig3), 1e-12);
+        }
     }
 
     void heldUcsRecoversM_data()

@@ -198,6 +198,13 @@ private slots:
         QTest::newRow("one LF among CR LFs") << QByteArray("1\r\n2\n3\r\n") << QByteArray("1\r\n2\r\n3\r\n") << "3";
         QTest::newRow("one lone CR") << QByteArray("1\r2\r\n") << QByteArray("1\r\n2\r\n") << "2";
         QTest::newRow("LF CR") << QByteArray("1\n\r2\r\n") << QByteArray("1\r\n\r\n2\r\n") << "3";
+        QTest::newRow("LF first") << QByteArray("\n1\r\n") << QByteArray("\r\n1\r\n") << "2";
+        QTest::newRow("CR CR LF") << QByteArray("1\r\r\n2\r\n") << QByteArray("1\r\n\r\n2\r\n") << "3";
+        // The bytes are checked in blocks: a break far into the text, and CR LF astride blocks.
+        const QByteArray lines = QByteArray("12\r\n").repeated(300);
+        QTest::newRow("lone LF after 300 lines") << lines + "3\n4\r\n" << lines + "3\r\n4\r\n" << "302";
+        QTest::newRow("lone CR after 300 lines") << lines + "3\r4\r\n" << lines + "3\r\n4\r\n" << "302";
+        QTest::newRow("300 lines of CR LF") << lines << lines << "300";
     }
     void breaksBecomeCrLf()
     {

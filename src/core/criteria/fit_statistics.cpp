@@ -23,6 +23,82 @@ std::array<double, 3> HoekBrownValues(const FitCurve& curve)
     return values;
 }
 
+// The curve and its gradient in each form. FitCurve::mean and gradient choose the form at each
+// call; the residuals choose it once for all the tests.
+template <FitCurve::Form F>
+double MeanIn(const FitCurve& curve, double sig3)
+{
+    if constexpr (F == FitCurve::Form::Line) {
+        return curve.theta[0] + curve.theta[1] * sig3;
+    } else if constexpr (F == FitCurve::Form::Slope) {
+        return curve.offset + curve.theta[0] * sig3;
+    } else {
+        const auto [ucs, m, s] = HoekBrownValues(curve);
+        const double radicand = m * ucs * sig3 + s * ucs * ucs;
+        return sig3 + (radicand > 0 ? std::sqrt(radicand) : 0.0);
+    }
+}
+
+template <FitCurve::Form F>
+CurveGradient GradientIn(const FitCurve& curve, double sig3)
+{
+    if constexpr (F == FitCurve::Form::Line) {
+        return {{1.0, sig3, 0.0}, 2};
+    } else if constexpr (F == FitCurve::Form::Slope) {
+        return {{sig3, 0.0, 0.0}, 1};
+    } else {
+        const auto [ucs, m, s] = HoekBrownValues(curve);
+        const double radicand = m * ucs * sig3 + s * ucs * ucs;
+        // Where the root is taken as 0 the curve does not move with the parameters.
+        const double half = radicand > 0 ? 0.5 / std::sqrt(radicand) : 0.0;
+        const std::array<double, 3> all{half * (m * sig3 + 2 * s * ucs), half * ucs * sig3, half * ucs * ucs};
+        CurveGradient g;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (curve.hoekBrownFree[k])
+                g.values[g.size++] = all[k];
+        return g;
+    }
+}
+
+// gᵀ (JᵀJ)⁻¹ g for P parameters, added up in the order FitCurve::quadraticForm adds them, so that
+// both give the same bits.
+template <std::size_t P>
+double QuadraticFormOf(const std::vector<double>& unscaledCovariance, const CurveGradient& g)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < P; ++i)
+        for (std::size_t j = 0; j < P; ++j)
+            sum += g.values[i] * unscaledCovariance[i * P + j] * g.values[j];
+    return sum;
+}
+
+// The residuals of the tests fitted, each made in its place (one put together aside and copied
+// in stalls on its parts at a million tests).
+template <FitCurve::Form F, std::size_t P>
+void AddFitted(std::vector<Residual>& residuals, const FitCurve& curve, const SelectedPoints& points, bool studentize)
+{
+    const double dofLeft = double(curve.degreesOfFreedom() - 1);
+    for (std::size_t i = 0; i < points.count(); ++i) {
+        const double sig3 = points.sig3[i];
+        const double mean = MeanIn<F>(curve, sig3);
+        Residual& residual = residuals.emplace_back();
+        residual.line = points.lines[i];
+        residual.sig3 = sig3;
+        residual.type = points.types[i];
+        residual.sig1Residual = points.sig1[i] - curve.toSigma1(sig3, mean);
+        if (!studentize)
+            continue;
+        const double e = curve.observed(points.sig1[i], sig3) - mean;
+        const double free = 1 - QuadraticFormOf<P>(curve.unscaledCovariance, GradientIn<F>(curve, sig3));
+        const double without = (curve.residualSquares - e * e / free) / dofLeft;
+        if (free > 1e-12 && without > 0) {
+            const double t = e / std::sqrt(without * free);
+            residual.studentized = t;
+            residual.flagged = std::fabs(t) > kOutlierLimit;
+        }
+    }
+}
+
 // The limits at sigma3 for the curve's t and residual variance s²: the mean -/+ t sqrt(gᵀ Cov g)
 // and -/+ t sqrt(gᵀ Cov g + s²), taken back to sigma1. The way back rises with the value, so
 // the limits keep their order.
@@ -72,14 +148,11 @@ double FitCurve::mean(double sig3) const
 {
     switch (form) {
     case Form::Line:
-        return theta[0] + theta[1] * sig3;
+        return MeanIn<Form::Line>(*this, sig3);
     case Form::Slope:
-        return offset + theta[0] * sig3;
-    case Form::HoekBrown: {
-        const auto [ucs, m, s] = HoekBrownValues(*this);
-        const double radicand = m * ucs * sig3 + s * ucs * ucs;
-        return sig3 + (radicand > 0 ? std::sqrt(radicand) : 0.0);
-    }
+        return MeanIn<Form::Slope>(*this, sig3);
+    case Form::HoekBrown:
+        return MeanIn<Form::HoekBrown>(*this, sig3);
     }
     return kNaN;
 }
@@ -88,21 +161,11 @@ CurveGradient FitCurve::gradient(double sig3) const
 {
     switch (form) {
     case Form::Line:
-        return {{1.0, sig3, 0.0}, 2};
+        return GradientIn<Form::Line>(*this, sig3);
     case Form::Slope:
-        return {{sig3, 0.0, 0.0}, 1};
-    case Form::HoekBrown: {
-        const auto [ucs, m, s] = HoekBrownValues(*this);
-        const double radicand = m * ucs * sig3 + s * ucs * ucs;
-        // Where the root is taken as 0 the curve does not move with the parameters.
-        const double half = radicand > 0 ? 0.5 / std::sqrt(radicand) : 0.0;
-        const std::array<double, 3> all{half * (m * sig3 + 2 * s * ucs), half * ucs * sig3, half * ucs * ucs};
-        CurveGradient g;
-        for (std::size_t k = 0; k < 3; ++k)
-            if (hoekBrownFree[k])
-                g.values[g.size++] = all[k];
-        return g;
-    }
+        return GradientIn<Form::Slope>(*this, sig3);
+    case Form::HoekBrown:
+        return GradientIn<Form::HoekBrown>(*this, sig3);
     }
     return {};
 }
@@ -152,44 +215,45 @@ std::vector<BandPoint> DeltaBands(const FitCurve& curve, double from, double to,
 
 std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& points)
 {
+    const std::size_t count = points.count();
     std::vector<Residual> residuals;
-    residuals.reserve(points.count() + points.leftOutByChoice.size());
+    residuals.reserve(count + points.leftOutByChoice.size());
     const std::size_t dof = curve.degreesOfFreedom();
     // An exact fit leaves residuals of rounding alone, whose ratios mean nothing.
     double meanObserved = 0;
-    for (std::size_t i = 0; i < points.count(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
         meanObserved += curve.observed(points.sig1[i], points.sig3[i]);
-    meanObserved /= double(std::max<std::size_t>(1, points.count()));
+    meanObserved /= double(std::max<std::size_t>(1, count));
     double totalSquares = 0;
-    for (std::size_t i = 0; i < points.count(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const double deviation = curve.observed(points.sig1[i], points.sig3[i]) - meanObserved;
         totalSquares += deviation * deviation;
     }
     const bool studentize = dof >= 2 && !curve.unscaledCovariance.empty() && curve.residualSquares > 1e-20 * totalSquares;
 
-    for (std::size_t i = 0; i < points.count(); ++i) {
-        Residual residual;
-        residual.point = TestPoint{points.sig1[i], points.sig3[i], points.types[i], points.lines[i]};
-        residual.sig1Residual = points.sig1[i] - curve.sig1(points.sig3[i]);
-        if (studentize) {
-            const double e = curve.observed(points.sig1[i], points.sig3[i]) - curve.mean(points.sig3[i]);
-            const double leverage = curve.quadraticForm(curve.gradient(points.sig3[i]));
-            const double free = 1 - leverage;
-            const double without = (curve.residualSquares - e * e / free) / double(dof - 1);
-            if (free > 1e-12 && without > 0) {
-                residual.studentized = e / std::sqrt(without * free);
-                residual.flagged = std::fabs(*residual.studentized) > kOutlierLimit;
-            }
+    switch (curve.form) {
+    case FitCurve::Form::Line:
+        AddFitted<FitCurve::Form::Line, 2>(residuals, curve, points, studentize);
+        break;
+    case FitCurve::Form::Slope:
+        AddFitted<FitCurve::Form::Slope, 1>(residuals, curve, points, studentize);
+        break;
+    case FitCurve::Form::HoekBrown:
+        switch (curve.parameters()) {
+        case 1:
+            AddFitted<FitCurve::Form::HoekBrown, 1>(residuals, curve, points, studentize);
+            break;
+        case 2:
+            AddFitted<FitCurve::Form::HoekBrown, 2>(residuals, curve, points, studentize);
+            break;
+        default:
+            AddFitted<FitCurve::Form::HoekBrown, 3>(residuals, curve, points, studentize);
         }
-        residuals.push_back(residual);
+        break;
     }
-    for (const TestPoint& point : points.leftOutByChoice) {
-        Residual residual;
-        residual.point = point;
-        residual.sig1Residual = point.sig1 - curve.sig1(point.sig3);
-        residual.leftOutByChoice = true;
-        residuals.push_back(residual);
-    }
+    for (const TestPoint& point : points.leftOutByChoice)
+        residuals.emplace_back(point.line, point.sig3, point.sig1 - curve.sig1(point.sig3), std::nullopt, point.type,
+                               false, true);
     return residuals;
 }
 

@@ -101,10 +101,14 @@ std::vector<BandPoint> DeltaBands(const FitCurve& curve, double from, double to,
 
 // A test's residual: sigma1 less the fitted sigma1, for the plot, and in the fit's own space
 // externally studentized, t_i = e_i / (s_(i) sqrt(1 - h_ii)), s_(i) from the fit without it.
+// A fit keeps one for each of its tests, so it holds what the plot and the outlier lines show of
+// the test (its line, sigma3 and type) rather than the whole test.
 struct Residual {
-    TestPoint point;
+    std::size_t line = 0; // of the test in the points text, from 1
+    double sig3 = 0;
     double sig1Residual = 0;
     std::optional<double> studentized; // none without two degrees of freedom, or where h_ii = 1
+    PointType type = PointType::Other;
     bool flagged = false;              // |studentized| > kOutlierLimit
     bool leftOutByChoice = false;      // not fitted; its residual is from the curve all the same
 };

@@ -87,7 +87,11 @@ PointsPlotted PlotPoints(const ParsedPoints& points, const ChartScale& scale, fl
                          ChartSurface& surface)
 {
     surface.setPenWidth(pen.pointWidth);
-    surface.reserve(points.points.size());
+    // Room too for the curves, bands and labels usually drawn over the points: without it the first
+    // line after a million dots copies them all into a list twice as large. Room never drawn in
+    // is never mapped.
+    constexpr std::size_t kRoomAfterPoints = 1 << 16;
+    surface.reserve(points.points.size() + kRoomAfterPoints);
     return VisitPointsInside(points, scale, minSig3, [&](const ParsedPoint& point, float sig1, float sig3) {
         surface.dot(static_cast<float>(scale.x(sig3)), static_cast<float>(scale.y(sig1)), PointTypeColour(point.type));
     });

@@ -3,6 +3,7 @@
 #include "core/points/line_index.h"
 #include "core/text/numeric_text.h"
 
+#include <algorithm>
 #include <new>
 
 #if __has_include(<unistd.h>)
@@ -30,23 +31,29 @@ std::optional<std::string_view> LineReader::next()
 namespace {
 
 // True when every line of `bytes` already ends in CR LF and none holds a NUL: the bytes are then
-// the points text as they are, and their line count is their count of LFs.
+// the points text as they are, and their line count is their count of LFs. A file of a million
+// points is some 25 MB, so this is one plain pass that the compiler turns into vector code: each
+// byte pair is a CR before an LF or neither, counted in blocks small enough for a byte's count.
 bool IsPointsTextAsItIs(std::string_view bytes, std::int64_t& lineCount)
 {
-    if (bytes.empty() || bytes.back() != '\n' || bytes.find('\0') != std::string_view::npos)
+    if (bytes.empty() || bytes.back() != '\n' || bytes.front() == '\n')
         return false;
-    std::int64_t crs = 0;
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    constexpr std::size_t kBlock = 255;
     std::int64_t lfs = 0;
-    for (std::size_t at = NextLineBreak(bytes, 0); at != bytes.size(); at = NextLineBreak(bytes, at + 1)) {
-        if (bytes[at] == '\r') {
-            ++crs;
-        } else {
-            if (at == 0 || bytes[at - 1] != '\r')
-                return false;
-            ++lfs;
+    unsigned char fault = 0; // a NUL, a CR without an LF after it or an LF without a CR before it
+    for (std::size_t block = 1; block < bytes.size(); block += kBlock) {
+        const std::size_t end = std::min(bytes.size(), block + kBlock);
+        unsigned char blockLfs = 0;
+        for (std::size_t at = block; at < end; ++at) {
+            const unsigned char lf = data[at] == '\n';
+            blockLfs += lf;
+            fault |= static_cast<unsigned char>(data[at - 1] == 0) | static_cast<unsigned char>(lf ^ (data[at - 1] == '\r'));
         }
+        lfs += blockLfs;
     }
-    if (crs != lfs)
+    // The last byte is an LF, so neither a NUL nor a CR left without its LF.
+    if (fault)
         return false;
     lineCount = lfs;
     return true;

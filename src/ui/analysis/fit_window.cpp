@@ -690,7 +690,7 @@ void FitWindow::showOutcome(Outcome outcome)
     QStringList flagged;
     for (const Residual& residual : residuals)
         if (residual.flagged)
-            flagged << QString("line %1 (t = %2)").arg(qulonglong(residual.point.line)).arg(Shown(RoundTo(*residual.studentized, 2)));
+            flagged << QString("line %1 (t = %2)").arg(qulonglong(residual.line)).arg(Shown(RoundTo(*residual.studentized, 2)));
     outliers_->setText(flagged.isEmpty() ? QString() : QString::fromUtf8("Flagged, |t| > 3: ") + flagged.join(", "));
     showTests(outcome.tests, residuals);
     residualPlot_->setResiduals(std::move(residuals));
@@ -803,7 +803,7 @@ void FitWindow::showTests(const std::vector<TestPoint>& all, const std::vector<R
                            .arg(qulonglong(point.line))
                            .arg(Shown(point.sig1), Shown(point.sig3), TypeLetter(point.type));
         const auto residual = std::find_if(residuals.begin(), residuals.end(),
-                                           [&point](const Residual& r) { return r.point.line == point.line; });
+                                           [&point](const Residual& r) { return r.line == point.line; });
         if (residual != residuals.end() && residual->flagged)
             text += QString(" (flagged, t = %1)").arg(Shown(RoundTo(*residual->studentized, 2)));
         auto* item = new QListWidgetItem(text, tests_);

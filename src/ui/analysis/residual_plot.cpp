@@ -55,10 +55,10 @@ void ResidualPlot::setResiduals(std::vector<Residual> residuals)
     reach_ = 0;
     if (!residuals_.empty()) {
         const auto [low, high] = std::minmax_element(residuals_.begin(), residuals_.end(), [](const Residual& a, const Residual& b) {
-            return a.point.sig3 < b.point.sig3;
+            return a.sig3 < b.sig3;
         });
-        sig3Low_ = low->point.sig3;
-        sig3High_ = high->point.sig3;
+        sig3Low_ = low->sig3;
+        sig3High_ = high->sig3;
         for (const Residual& residual : residuals_)
             reach_ = std::max(reach_, std::fabs(residual.sig1Residual));
     }
@@ -79,7 +79,7 @@ QRectF ResidualPlot::plotArea() const
 QPointF ResidualPlot::place(const Residual& residual) const
 {
     const QRectF area = plotArea();
-    const double x = area.left() + (residual.point.sig3 - sig3Low_) / (sig3High_ - sig3Low_) * area.width();
+    const double x = area.left() + (residual.sig3 - sig3Low_) / (sig3High_ - sig3Low_) * area.width();
     const double y = area.center().y() - residual.sig1Residual / reach_ * area.height() / 2;
     return {x, y};
 }
@@ -87,7 +87,7 @@ QPointF ResidualPlot::place(const Residual& residual) const
 std::optional<QPointF> ResidualPlot::placeOf(std::size_t line) const
 {
     for (const Residual& residual : residuals_)
-        if (residual.point.line == line)
+        if (residual.line == line)
             return place(residual);
     return std::nullopt;
 }
@@ -116,7 +116,7 @@ void ResidualPlot::paintEvent(QPaintEvent*)
 
     for (const Residual& residual : residuals_) {
         const QPointF at = place(residual);
-        const QColor colour = TypeColour(residual.point.type);
+        const QColor colour = TypeColour(residual.type);
         if (residual.leftOutByChoice) {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(colour, 1.5));
@@ -149,7 +149,7 @@ void ResidualPlot::mousePressEvent(QMouseEvent* event)
         }
     }
     if (nearest)
-        emit testClicked(nearest->point.line);
+        emit testClicked(nearest->line);
 }
 
 } // namespace tq
