@@ -11,6 +11,7 @@
 // that key was handled. The key is Down; with --end-key it is End, which first indexes the rest
 // of the text. TQ_TRACE_EVENTS=1 lists the events that took over 2 ms before the key. Then it clicks "Plot Points" and prints when the chart's repaint ended.
 
+#include "render/native_path.h"
 #include "ui/common/message_seam.h"
 #include "ui/file_windows/file_read_window.h"
 #include "ui/file_windows/file_windows.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -121,6 +123,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString file = arguments.at(1);
+    const auto filePath = tq::ToFileSystemPath(file);
+    if (std::holds_alternative<QString>(filePath)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(std::get<QString>(filePath)));
+        return 2;
+    }
     const bool throughOpenWindow = arguments.contains("--open-window");
     const Qt::Key key = arguments.contains("--end-key") ? Qt::Key_End : Qt::Key_Down;
     const bool trace = qEnvironmentVariableIsSet("TQ_TRACE_EVENTS");
@@ -197,7 +204,7 @@ int main(int argc, char* argv[])
             QCoreApplication::postEvent(target, release);
         });
         if (throughOpenWindow) {
-            emit open->fileClicked(file);
+            emit open->fileClicked(std::get<std::filesystem::path>(filePath));
             openedOk = open->preview().lineCount() > 0;
         } else {
             openedOk = window.fileWindows().openFile(file);
