@@ -10,6 +10,7 @@
 #include "ui/analysis/shear_fit_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 
 #include <cmath>
@@ -159,6 +160,31 @@ private slots:
         // Two tests still carry a line.
         QCOMPARE(window->refusalText(MohrCoulombCriterion())->text(), QString());
         QCOMPARE(window->tauErrorBox(MohrCoulombCriterion())->text(), QString());
+    }
+
+    // The fits take the tests of the types ticked: peak tests on one line, residual tests on
+    // another, each fitted apart.
+    void fitsTheTypesTicked()
+    {
+        MainWindowFixture f;
+        f.window->show();
+        ShearFitWindow* window = OpenWindow(f);
+        QVERIFY(window);
+        f.window->document().importShearData("1\t1.5\ti\r\n2\t2.5\ti\r\n3\t3.5\ti\r\n"
+                                             "1\t0.5\tb\r\n2\t1\tb\r\n3\t1.5\tb\r\n",
+                                             "peak and residual.txt", ChartDocument::ImportMode::Replace);
+        const CriterionEntry& mc = MohrCoulombCriterion();
+        QCOMPARE(window->testsBox(mc)->text(), "6");
+        window->typeBox(PointType::B)->click();
+        QCOMPARE(window->testsBox(mc)->text(), "3");
+        QCOMPARE(window->valueBox(mc, 0)->text(), "0.5"); // c of tau = 0.5 + sigma_n
+        QCOMPARE(window->valueBox(mc, 1)->text(), "45");
+        window->typeBox(PointType::B)->click();
+        window->typeBox(PointType::I)->click();
+        QCOMPARE(window->valueBox(mc, 0)->text(), "0");
+        QCOMPARE(window->valueBox(mc, 1)->text(), "26.5651"); // atan 0.5
+        window->typeBox(PointType::B)->click();
+        QVERIFY(window->refusalText(mc)->text().startsWith("Fit: "));
     }
 
     // With no shear data the window says so; it fits new data as it comes, and again in a new

@@ -188,8 +188,7 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
     LinkControlsToGuide(*this, "fit-windows");
     setFixedSize(UnitsToPixels(kWidth), UnitsToPixels(std::max(top + 600, rightBottom + kMargin)));
 
-    for (const auto& [type, box] : types_)
-        connect(box, &QCheckBox::toggled, this, &FitWindow::refresh);
+    types_->onChange([this] { refresh(); });
     if (!mohrCoulomb) {
         connect(leastSquares_, &QRadioButton::toggled, this, [this](bool leastSquares) {
             bootstrap_->setEnabled(leastSquares);
@@ -234,21 +233,7 @@ FitWindow::FitWindow(Criterion criterion, ChartDocument& document, QWidget* pare
 
 int FitWindow::buildTypes(int top)
 {
-    auto* group = new QGroupBox("Point types", this);
-    group->setAccessibleName("Point types");
-    group->setGeometry(UnitsRect(kMargin, top, kLeftWidth, 660));
-    const std::pair<PointType, const char*> types[] = {
-        {PointType::I, "i"}, {PointType::B, "b"}, {PointType::F, "f"}, {PointType::Other, "other"}};
-    int left = 240;
-    for (const auto& [type, caption] : types) {
-        auto* box = new QCheckBox(caption, group);
-        box->setChecked(true);
-        box->setAccessibleName(QString("Points of type %1").arg(caption));
-        box->setToolTip(QString("Fit the points of type %1 too").arg(caption));
-        box->setGeometry(UnitsRect(left, 300, 1200, 270));
-        types_[type] = box;
-        left += 1290;
-    }
+    types_.emplace(*this, QRect(kMargin, top, kLeftWidth, 660), QString("points"));
     return top + 750;
 }
 
@@ -555,8 +540,7 @@ FitCriterion FitWindow::fitCriterion() const
 
 PointTypes FitWindow::chosenTypes() const
 {
-    return PointTypes{types_.at(PointType::I)->isChecked(), types_.at(PointType::B)->isChecked(),
-                      types_.at(PointType::F)->isChecked(), types_.at(PointType::Other)->isChecked()};
+    return types_->chosen();
 }
 
 HoekBrownOptions FitWindow::chosenOptions() const

@@ -15,6 +15,7 @@
 #include "core/points/point_line.h"
 #include "core/units/stress_unit.h"
 #include "ui/analysis/analysis_window.h"
+#include "ui/analysis/point_type_boxes.h"
 #include "ui/common/background_work.h"
 
 #include <map>
@@ -66,7 +67,7 @@ public:
     // points, which may have been converted.
     void stressUnitChanged();
 
-    QCheckBox* typeBox(PointType type) const { return types_.at(type); }
+    QCheckBox* typeBox(PointType type) const { return types_->box(type); }
     // Hoek-Brown only; null in the Mohr-Coulomb window.
     QRadioButton* linearMethod() const { return linear_; }
     QRadioButton* leastSquaresMethod() const { return leastSquares_; }
@@ -169,7 +170,7 @@ private:
 
     Criterion criterion_;
     ChartDocument& document_;
-    std::map<PointType, QCheckBox*> types_;
+    std::optional<PointTypeBoxes> types_;
     QRadioButton* linear_ = nullptr;
     QRadioButton* leastSquares_ = nullptr;
     QCheckBox* ucsKnown_ = nullptr;

@@ -145,10 +145,16 @@ ShearFitWindow::ShearFitWindow(ChartDocument& document, QWidget* owner)
         bottom = std::max(bottom, buildColumn(column, left, kMargin + 360, rows));
         left += kColumnWidth + kColumnGap;
     }
-    addCloseButton(UnitsRect(width - kMargin - kButtonWidth, bottom + 120, kButtonWidth, 450));
+    // The types of test the fits take, as --fit-types chooses them: a joint's peak and residual
+    // tests, say, fitted apart.
+    constexpr int kTypesHeight = 660;
+    types_.emplace(*this, QRect(kMargin, bottom + 60, kColumnWidth, kTypesHeight), QString("tests"));
+    types_->onChange([this] { refresh(); });
+    bottom += 60 + kTypesHeight;
+    addCloseButton(UnitsRect(width - kMargin - kButtonWidth, bottom - 450, kButtonWidth, 450));
     showStressUnit();
     LinkControlsToGuide(*this, kGuideSection);
-    setFixedSize(UnitsToPixels(width), UnitsToPixels(bottom + 120 + 450 + kMargin));
+    setFixedSize(UnitsToPixels(width), UnitsToPixels(bottom + kMargin));
 }
 
 ShearFitWindow* ShearFitWindow::ShowFor(QWidget* owner, ChartDocument& document)
@@ -287,7 +293,7 @@ void ShearFitWindow::refresh()
                                     "import a table with σn and τ columns.")
                           : QString());
     const std::optional<ShearTests> tests =
-        none ? std::nullopt : std::optional<ShearTests>(SelectShearTests(*points, PointTypes{}));
+        none ? std::nullopt : std::optional<ShearTests>(SelectShearTests(*points, types_->chosen()));
     for (Column& column : columns_)
         fit(column, tests ? &*tests : nullptr);
 }

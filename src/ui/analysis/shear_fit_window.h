@@ -4,17 +4,20 @@
 // through the document (so undo and projects hold the plot), as the command line's options do.
 // Every column shows its fit of the shear data, made again whenever the data or the values it
 // needs given change: each value with its standard error and 95 % interval, r² and the standard
-// error of τ, the tests used and left out, or why the tests cannot carry it. "Use and plot" puts
+// error of τ, the tests used and left out, or why the tests cannot carry it; the fits take the
+// tests of the types ticked. "Use and plot" puts
 // the fitted values where the criterion takes them (its typed boxes, or the main window's) and
 // plots them. Stresses are in the chart's unit, which the shear data follows.
 
 #include "core/criteria/registry/criterion_entry.h"
 #include "core/units/stress_unit.h"
 #include "ui/analysis/analysis_window.h"
+#include "ui/analysis/point_type_boxes.h"
 
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -56,6 +59,8 @@ public:
     // Why the tests cannot carry the fit; empty while they can.
     QLabel* refusalText(const CriterionEntry& criterion) const;
     QPushButton* useAndPlotButton(const CriterionEntry& criterion) const;
+    // The types of test the fits take; all at first.
+    QCheckBox* typeBox(PointType type) const { return types_->box(type); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +114,7 @@ private:
     ChartDocument& document_;
     StressUnit unit_;
     QLabel* noData_ = nullptr;
+    std::optional<PointTypeBoxes> types_;
     std::vector<Column> columns_; // made at once: the controls' connections hold their columns
 };
 
