@@ -252,8 +252,8 @@ std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& p
         break;
     }
     for (const TestPoint& point : points.leftOutByChoice)
-        residuals.emplace_back(point.line, point.sig3, point.sig1 - curve.sig1(point.sig3), std::nullopt, point.type,
-                               false, true);
+        residuals.push_back(Residual{point.line, point.sig3, point.sig1 - curve.sig1(point.sig3), std::nullopt,
+                                     point.type, false, true});
     return residuals;
 }
 
