@@ -283,6 +283,19 @@ private slots:
         QCOMPARE(host.document.shearText(), shear + kThreePoints.toStdString());
         QCOMPARE(host.text(), kThreePoints);
 
+        // "Save File" under "Shear data" writes the shear data, which then shows the file's path.
+        windows.showSave();
+        FileSaveWindow* save = windows.saveWindow();
+        save->shearDataBox().setChecked(true);
+        const QString target = Path("sub/joint copy.txt");
+        save->pathBox().setText(target);
+        QTest::mouseClick(&save->saveButton(), Qt::LeftButton);
+        QVERIFY(host.recorder.shown.isEmpty());
+        QCOMPARE(FileContent(target).toStdString(), shear + kThreePoints.toStdString());
+        QCOMPARE(FromFileSystemPath(host.document.shearLabel()), target);
+        QCOMPARE(host.label(), Path("start-text.txt"));
+        QVERIFY(QFile::remove(target));
+
         // Taken back off, the next merge goes into the points again.
         windows.showMerge();
         merge->shearDataBox().setChecked(false);
@@ -526,6 +539,7 @@ private slots:
         QCOMPARE(save.size(), QSize(434, 321));
         QCOMPARE(save.pathBox().geometry(), QRect(16, 232, 401, 21));
         QCOMPARE(save.saveButton().geometry(), QRect(160, 272, 113, 33));
+        QCOMPARE(save.shearDataBox().geometry(), QRect(288, 272, 129, 33));
 
         for (const QWidget* window : {static_cast<const QWidget*>(&open), static_cast<const QWidget*>(&save)}) {
             QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -608,18 +608,18 @@ ReadOutcome ChartDocument::readForOpen(const std::filesystem::path& file)
     return outcome;
 }
 
-ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file, ReadTarget target)
+ReadOutcome ChartDocument::readForMerge(const std::filesystem::path& file, DataSet target)
 {
     mergeRead_ = true;
-    ReadOutcome outcome = ReadForMerge(session_, file, target == ReadTarget::Points ? *pointsText_ : *shearText_);
+    ReadOutcome outcome = ReadForMerge(session_, file, target == DataSet::Points ? *pointsText_ : *shearText_);
     if (outcome.failed)
         show(outcome.failure);
     return outcome;
 }
 
-bool ChartDocument::acceptRead(ReadTarget target)
+bool ChartDocument::acceptRead(DataSet target)
 {
-    const bool points = target == ReadTarget::Points;
+    const bool points = target == DataSet::Points;
     ChangeScope scope(*this, mergeRead_ ? (points ? "Merge file" : "Merge shear data")
                                         : (points ? "Open file" : "Open shear data"));
     if (session_.pointsFileName.empty()) {
@@ -656,20 +656,26 @@ bool ChartDocument::openPoints(FileBytes bytes, const std::filesystem::path& lab
     return true;
 }
 
-bool ChartDocument::savePoints(const std::filesystem::path& path)
+bool ChartDocument::savePoints(const std::filesystem::path& path, DataSet set)
 {
-    ChangeScope scope(*this, "Save points file");
+    const bool points = set == DataSet::Points;
+    ChangeScope scope(*this, points ? "Save points file" : "Save shear data");
     if (path.empty()) {
         show({"Select a file name !", "Select file name"});
         return false;
     }
     session_.saveFileName = path;
-    if (const auto reason = writer_.write(path, *pointsText_)) {
+    if (const auto reason = writer_.write(path, points ? *pointsText_ : *shearText_)) {
         show({FileWriteFailureText(path.string(), *reason), "Save error"});
         return false;
     }
-    pointsLabel_ = path;
-    notify([](DocumentListener& listener) { listener.pointsChanged(); });
+    if (points) {
+        pointsLabel_ = path;
+        notify([](DocumentListener& listener) { listener.pointsChanged(); });
+    } else {
+        shearLabel_ = path;
+        notify([](DocumentListener& listener) { listener.plotsChanged(); });
+    }
     return true;
 }
 

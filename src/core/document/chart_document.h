@@ -244,16 +244,16 @@ public:
 
     // "Load points file" and "Merge points files" start a new read: nothing is chosen yet.
     void beginRead();
-    // What the Open and Merge windows read into: the points, or the shear data under their
-    // "Shear data" choice.
-    enum class ReadTarget { Points, ShearData };
+    // What the Open, Merge and Save windows read into or write: the points, or the shear data
+    // under their "Shear data" choice.
+    enum class DataSet { Points, ShearData };
     // A file clicked in the Open or Merge window. A failed read shows the read message. A merge
     // follows the text of `target` with the file's lines.
     ReadOutcome readForOpen(const std::filesystem::path& file);
-    ReadOutcome readForMerge(const std::filesystem::path& file, ReadTarget target = ReadTarget::Points);
+    ReadOutcome readForMerge(const std::filesystem::path& file, DataSet target = DataSet::Points);
     // "Open file" or "Merge file": the read text becomes the main points text, or the shear data.
     // False, with a message, when no file was chosen.
-    bool acceptRead(ReadTarget target = ReadTarget::Points);
+    bool acceptRead(DataSet target = DataSet::Points);
     // A points file named on the command line: read for open and accepted when the read
     // succeeded; after a failure the read message was shown and the main text is unchanged.
     bool openFile(const std::filesystem::path& file);
@@ -263,9 +263,9 @@ public:
     // main text, which then shows `source` as its path, or are appended to it.
     enum class ImportMode { Replace, Append };
     void importPoints(const std::string& lines, const std::filesystem::path& source, ImportMode mode);
-    // "Save File": writes the main points text exactly. False, with a message, when `path` is
-    // empty or the file could not be written.
-    bool savePoints(const std::filesystem::path& path);
+    // "Save File": writes the main points text (or the shear data) exactly, which then shows `path`
+    // as its path. False, with a message, when `path` is empty or the file could not be written.
+    bool savePoints(const std::filesystem::path& path, DataSet set = DataSet::Points);
     // "Clear points": forgets the read, empties the main text and its path. The chart keeps its dots.
     void clearPoints();
 

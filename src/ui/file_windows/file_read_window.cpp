@@ -52,12 +52,9 @@ FileReadWindow::FileReadWindow(Kind kind, const QString& startDirectory)
     accept_->setFont(ArialFont(9.75, true));
     accept_->setGeometry(UnitsRect(240, 5760, 3495, 495));
 
-    shearData_ = new QCheckBox("Shear data", this);
-    shearData_->setObjectName("chkShearData");
-    shearData_->setAccessibleName(shearData_->text());
-    shearData_->setToolTip(QString::fromUtf8("Read the file as direct-shear tests (\u03c3n TAB \u03c4 TAB type) into the "
-                                             "shear data, shown in the shear view, instead of the points"));
-    shearData_->setGeometry(UnitsRect(240, 5280, 3495, 330));
+    shearData_ = AddShearDataBox(*this, QRect(240, 5280, 3495, 330),
+                                 QString::fromUtf8("Read the file as direct-shear tests (\u03c3n TAB \u03c4 TAB type) "
+                                                   "into the shear data, shown in the shear view, instead of the points"));
 
     connect(shearData_, &QCheckBox::toggled, this, &FileReadWindow::shearDataToggled);
     connect(chooser_, &FileChooser::fileClicked, this,

@@ -39,6 +39,8 @@ FileSaveWindow::FileSaveWindow(const QString& startDirectory) : QWidget(nullptr,
     save_->setAccessibleName(save_->text());
     save_->setFont(ArialFont(9.75, true));
     save_->setGeometry(UnitsRect(2400, 4080, 1695, 495));
+    shearData_ = AddShearDataBox(*this, QRect(4320, 4080, 1935, 495),
+                                 "Write the shear data (the direct-shear tests) instead of the points");
 
     path_->setText(JoinedPath(chooser_->directory(), chooser_->selectedFileName()));
     connect(chooser_, &FileChooser::fileClicked, this,
@@ -51,6 +53,11 @@ FileSaveWindow::FileSaveWindow(const QString& startDirectory) : QWidget(nullptr,
             [this] { path_->setText(JoinedPath(chooser_->directory(), {})); });
     connect(chooser_, &FileChooser::driveChanged, this, [this] { path_->setText(chooser_->directory()); });
     connect(save_, &QPushButton::clicked, this, &FileSaveWindow::saveClicked);
+}
+
+bool FileSaveWindow::savesShearData() const
+{
+    return shearData_->isChecked();
 }
 
 std::variant<std::filesystem::path, QString> FileSaveWindow::pathToWrite() const

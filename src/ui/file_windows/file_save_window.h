@@ -1,5 +1,6 @@
 #pragma once
-// The "File Save" window: the file lists and the box with the path to write. The path box
+// The "File Save" window: the file lists, the box with the path to write and the "Shear data"
+// choice, which writes the shear data instead of the points. The path box
 // follows the lists (a file click gives the file's path, a directory change the directory with a
 // separator, a drive change the directory without one) and can be typed into freely.
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <variant>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -23,6 +25,8 @@ public:
     FileChooser& chooser() const { return *chooser_; }
     QLineEdit& pathBox() const { return *path_; }
     QPushButton& saveButton() const { return *save_; }
+    QCheckBox& shearDataBox() const { return *shearData_; }
+    bool savesShearData() const;
 
     // The file the path box names, empty while the box is. A relative name is taken in the
     // directory the lists show, and the parts that came from the lists are the exact names they
@@ -43,6 +47,7 @@ private:
     FileChooser* chooser_;
     QLineEdit* path_;
     QPushButton* save_;
+    QCheckBox* shearData_;
     QString clickedText_;
     std::filesystem::path clickedPath_;
 };

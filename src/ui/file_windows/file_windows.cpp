@@ -95,9 +95,9 @@ void FileWindows::accept(FileReadWindow& window)
     window.hide();
 }
 
-ChartDocument::ReadTarget FileWindows::targetOf(const FileReadWindow& window)
+ChartDocument::DataSet FileWindows::targetOf(const FileReadWindow& window)
 {
-    return window.readsShearData() ? ChartDocument::ReadTarget::ShearData : ChartDocument::ReadTarget::Points;
+    return window.readsShearData() ? ChartDocument::DataSet::ShearData : ChartDocument::DataSet::Points;
 }
 
 void FileWindows::targetChanged(FileReadWindow& window)
@@ -128,7 +128,8 @@ void FileWindows::save()
         host_.messages().show(FileWriteFailureText(save_->pathBox().text(), *refusal), "Save error");
         return;
     }
-    if (!document_.savePoints(std::get<std::filesystem::path>(path)))
+    if (!document_.savePoints(std::get<std::filesystem::path>(path),
+                              save_->savesShearData() ? ChartDocument::DataSet::ShearData : ChartDocument::DataSet::Points))
         return;
     host_.showMainWindow();
     save_->hide();

@@ -42,7 +42,7 @@ private:
     void showReadWindow(QPointer<FileReadWindow>& window, FileReadWindow::Kind kind);
     void read(FileReadWindow& window, const std::filesystem::path& path);
     void accept(FileReadWindow& window);
-    static ChartDocument::ReadTarget targetOf(const FileReadWindow& window);
+    static ChartDocument::DataSet targetOf(const FileReadWindow& window);
     void targetChanged(FileReadWindow& window);
     void save();
     void closedByUser(QObject* window);

@@ -2,6 +2,7 @@
 
 #include "ui/common/window_layout.h"
 
+#include <QCheckBox>
 #include <QWidget>
 
 namespace tq {
@@ -17,6 +18,16 @@ void SetUpFileWindow(QWidget& window, const QString& title, const QSize& size)
     window.setFixedSize(size);
     window.setAttribute(Qt::WA_DeleteOnClose);
     CentreOnScreen(window);
+}
+
+QCheckBox* AddShearDataBox(QWidget& window, const QRect& place, const QString& use)
+{
+    auto* box = new QCheckBox("Shear data", &window);
+    box->setObjectName("chkShearData");
+    box->setAccessibleName(box->text());
+    box->setToolTip(use);
+    box->setGeometry(UnitsRect(place.x(), place.y(), place.width(), place.height()));
+    return box;
 }
 
 } // namespace tq
