@@ -187,6 +187,41 @@ private slots:
         QCOMPARE(document.plots().back().criterion, criterion);
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.join('\n')));
     }
+
+    // Typed values in another unit: each stress as a stress box converts it (and back to the typed
+    // text), a power curve's a with b once all four are numbers; texts that are no numbers stay.
+    void typedTextsInAnotherUnit_data()
+    {
+        QTest::addColumn<QString>("criterion");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("inKpa");
+        QTest::newRow("joint") << "barton-bandis" << QStringList{"12.34567", "100", "30"}
+                               << QStringList{"12.34567", "100000", "30"};
+        QTest::newRow("joint, JCS alone") << "barton-bandis" << QStringList{"", "0.03", "x"}
+                                          << QStringList{"", "30", "x"};
+        QTest::newRow("power curve") << "power-curve" << QStringList{"1.2", "0.5", "0.3", "0"}
+                                     << QStringList{"37.94733", "0.5", "300", "0"};
+        QTest::newRow("power curve without b") << "power-curve" << QStringList{"1.2", "", "0.3", "1"}
+                                               << QStringList{"1.2", "", "300", "1000"};
+    }
+    void typedTextsInAnotherUnit()
+    {
+        QFETCH(QString, criterion);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, inKpa);
+        const CriterionEntry* entry = CriterionNamed(criterion.toStdString());
+        QVERIFY(entry);
+        std::vector<std::string> texts;
+        for (const QString& text : typed)
+            texts.push_back(text.toStdString());
+        const std::vector<std::string> converted = CriterionTextsIn(*entry, texts, StressUnit::MPa, StressUnit::KPa);
+        QStringList shown;
+        for (const std::string& text : converted)
+            shown << QString::fromStdString(text);
+        QCOMPARE(shown, inKpa);
+        QCOMPARE(CriterionTextsIn(*entry, texts, StressUnit::MPa, StressUnit::MPa), texts);
+        QVERIFY(CriterionTextsIn(*entry, {}, StressUnit::MPa, StressUnit::Psi).empty()); // none typed yet
+    }
 };
 
 QTEST_MAIN(CriteriaRegistryTest)

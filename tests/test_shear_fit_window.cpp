@@ -205,8 +205,13 @@ private slots:
         QCOMPARE(window->noDataText()->text(), QString());
         QCOMPARE(window->valueBox(mc, 0)->text(), "0.5");
         MainWindowFixture::retype(window->givenBox(bb, 0), "100");
+        MainWindowFixture::retype(window->typedBox(bb, 0), "12.34567");
+        MainWindowFixture::retype(window->typedBox(bb, 1), "100");
 
         f.window->document().setStressUnit(StressUnit::KPa, true);
+        // The typed JCS converts, though JRC and phi_r are not all there; JRC stays as typed.
+        QCOMPARE(window->typedBox(bb, 1)->text(), "100000");
+        QCOMPARE(window->typedBox(bb, 0)->text(), "12.34567");
         QCOMPARE(window->valueBox(mc, 0)->text(), "500");
         QCOMPARE(window->valueBox(mc, 1)->text(), "35");
         QCOMPARE(window->givenBox(bb, 0)->text(), "100000");
@@ -215,6 +220,12 @@ private slots:
         f.window->document().clearShearData();
         QVERIFY(window->noDataText()->text().startsWith("No shear data"));
         QCOMPARE(window->valueBox(mc, 0)->text(), QString());
+
+        // Through another unit and back, the typed texts come back as typed.
+        f.window->document().setStressUnit(StressUnit::Psi, true);
+        f.window->document().setStressUnit(StressUnit::MPa, true);
+        QCOMPARE(window->typedBox(bb, 1)->text(), "100");
+        QCOMPARE(window->givenBox(bb, 0)->text(), "100");
     }
 };
 

@@ -106,7 +106,11 @@ std::string ConvertedStressText(std::string_view typed, StressUnit typedIn, Stre
     const std::optional<double> number = StrictNumberIfAny(typed);
     if (!number)
         return std::string(typed);
-    const double converted = ConvertStress(*number, typedIn, unit);
+    return ConvertedNumberText(typed, ConvertStress(*number, typedIn, unit));
+}
+
+std::string ConvertedNumberText(std::string_view typed, double converted)
+{
     if (!std::isfinite(converted))
         return std::string(typed);
     const int digits = std::min(SignificantDigits(typed) + 5, 15);

@@ -43,5 +43,7 @@ struct TypedStress {
 // text has (at most 15). A text that is no number, or whose number the unit cannot hold, stays as
 // it is.
 std::string ConvertedStressText(std::string_view typed, StressUnit typedIn, StressUnit unit);
+// `converted`, the number of `typed` in another unit, written as ConvertedStressText writes it.
+std::string ConvertedNumberText(std::string_view typed, double converted);
 
 } // namespace tq

@@ -90,17 +90,6 @@ std::vector<ResultRow> ResultRows(FitWindow::Criterion criterion)
     };
 }
 
-QString Text(double value)
-{
-    return QString::fromStdString(FitValueText(value));
-}
-
-// A number as a reader expects it: a true minus sign.
-QString Shown(double value)
-{
-    return Text(value).replace('-', QChar(0x2212));
-}
-
 const char* TypeLetter(PointType type)
 {
     switch (type) {
@@ -151,13 +140,13 @@ QColor TypeButtonColour(PointType type)
 QString FitSummary(const MohrCoulombFit& fit, StressUnit unit)
 {
     return QString("R %1, K %2 (c %3 %4, φ %5°)")
-        .arg(Shown(fit.strength), Shown(fit.factor), Shown(fit.angles.cohesion), QString::fromUtf8(StressUnitName(unit)),
-             Shown(fit.angles.frictionAngle));
+        .arg(ReadableFitValue(fit.strength), ReadableFitValue(fit.factor), ReadableFitValue(fit.angles.cohesion), QString::fromUtf8(StressUnitName(unit)),
+             ReadableFitValue(fit.angles.frictionAngle));
 }
 
 QString FitSummary(const HoekBrownFit& fit, StressUnit)
 {
-    return QString("UCS %1, m %2, s %3").arg(Shown(fit.ucs), Shown(fit.m), Shown(fit.s));
+    return QString("UCS %1, m %2, s %3").arg(ReadableFitValue(fit.ucs), ReadableFitValue(fit.m), ReadableFitValue(fit.s));
 }
 
 } // namespace
@@ -674,7 +663,7 @@ void FitWindow::showOutcome(Outcome outcome)
     QStringList flagged;
     for (const Residual& residual : residuals)
         if (residual.flagged)
-            flagged << QString("line %1 (t = %2)").arg(qulonglong(residual.line)).arg(Shown(RoundTo(*residual.studentized, 2)));
+            flagged << QString("line %1 (t = %2)").arg(qulonglong(residual.line)).arg(ReadableFitValue(RoundTo(*residual.studentized, 2)));
     outliers_->setText(flagged.isEmpty() ? QString() : QString::fromUtf8("Flagged, |t| > 3: ") + flagged.join(", "));
     showTests(outcome.tests, residuals);
     residualPlot_->setResiduals(std::move(residuals));
@@ -717,13 +706,13 @@ void FitWindow::showFit(const MohrCoulombFit& fit)
 {
     refusal_->clear();
     showResult(Result::Points, QString::number(qulonglong(fit.points)));
-    showResult(Result::Strength, Text(fit.strength));
-    showResult(Result::Factor, Text(fit.factor));
+    showResult(Result::Strength, FitValueBoxText(fit.strength));
+    showResult(Result::Factor, FitValueBoxText(fit.factor));
     showResult(Result::Cohesion, QString::fromStdString(NumberText(fit.angles.cohesion)));
     showResult(Result::FrictionAngle, QString::fromStdString(NumberText(fit.angles.frictionAngle)));
-    showResult(Result::R2, Text(fit.r2));
+    showResult(Result::R2, FitValueBoxText(fit.r2));
     // A line through two points has no standard error; the box says so by standing disabled.
-    showResult(Result::StandardError, fit.standardError ? Text(*fit.standardError) : QString());
+    showResult(Result::StandardError, fit.standardError ? FitValueBoxText(*fit.standardError) : QString());
     results_.at(Result::StandardError)->setEnabled(fit.standardError.has_value());
     showSpread(Result::Strength, fit.strengthSpread);
     showSpread(Result::Factor, fit.factorSpread);
@@ -735,11 +724,11 @@ void FitWindow::showFit(const HoekBrownFit& fit)
 {
     refusal_->clear();
     showResult(Result::Points, QString::number(qulonglong(fit.points)));
-    showResult(Result::Ucs, Text(fit.ucs));
-    showResult(Result::M, Text(fit.m));
-    showResult(Result::S, Text(fit.s));
-    showResult(Result::R2, Text(fit.r2));
-    showResult(Result::LinearR2, fit.linearR2 ? Text(*fit.linearR2) : QString());
+    showResult(Result::Ucs, FitValueBoxText(fit.ucs));
+    showResult(Result::M, FitValueBoxText(fit.m));
+    showResult(Result::S, FitValueBoxText(fit.s));
+    showResult(Result::R2, FitValueBoxText(fit.r2));
+    showResult(Result::LinearR2, fit.linearR2 ? FitValueBoxText(*fit.linearR2) : QString());
     results_.at(Result::LinearR2)->setEnabled(fit.linearR2.has_value());
     showSpread(Result::Ucs, fit.ucsSpread, !fit.ucsHeld);
     showSpread(Result::M, fit.mSpread);
@@ -754,8 +743,8 @@ void FitWindow::showSpread(Result which, const std::optional<Spread>& spread, bo
     QLineEdit* range = intervals_.at(which);
     error->setEnabled(fitted);
     range->setEnabled(fitted);
-    WriteBoxText(*error, spread ? Text(spread->standardError) : QString());
-    WriteBoxText(*range, spread ? QString("%1 to %2").arg(Shown(spread->low), Shown(spread->high)) : QString());
+    WriteBoxText(*error, spread ? FitValueBoxText(spread->standardError) : QString());
+    WriteBoxText(*range, spread ? QString("%1 to %2").arg(ReadableFitValue(spread->low), ReadableFitValue(spread->high)) : QString());
     const QString why = !fitted ? QString("Held, not fitted") : spread ? QString() : QString("No degrees of freedom left");
     error->setToolTip(why);
     range->setToolTip(why);
@@ -785,11 +774,11 @@ void FitWindow::showTests(const std::vector<TestPoint>& all, const std::vector<R
     for (const TestPoint& point : all) {
         QString text = QString("Line %1: σ1 %2, σ3 %3, %4")
                            .arg(qulonglong(point.line))
-                           .arg(Shown(point.sig1), Shown(point.sig3), TypeLetter(point.type));
+                           .arg(ReadableFitValue(point.sig1), ReadableFitValue(point.sig3), TypeLetter(point.type));
         const auto residual = std::find_if(residuals.begin(), residuals.end(),
                                            [&point](const Residual& r) { return r.line == point.line; });
         if (residual != residuals.end() && residual->flagged)
-            text += QString(" (flagged, t = %1)").arg(Shown(RoundTo(*residual->studentized, 2)));
+            text += QString(" (flagged, t = %1)").arg(ReadableFitValue(RoundTo(*residual->studentized, 2)));
         auto* item = new QListWidgetItem(text, tests_);
         item->setData(Qt::UserRole, qulonglong(point.line));
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -832,10 +821,10 @@ void FitWindow::showTypeRows(const std::vector<std::pair<PointType, AnyFit>>& fi
         if (const auto* refusal = std::get_if<Message>(&fit))
             text += QString::fromStdString(refusal->text);
         else if (const auto* mc = std::get_if<MohrCoulombFit>(&fit))
-            text += FitSummary(*mc, document_.stressUnit()) + QString(", r² %1, %2 tests").arg(Text(mc->r2)).arg(qulonglong(mc->points));
+            text += FitSummary(*mc, document_.stressUnit()) + QString(", r² %1, %2 tests").arg(FitValueBoxText(mc->r2)).arg(qulonglong(mc->points));
         else {
             const auto& hb = std::get<HoekBrownFit>(fit);
-            text += FitSummary(hb, document_.stressUnit()) + QString(", r² %1, %2 tests").arg(Text(hb.r2)).arg(qulonglong(hb.points));
+            text += FitSummary(hb, document_.stressUnit()) + QString(", r² %1, %2 tests").arg(FitValueBoxText(hb.r2)).arg(qulonglong(hb.points));
         }
         row.result->setText(text);
         row.useAndPlot->setEnabled(!std::holds_alternative<Message>(fit));
@@ -875,7 +864,7 @@ void FitWindow::fillMeanUniaxial()
 {
     if (const auto mean = MeanUniaxialStrength(
             SelectPoints(*document_.points(), chosenTypes(), document_.fitLeftOut(fitCriterion()))))
-        knownUcs_->setText(Text(*mean));
+        knownUcs_->setText(FitValueBoxText(*mean));
     else
         refusal_->setText(QString::fromUtf8("no uniaxial test (σ3 = 0) among the points chosen"));
 }

@@ -50,26 +50,6 @@ constexpr int kErrorWidth = 780;
 constexpr int kIntervalLeft = 4500;
 constexpr int kIntervalWidth = 1900;
 
-QString Text(double value)
-{
-    return QString::fromStdString(FitValueText(value));
-}
-
-// A number as a reader expects it: a true minus sign.
-QString Shown(double value)
-{
-    return Text(value).replace('-', QChar(0x2212));
-}
-
-std::optional<double> NumberIn(const QLineEdit* box)
-{
-    try {
-        return StrictNumber(box->text().toStdString());
-    } catch (const NumericError&) {
-        return std::nullopt;
-    }
-}
-
 QLineEdit* ResultBox(const QString& name, QWidget* parent, const QRect& place)
 {
     auto* box = new QLineEdit(parent);
@@ -331,7 +311,7 @@ void ShearFitWindow::fit(Column& column, const ShearTests* tests)
     // A given value that is no number is refused by the fit as one out of its range is.
     std::vector<double> given;
     for (const GivenBox& box : column.given)
-        given.push_back(NumberIn(box.box).value_or(std::numeric_limits<double>::quiet_NaN()));
+        given.push_back(NumberInBox(box.box).value_or(std::numeric_limits<double>::quiet_NaN()));
     FitOutcome<FittedShear> outcome = shearFit.fit(*tests, given);
     if (const Message* refusal = std::get_if<Message>(&outcome)) {
         column.refusal->setText(QString::fromStdString(refusal->title + ": " + refusal->text));
@@ -355,18 +335,18 @@ void ShearFitWindow::fit(Column& column, const ShearTests* tests)
         row.value->setAccessibleName(QString("%1 %2%3").arg(title, name, valueUnit.isEmpty() ? "" : " (" + valueUnit + ")"));
         row.standardError->setAccessibleName(QString("%1 %2 standard error").arg(title, name));
         row.interval->setAccessibleName(QString("%1 %2 95 % interval").arg(title, name));
-        WriteBoxText(*row.value, Text(value.value));
+        WriteBoxText(*row.value, FitValueBoxText(value.value));
         // A value given or held has no spread; a fitted one without degrees of freedom has none
         // either, and its boxes stand empty but enabled.
         row.standardError->setEnabled(value.fitted);
         row.interval->setEnabled(value.fitted);
-        WriteBoxText(*row.standardError, value.spread ? Text(value.spread->standardError) : QString());
+        WriteBoxText(*row.standardError, value.spread ? FitValueBoxText(value.spread->standardError) : QString());
         WriteBoxText(*row.interval,
-                     value.spread ? QString("%1 to %2").arg(Shown(value.spread->low), Shown(value.spread->high)) : QString());
+                     value.spread ? QString("%1 to %2").arg(ReadableFitValue(value.spread->low), ReadableFitValue(value.spread->high)) : QString());
     }
     const ShearFitQuality& quality = fitted.quality;
-    WriteBoxText(*column.r2, Text(quality.r2));
-    WriteBoxText(*column.tauError, quality.standardError ? Text(*quality.standardError) : QString());
+    WriteBoxText(*column.r2, FitValueBoxText(quality.r2));
+    WriteBoxText(*column.tauError, quality.standardError ? FitValueBoxText(*quality.standardError) : QString());
     column.tauError->setEnabled(quality.standardError.has_value());
     WriteBoxText(*column.tests, QString::number(qulonglong(quality.points)));
     column.leftOut->setText(QString("Tests ") + QString::fromStdString(ShearLeftOutText(quality.leftOut)));
@@ -391,7 +371,7 @@ void ShearFitWindow::useAndPlot(Column& column)
     // The plot that follows refits the data; the fit used is this one.
     const FittedShear fitted = *column.shown;
     for (std::size_t i = 0; i < column.typed.size() && i < fitted.plotted.size(); ++i)
-        WriteBoxText(*column.typed[i], Text(fitted.plotted[i]));
+        WriteBoxText(*column.typed[i], FitValueBoxText(fitted.plotted[i]));
     document_.useAndPlotShearFit(*column.criterion, fitted);
 }
 
@@ -409,18 +389,16 @@ void ShearFitWindow::stressUnitChanged()
             const QSignalBlocker quiet(given.box);
             WriteBoxText(*given.box, QString::fromStdString(ConvertedStressText(given.typed.text, given.typed.unit, unit_)));
         }
-        // The typed values convert together, as a plot of them does; a row that holds a text that
-        // is no number stays as it is.
-        std::vector<double> values;
+        // The typed values too, each stress as a stress box converts, from what was typed.
+        std::vector<std::string> shown;
         for (const QLineEdit* box : column.typed)
-            if (const auto number = NumberIn(box))
-                values.push_back(*number);
-        if (values.empty() || values.size() != column.typed.size())
-            continue;
-        ConvertCriterionValues(*column.criterion, values, from, unit_);
-        for (std::size_t i = 0; i < values.size(); ++i)
-            if (std::isfinite(values[i]))
-                WriteBoxText(*column.typed[i], Text(values[i]));
+            shown.push_back(box->text().toStdString());
+        TypedTexts& typed = column.typedAs;
+        if (CriterionTextsIn(*column.criterion, typed.texts, typed.unit, from) != shown)
+            typed = {shown, from};
+        const std::vector<std::string> texts = CriterionTextsIn(*column.criterion, typed.texts, typed.unit, unit_);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            WriteBoxText(*column.typed[i], QString::fromStdString(texts[i]));
     }
     showStressUnit();
     refresh();

@@ -15,6 +15,7 @@
 #include "ui/analysis/point_type_boxes.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -78,9 +79,15 @@ private:
         QLabel* unit = nullptr;
         TypedStress typed; // what a change of unit converts from
     };
+    // The texts of a column's typed boxes as last typed, and the unit they were typed in.
+    struct TypedTexts {
+        std::vector<std::string> texts;
+        StressUnit unit = StressUnit::MPa;
+    };
     struct Column {
         const CriterionEntry* criterion = nullptr;
         std::vector<QLineEdit*> typed;
+        TypedTexts typedAs; // what a change of unit converts the typed boxes from
         std::vector<QLabel*> typedUnits; // beside the stress inputs; null beside the others
         QPushButton* plot = nullptr;
         std::vector<GivenBox> given;

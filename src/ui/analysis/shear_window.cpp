@@ -39,17 +39,6 @@ QString FiveDigits(double value)
     return QString::fromStdString(NumberText(RoundToSignificant(value, 5)));
 }
 
-std::optional<double> NumberIn(const QLineEdit* box)
-{
-    try {
-        const double number = StrictNumber(box->text().toStdString());
-        if (std::isfinite(number))
-            return number;
-    } catch (const NumericError&) {
-    }
-    return std::nullopt;
-}
-
 QLineEdit* NumberBox(const QString& accessibleName, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
@@ -241,8 +230,8 @@ void ShearWindow::fitScale()
 
 void ShearWindow::maximaTyped()
 {
-    const std::optional<double> sigmaN = NumberIn(sigmaNMax_);
-    const std::optional<double> tau = NumberIn(tauMax_);
+    const std::optional<double> sigmaN = NumberInBox(sigmaNMax_);
+    const std::optional<double> tau = NumberInBox(tauMax_);
     if (!sigmaN || !tau || !(*sigmaN > 0) || !(*tau > 0)) {
         problem_->setText(QString::fromUtf8("σn max and τ max must be numbers above 0"));
         return;
@@ -274,7 +263,7 @@ void ShearWindow::redraw()
 void ShearWindow::showValues(std::optional<double> hovered)
 {
     hovered_ = hovered;
-    const std::optional<double> sigmaN = hovered ? hovered : NumberIn(normalStress_);
+    const std::optional<double> sigmaN = hovered ? hovered : NumberInBox(normalStress_);
     chartView_->setMarker(sigmaN);
     if (!sigmaN) {
         results_->setPlainText(QString::fromUtf8("Point at the chart, or type a normal stress σn, for the shear stress τ "

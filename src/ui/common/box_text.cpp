@@ -1,8 +1,13 @@
 #include "ui/common/box_text.h"
 
+#include "core/criteria/fit.h"
+#include "core/text/numeric_text.h"
+
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <cmath>
 
 namespace tq {
 
@@ -91,6 +96,27 @@ void WriteBoxText(QLineEdit& box, const QString& text)
     // The writer may have silenced the box's signals, so the hints are brought up to date here.
     if (WholeTextHints* hints = HintsOf(box))
         hints->update();
+}
+
+QString FitValueBoxText(double value)
+{
+    return QString::fromStdString(FitValueText(value));
+}
+
+QString ReadableFitValue(double value)
+{
+    return FitValueBoxText(value).replace('-', QChar(0x2212));
+}
+
+std::optional<double> NumberInBox(const QLineEdit* box)
+{
+    try {
+        const double number = StrictNumber(box->text().toStdString());
+        if (std::isfinite(number))
+            return number;
+    } catch (const NumericError&) {
+    }
+    return std::nullopt;
 }
 
 } // namespace tq

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QLineEdit;
 
 namespace tq {
@@ -20,5 +22,12 @@ void SetOwnToolTip(QLineEdit& box, const QString& toolTip);
 // Writes `text` into `box` as the program's result: shown from its first character. The
 // caret of a user typing is never moved, because only a text that differs is written.
 void WriteBoxText(QLineEdit& box, const QString& text);
+
+// A fitted value as the fit windows show it (FitValueText).
+QString FitValueBoxText(double value);
+// The same with a true minus sign, as a reader expects it in a range ("−0.1 to 0.2").
+QString ReadableFitValue(double value);
+// The number typed in `box`; nothing for a text that is no finite number.
+std::optional<double> NumberInBox(const QLineEdit* box);
 
 } // namespace tq

@@ -88,4 +88,11 @@ struct CriterionEntry {
 // each stress input's.
 void ConvertCriterionValues(const CriterionEntry& criterion, std::vector<double>& values, StressUnit from, StressUnit to);
 
+// The texts typed for `criterion`'s inputs, in `from`, as they read in `to`: each stress input as
+// a stress box converts (ConvertedStressText, so that a change back gives the typed text); an
+// input that converts with the others (a power curve's a goes with b) once all are numbers, and
+// as typed until then. Texts that are no numbers stay as they are.
+std::vector<std::string> CriterionTextsIn(const CriterionEntry& criterion, const std::vector<std::string>& texts,
+                                          StressUnit from, StressUnit to);
+
 } // namespace tq
