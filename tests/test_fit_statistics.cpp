@@ -109,7 +109,7 @@ private slots:
         const MohrCoulombFit fit = Fitted(FitMohrCoulomb(SelectPoints("100\t0\ti\r\n140\t10\ti\r\n", PointTypes{})));
         QVERIFY(!fit.strengthSpread && !fit.factorSpread && !fit.cohesionSpread && !fit.frictionAngleSpread);
         QVERIFY(BandsOf(fit.curve).empty());
-        QVERIFY(!fit.residuals[0].studentized);
+        QVERIFY(!fit.residuals[0].studentized());
     }
 
     // Half-widths at sigma3 = 0, 15 and 40 (formulas at the top). For the linear Hoek-Brown
@@ -222,9 +222,9 @@ private slots:
             if (residual.flagged)
                 flagged.push_back(residual.line);
         QCOMPARE(flagged, std::vector<std::size_t>{6});
-        QVERIFY_NEAR(*fit.residuals[5].studentized, 23.5234860288075, 1e-10);
+        QVERIFY_NEAR(*fit.residuals[5].studentized(), 23.5234860288075, 1e-10);
         QVERIFY_NEAR(fit.residuals[5].sig1Residual, 21.9842424242424, 1e-12);
-        QVERIFY_NEAR(*fit.residuals[7].studentized, -0.531763959993374, 1e-10);
+        QVERIFY_NEAR(*fit.residuals[7].studentized(), -0.531763959993374, 1e-10);
         QCOMPARE(fit.residuals[5].type, PointType::F);
 
         const SelectedPoints without = SelectPoints(kOneOutlier, PointTypes{}, {6});
@@ -258,7 +258,7 @@ private slots:
 
         const MohrCoulombFit refit = Fitted(FitMohrCoulomb(SelectPoints(text, PointTypes{}, {8})));
         const Residual& leftOut = refit.residuals.back();
-        QVERIFY(leftOut.leftOutByChoice && !leftOut.studentized);
+        QVERIFY(leftOut.leftOutByChoice && !leftOut.studentized());
         QCOMPARE(leftOut.line, std::size_t(8));
         QCOMPARE(leftOut.sig3, 10.0);
         QCOMPARE(leftOut.type, PointType::F);
@@ -291,8 +291,8 @@ private slots:
             const double e = curve.observed(points.sig1[i], sig3) - curve.mean(sig3);
             const double free = 1 - curve.quadraticForm(curve.gradient(sig3));
             const double without = (curve.residualSquares - e * e / free) / double(dof - 1);
-            QVERIFY(residuals[i].studentized);
-            QVERIFY_NEAR(*residuals[i].studentized, e / std::sqrt(without * free), 1e-12);
+            QVERIFY(residuals[i].studentized());
+            QVERIFY_NEAR(*residuals[i].studentized(), e / std::sqrt(without * free), 1e-12);
             QVERIFY_NEAR(residuals[i].sig1Residual, points.sig1[i] - curve.sig1(sig3), 1e-12);
         }
     }

@@ -30,9 +30,9 @@ void AddResiduals(StepResult& result, const std::vector<std::size_t>& leftOutByC
     for (const Residual& residual : residuals) {
         if (!residual.flagged)
             continue;
-        const QString t = QString::fromStdString(NumberText(RoundTo(*residual.studentized, 2)));
+        const QString t = QString::fromStdString(NumberText(RoundTo(*residual.studentized(), 2)));
         result.line(QString("Outlier line %1: studentized residual %2").arg(qulonglong(residual.line)).arg(t));
-        outliers.append(QJsonObject{{"line", qint64(residual.line)}, {"studentized_residual", *residual.studentized}});
+        outliers.append(QJsonObject{{"line", qint64(residual.line)}, {"studentized_residual", *residual.studentized()}});
     }
     result.json("outliers", outliers);
 }

@@ -1,5 +1,7 @@
 #include "core/chart/chart_surface.h"
 
+#include "core/memory/large_pages.h"
+
 namespace tq {
 
 Rgb Rgb::FromPacked(std::uint32_t packed)
@@ -43,6 +45,11 @@ void ChartSurface::line(float x1, float y1, float x2, float y2, Rgb colour)
 void ChartSurface::dot(float x, float y, Rgb colour)
 {
     add(Primitive{Primitive::Kind::Dot, x, y, x, y, colour, penWidth_});
+}
+
+void ChartSurface::reserve(std::size_t more)
+{
+    ReserveLarge(primitives_, primitives_.size() + more);
 }
 
 void ChartSurface::add(const Primitive& primitive)

@@ -50,7 +50,7 @@ public:
     void dot(float x, float y, Rgb colour);
     // Room for `more` primitives beyond those drawn, so that a million dots drawn one after
     // another are not copied as the list grows.
-    void reserve(std::size_t more) { primitives_.reserve(primitives_.size() + more); }
+    void reserve(std::size_t more);
 
     // Everything drawn since the last clear, oldest first.
     const std::vector<Primitive>& primitives() const { return primitives_; }

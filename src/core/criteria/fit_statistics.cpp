@@ -1,6 +1,7 @@
 #include "core/criteria/fit_statistics.h"
 
 #include "core/criteria/student_t.h"
+#include "core/memory/large_pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,8 @@ void AddFitted(std::vector<Residual>& residuals, const FitCurve& curve, const Se
         const double without = (curve.residualSquares - e * e / free) / dofLeft;
         if (free > 1e-12 && without > 0) {
             const double t = e / std::sqrt(without * free);
-            residual.studentized = t;
+            residual.studentizedValue = t;
+            residual.studentizedKnown = true;
             residual.flagged = std::fabs(t) > kOutlierLimit;
         }
     }
@@ -217,7 +219,7 @@ std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& p
 {
     const std::size_t count = points.count();
     std::vector<Residual> residuals;
-    residuals.reserve(count + points.leftOutByChoice.size());
+    ReserveLarge(residuals, count + points.leftOutByChoice.size());
     const std::size_t dof = curve.degreesOfFreedom();
     // An exact fit leaves residuals of rounding alone, whose ratios mean nothing.
     double meanObserved = 0;
@@ -252,8 +254,11 @@ std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& p
         break;
     }
     for (const TestPoint& point : points.leftOutByChoice)
-        residuals.push_back(Residual{point.line, point.sig3, point.sig1 - curve.sig1(point.sig3), std::nullopt,
-                                     point.type, false, true});
+        residuals.push_back(Residual{.sig3 = point.sig3,
+                                     .sig1Residual = point.sig1 - curve.sig1(point.sig3),
+                                     .line = point.line,
+                                     .type = point.type,
+                                     .leftOutByChoice = true});
     return residuals;
 }
 

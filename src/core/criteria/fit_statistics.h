@@ -102,16 +102,25 @@ std::vector<BandPoint> DeltaBands(const FitCurve& curve, double from, double to,
 // A test's residual: sigma1 less the fitted sigma1, for the plot, and in the fit's own space
 // externally studentized, t_i = e_i / (s_(i) sqrt(1 - h_ii)), s_(i) from the fit without it.
 // A fit keeps one for each of its tests, so it holds what the plot and the outlier lines show of
-// the test (its line, sigma3 and type) rather than the whole test.
+// the test (its line, sigma3 and type) rather than the whole test, in 32 bytes: the line, the type
+// and the flags share a word.
 struct Residual {
-    std::size_t line = 0; // of the test in the points text, from 1
     double sig3 = 0;
     double sig1Residual = 0;
-    std::optional<double> studentized; // none without two degrees of freedom, or where h_ii = 1
-    PointType type = PointType::Other;
-    bool flagged = false;              // |studentized| > kOutlierLimit
-    bool leftOutByChoice = false;      // not fitted; its residual is from the curve all the same
+    double studentizedValue = 0;            // what studentized() gives, where it gives one
+    std::uint64_t line : 48 = 0;            // of the test in the points text, from 1
+    PointType type : 8 = PointType::Other;
+    bool flagged : 1 = false;               // |studentized| > kOutlierLimit
+    bool leftOutByChoice : 1 = false;       // not fitted; its residual is from the curve all the same
+    bool studentizedKnown : 1 = false;
+
+    // None without two degrees of freedom, or where h_ii = 1.
+    std::optional<double> studentized() const
+    {
+        return studentizedKnown ? std::optional<double>(studentizedValue) : std::nullopt;
+    }
 };
+static_assert(sizeof(Residual) == 32);
 
 // Every fitted point's residual, then those left out by choice.
 std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& points);

@@ -1,5 +1,7 @@
 #include "core/points/file_bytes.h"
 
+#include "core/memory/large_pages.h"
+
 #include "core/points/points_text.h"
 
 #include <cerrno>
@@ -64,6 +66,7 @@ FileBytes ReadFileBytes(const std::filesystem::path& file, std::uint64_t already
         return result;
     }
     try {
+        ReserveLarge(result.bytes, static_cast<std::size_t>(result.size));
         result.bytes.resize(static_cast<std::size_t>(result.size));
     } catch (const std::bad_alloc&) {
         result.tooLarge = true;

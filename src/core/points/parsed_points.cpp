@@ -1,5 +1,6 @@
 #include "core/points/parsed_points.h"
 
+#include "core/memory/large_pages.h"
 #include "core/points/line_index.h"
 #include "core/text/numeric_text.h"
 
@@ -26,7 +27,7 @@ ParsedPoints ReadPoints(std::string_view text)
     ParsedPoints read;
     // A points line takes some twenty bytes; room for lines of sixteen spares the copies of
     // growing, and pages never written are never mapped.
-    read.points.reserve(text.size() / 16);
+    ReserveLarge(read.points, text.size() / 16);
     const char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t at = 0;
@@ -64,9 +65,7 @@ ParsedPoints ReadPoints(std::string_view text)
             if (sig1)
                 sig3 = Number(text.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1));
             if (sig1 && sig3) {
-                // A type field longer than four gigabytes would be no type the program knows.
-                const auto typeSize = std::uint32_t(std::min<std::size_t>(typeEnd - typeAt, UINT32_MAX));
-                read.points.push_back(ParsedPoint{*sig1, *sig3, typeAt, typeSize, type, number});
+                read.points.push_back(ParsedPoint{*sig1, *sig3, typeAt, number, type});
                 continue;
             }
             ++read.notNumbers[static_cast<std::size_t>(type)];

@@ -16,18 +16,26 @@
 namespace tq {
 
 // A line that holds a point: at least three fields (two TABs), and sigma-1 and sigma-3 numbers as
-// a whole, blanks around them aside (StrictNumber).
+// a whole, blanks around them aside (StrictNumber). A million of them are kept beside their text,
+// so a point takes 32 bytes: its line number and type share a word, and its type field is found
+// again in the text from where it starts.
 struct ParsedPoint {
     double sig1 = 0;
     double sig3 = 0;
-    std::size_t typeAt = 0;      // where the type field starts in the text
-    std::uint32_t typeSize = 0;  // its length in bytes
-    PointType type = PointType::Other;
-    std::size_t line = 0; // from 1, so that a fit can name the test and leave it out
+    std::size_t typeAt = 0; // where the type field starts in the text
+    // From 1, so that a fit can name the test and leave it out. 48 bits count the lines of any
+    // text memory can hold.
+    std::uint64_t line : 48 = 0;
+    PointType type : 8 = PointType::Other;
 
-    // The type field as the text holds it.
-    std::string_view typeIn(std::string_view text) const { return text.substr(typeAt, typeSize); }
+    // The type field as the text holds it: up to the next TAB or the end of its line.
+    std::string_view typeIn(std::string_view text) const
+    {
+        const std::string_view rest = text.substr(typeAt);
+        return rest.substr(0, rest.find_first_of("\t\r\n"));
+    }
 };
+static_assert(sizeof(ParsedPoint) == 32);
 
 // The first line that is neither a point nor blank.
 struct LineLeftOut {

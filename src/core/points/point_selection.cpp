@@ -1,5 +1,7 @@
 #include "core/points/point_selection.h"
 
+#include "core/memory/large_pages.h"
+
 #include <algorithm>
 #include <array>
 
@@ -35,10 +37,10 @@ SelectedPoints SelectPoints(const ParsedPoints& points, const PointTypes& types,
     for (int type = 0; type < kPointTypeCount; ++type)
         if (types.includes(PointType(type)))
             selected.leftOut.notNumbers += points.notNumbers[std::size_t(type)];
-    selected.sig1.reserve(points.points.size());
-    selected.sig3.reserve(points.points.size());
-    selected.types.reserve(points.points.size());
-    selected.lines.reserve(points.points.size());
+    ReserveLarge(selected.sig1, points.points.size());
+    ReserveLarge(selected.sig3, points.points.size());
+    ReserveLarge(selected.types, points.points.size());
+    ReserveLarge(selected.lines, points.points.size());
     for (const ParsedPoint& point : points.points) {
         if (!types.includes(point.type))
             continue;

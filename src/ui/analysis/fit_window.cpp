@@ -663,7 +663,7 @@ void FitWindow::showOutcome(Outcome outcome)
     QStringList flagged;
     for (const Residual& residual : residuals)
         if (residual.flagged)
-            flagged << QString("line %1 (t = %2)").arg(qulonglong(residual.line)).arg(ReadableFitValue(RoundTo(*residual.studentized, 2)));
+            flagged << QString("line %1 (t = %2)").arg(qulonglong(residual.line)).arg(ReadableFitValue(RoundTo(*residual.studentized(), 2)));
     outliers_->setText(flagged.isEmpty() ? QString() : QString::fromUtf8("Flagged, |t| > 3: ") + flagged.join(", "));
     showTests(outcome.tests, residuals);
     residualPlot_->setResiduals(std::move(residuals));
@@ -778,7 +778,7 @@ void FitWindow::showTests(const std::vector<TestPoint>& all, const std::vector<R
         const auto residual = std::find_if(residuals.begin(), residuals.end(),
                                            [&point](const Residual& r) { return r.line == point.line; });
         if (residual != residuals.end() && residual->flagged)
-            text += QString(" (flagged, t = %1)").arg(ReadableFitValue(RoundTo(*residual->studentized, 2)));
+            text += QString(" (flagged, t = %1)").arg(ReadableFitValue(RoundTo(*residual->studentized(), 2)));
         auto* item = new QListWidgetItem(text, tests_);
         item->setData(Qt::UserRole, qulonglong(point.line));
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
