@@ -1,8 +1,12 @@
 #include "core/chart/chart.h"
 #include "core/points/plot_points.h"
+#include "core/text/numeric_text.h"
 #include "dot_texts.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <optional>
 
 using namespace tq;
 
@@ -119,6 +123,51 @@ private slots:
         QCOMPARE(read.notNumbers, (std::array<std::size_t, kPointTypeCount>{1, 0, 0, 1}));
         QCOMPARE(read.leftOut, std::size_t{2});
         QCOMPARE(read.firstLeftOut, (LineLeftOut{5, "a\tb\ti"}));
+    }
+
+    // Lines of the common form are read in one pass over their bytes; each line here, near that
+    // form or in it, must read as its fields read one by one, whatever ends it.
+    void linesReadAsTheirFields_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        for (const char* line : {"12.5\t-3\ti", "-0\t0.000\tb", "0.1\t0.2\tF\tmore", "100\t50\t", "7\t8\ti \t",
+                                 "123456789012345\t1.25\tx", "1234567890123456\t1\ti", "0.12345678901234567\t1\ti",
+                                 "5.\t1\ti", ".5\t1\ti", "-.5\t1\ti", "1.2.3\t1\ti", "1e3\t2\ti", "+7\t8\ti",
+                                 " 7\t8\ti", "7 \t8\ti", "-\t8\ti", "7\t-8", "7\t8x\ti", "7\t\ti", "\t8\ti"})
+            QTest::newRow(line) << QByteArray(line);
+    }
+
+    void linesReadAsTheirFields()
+    {
+        QFETCH(QByteArray, line);
+        const QList<QByteArray> fields = line.split('\t');
+        std::optional<double> sig1, sig3;
+        if (fields.size() >= 3) {
+            sig1 = StrictNumberIfAny(fields[0].toStdString());
+            sig3 = StrictNumberIfAny(fields[1].toStdString());
+        }
+        const bool point = sig1 && sig3;
+        for (const char* ending : {"", "\r\n", "\r", "\n"}) {
+            const std::string text = line.toStdString() + ending + (*ending ? "1\t2\ti" : "");
+            const ParsedPoints read = ReadPoints(text);
+            const std::size_t after = *ending ? 1 : 0;
+            QCOMPARE(read.points.size(), (point ? 1 : 0) + after);
+            if (point) {
+                const ParsedPoint& first = read.points[0];
+                QCOMPARE(first.sig1, *sig1);
+                QCOMPARE(std::signbit(first.sig1), std::signbit(*sig1));
+                QCOMPARE(first.sig3, *sig3);
+                QCOMPARE(std::signbit(first.sig3), std::signbit(*sig3));
+                QCOMPARE(first.typeIn(text), std::string_view(fields[2].constData(), std::size_t(fields[2].size())));
+                QCOMPARE(first.type, PointTypeOf(fields[2].toStdString()));
+                QCOMPARE(std::size_t(first.line), std::size_t{1});
+            }
+            if (after) {
+                QCOMPARE(read.points.back().sig1, 1.0);
+                QCOMPARE(read.points.back().typeIn(text), std::string_view("i"));
+                QCOMPARE(std::size_t(read.points.back().line), std::size_t{2});
+            }
+        }
     }
 
     void noPointInside()

@@ -20,6 +20,31 @@ std::optional<double> Number(std::string_view field)
     return StrictNumberIfAny(field);
 }
 
+// Reads the line that starts at `line` when it is of the common form, "12.5<TAB>-3<TAB>i" with or
+// without more fields: both stresses short decimals (no blanks, no exponent), each ended by its
+// TAB. Fills `point` but its line number and returns where the line's break (or the text) begins;
+// null for any other line, which is then read field by field, as this one would be.
+const char* ReadCommonLine(const char* text, const char* line, const char* end, ParsedPoint& point)
+{
+    const char* at = detail::ScanShortDecimal(line, end, point.sig1);
+    if (at == nullptr || at == end || *at != '\t')
+        return nullptr;
+    at = detail::ScanShortDecimal(at + 1, end, point.sig3);
+    if (at == nullptr || at == end || *at != '\t')
+        return nullptr;
+    const char* const type = ++at;
+    while (at != end && *at != '\t' && *at != '\r' && *at != '\n')
+        ++at;
+    point.typeAt = std::size_t(type - text);
+    point.type = PointTypeOf(std::string_view(type, std::size_t(at - type)));
+    while (at != end && *at != '\r' && *at != '\n')
+        ++at;
+    // Minus zero is zero, as for every number read.
+    point.sig1 = point.sig1 == 0 ? 0.0 : point.sig1;
+    point.sig3 = point.sig3 == 0 ? 0.0 : point.sig3;
+    return at;
+}
+
 } // namespace
 
 ParsedPoints ReadPoints(std::string_view text)
@@ -32,8 +57,21 @@ ParsedPoints ReadPoints(std::string_view text)
     const std::size_t size = text.size();
     std::size_t at = 0;
     std::size_t number = 0;
+    // CR LF, a lone CR and a lone LF each end a line.
+    const auto pastBreak = [&](std::size_t end) {
+        if (end == size)
+            return end;
+        return end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
+    };
     while (at < size) {
         ++number;
+        ParsedPoint common;
+        if (const char* const end = ReadCommonLine(data, data + at, data + size, common)) {
+            common.line = number;
+            read.points.push_back(common);
+            at = pastBreak(std::size_t(end - data));
+            continue;
+        }
         const std::size_t start = at;
         // The first three TABs of the line, and whether anything but blanks and TABs stands in it.
         std::size_t tabs[3] = {0, 0, 0};
@@ -51,8 +89,7 @@ ParsedPoints ReadPoints(std::string_view text)
             }
         }
         const std::size_t end = at;
-        if (at < size)
-            at += data[at] == '\r' && at + 1 < size && data[at + 1] == '\n' ? 2 : 1;
+        at = pastBreak(end);
 
         std::optional<double> sig1, sig3;
         PointType type = PointType::Other;

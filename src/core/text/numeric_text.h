@@ -44,38 +44,49 @@ std::optional<double> StrictNumberIfAny(std::string_view text);
 // exponent, a number beyond the range), which StrictNumber's own path decides.
 namespace detail {
 
-// A double of at most 15 digits with no exponent, "-12.375" say, read without from_chars: its
-// digits as a whole number and the power of ten it is divided by are both exact doubles, so the
-// one division rounds as from_chars does (Clinger's fast path). False for any other text.
-inline bool ReadShortDecimal(std::string_view text, double& value)
+// A double of at most 15 digits with no exponent, "-12.375" say (digits before a point and after
+// it), read from `at` on without from_chars: its digits as a whole number and the power of ten it
+// is divided by are both exact doubles, so the one division rounds as from_chars does (Clinger's
+// fast path). Returns where the number stopped, at `end` or at the first byte that is no digit
+// and no point; null where no such number stands there. Minus zero may come out.
+inline const char* ScanShortDecimal(const char* at, const char* end, double& value)
 {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    const bool negative = i == 1;
+    const bool negative = at != end && *at == '-';
+    at += negative ? 1 : 0;
     std::uint64_t digits = 0;
     int count = 0;
-    int decimals = 0;
-    bool point = false;
-    const std::size_t first = i;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
+    const auto readDigits = [&] {
+        const char* const first = at;
+        for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at) {
             if (++count > 15)
                 return false;
-            digits = digits * 10 + std::uint64_t(c - '0');
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point && i > first && i + 1 < text.size()) {
-            point = true;
-        } else {
-            return false;
+            digits = digits * 10 + std::uint64_t(*at - '0');
         }
+        return at != first;
+    };
+    if (!readDigits())
+        return nullptr;
+    int decimals = 0;
+    if (at != end && *at == '.') {
+        ++at;
+        const int before = count;
+        if (!readDigits())
+            return nullptr;
+        decimals = count - before;
     }
-    if (count == 0)
-        return false;
     const double magnitude = double(digits) / kPowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;
-    return true;
+    return at;
+}
+
+// The same for a whole text: false unless the number takes all of it.
+inline bool ReadShortDecimal(std::string_view text, double& value)
+{
+    const char* const end = text.data() + text.size();
+    const char* const stop = ScanShortDecimal(text.data(), end, value);
+    return stop != nullptr && stop == end;
 }
 
 } // namespace detail
