@@ -143,6 +143,24 @@ void PaintChartImage(benchmark::State& state)
 }
 BENCHMARK(PaintChartImage)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The whole chart written as SVG to a device that only counts the bytes: the painter's dots and
+// the SVG engine's elements, without the file system.
+void WriteChartSvg(benchmark::State& state)
+{
+    class Discard : public QIODevice {
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64 length) override { return length; }
+    };
+    const tq::Figure figure = tq::ChartFigure(Plotted(int(state.range(0))).document, tq::ChartLook{});
+    for (auto _ : state) {
+        Discard device;
+        device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        benchmark::DoNotOptimize(tq::WriteFigure(figure, tq::ExportFormat::Svg, device, "chart.svg", 96));
+    }
+}
+BENCHMARK(WriteChartSvg)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The 100,000-point picture encoded at each zlib level (-1: the library's default, which is 6).
 // Qt's PNG writer takes the level as a quality: 0..9 are (100 - quality) * 9 / 91.
 void EncodePng(benchmark::State& state)

@@ -105,6 +105,24 @@ private slots:
         QCOMPARE(Entries(dir.path()), QStringList{"points.txt"});
     }
 
+    // Small writes gather while large ones go straight through: the bytes still land in the order
+    // they were written.
+    void smallAndLargeWritesKeepTheirOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chart.svg");
+        const QByteArray parts[] = {QByteArray(1000, 'a'), QByteArray(70000, 'b'), QByteArray(10, 'c'),
+                                    QByteArray(65536, 'd'), QByteArray(3, 'e')};
+        const auto failure = WriteFileAtomically(Native(path), [&](QIODevice& device) {
+            for (const QByteArray& part : parts)
+                if (device.write(part) != part.size())
+                    return false;
+            return true;
+        });
+        QCOMPARE(failure, std::optional<QString>());
+        QCOMPARE(ReadAll(path), parts[0] + parts[1] + parts[2] + parts[3] + parts[4]);
+    }
+
     // The document's points saves: the path in the file system's encoding, the text byte for byte.
     void documentWriterWritesTheBytes()
     {
@@ -278,6 +296,8 @@ private slots:
         // Under the buffer's size every write is taken, and only the flush meets the limit: the
         // case of a nearly full disk that the commit alone lets through as a truncated file.
         QTest::newRow("refused at the flush") << qint64(1000) << 4000 << 1000 << true << tooLarge;
+        // Writes of 64 KiB and more go straight to the file, as an SVG picture's parts do.
+        QTest::newRow("large writes refused, fill goes on") << qint64(100000) << 300000 << 70000 << false << tooLarge;
 #endif
     }
     void failureLeavesTheOldFile()

@@ -62,10 +62,10 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0)
     return fd;
 }
 
-// What the fill writes into. Small writes gather in a buffer; every byte then goes to the
-// descriptor, whatever part of a write the system takes at a time, and the first write it
-// refuses is remembered with its reason. A fill that pays no heed to a refused write still fails
-// the save; the writes after it are refused at once.
+// What the fill writes into. Small writes gather in a buffer, large ones go straight through;
+// every byte goes to the descriptor, whatever part of a write the system takes at a time, and the
+// first write it refuses is remembered with its reason. A fill that pays no heed to a refused
+// write still fails the save; the writes after it are refused at once.
 class DescriptorWrites : public QIODevice {
 public:
     explicit DescriptorWrites(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
@@ -85,9 +85,15 @@ protected:
     {
         if (failure_)
             return -1;
-        pending_.append(data, length);
-        if (pending_.size() >= kGather)
+        if (length >= kGather) {
+            // A painter's part of a large picture: copied into the buffer, it would only wait there.
             drain();
+            writeAll(data, length);
+        } else {
+            pending_.append(data, length);
+            if (pending_.size() >= kGather)
+                drain();
+        }
         return failure_ ? -1 : length;
     }
 
@@ -96,9 +102,16 @@ private:
 
     void drain()
     {
-        qsizetype written = 0;
-        while (!failure_ && written < pending_.size()) {
-            const ssize_t taken = ::write(fd_, pending_.constData() + written, std::size_t(pending_.size() - written));
+        writeAll(pending_.constData(), pending_.size());
+        // Keeps its room for what gathers next.
+        pending_.resize(0);
+    }
+
+    void writeAll(const char* data, qint64 length)
+    {
+        qint64 written = 0;
+        while (!failure_ && written < length) {
+            const ssize_t taken = ::write(fd_, data + written, std::size_t(length - written));
             if (taken > 0)
                 written += taken;
             else if (taken < 0 && errno != EINTR)
@@ -106,7 +119,6 @@ private:
             else if (taken == 0)
                 failure_ = QStringLiteral("the system took no more bytes");
         }
-        pending_.clear();
     }
 
     int fd_;

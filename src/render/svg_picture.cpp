@@ -9,8 +9,10 @@
 #include <QPixmap>
 #include <QTextItem>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,31 @@ constexpr QPaintEngine::PaintEngineFeatures kFeatures =
     QPaintEngine::PrimitiveTransform | QPaintEngine::PixmapTransform | QPaintEngine::AlphaBlend |
     QPaintEngine::PainterPaths | QPaintEngine::Antialiasing | QPaintEngine::ConstantOpacity | QPaintEngine::BrushStroke;
 
-void AppendNumber(std::string& out, double value)
+// The longest shortest text of a single, "-1.17549435e-38", with room to spare.
+constexpr std::size_t kNumberRoom = 24;
+
+// Writes `value` at `at`, which has kNumberRoom bytes, and returns the end of what it wrote. The
+// chart is drawn in single precision; its shortest text is short and reads back exactly.
+char* WriteNumber(char* at, double value)
 {
-    // The chart is drawn in single precision; its shortest text is short and reads back exactly.
     float single = float(value);
     if (!std::isfinite(single))
         single = 0;
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, single);
-    out.append(buffer, written.ptr);
+    return std::to_chars(at, at + kNumberRoom, single).ptr;
+}
+
+void AppendNumber(std::string& out, double value)
+{
+    char buffer[kNumberRoom];
+    out.append(buffer, WriteNumber(buffer, value));
+}
+
+// Copies the literal `text` (without its NUL) to `at`; returns where it ended.
+template <std::size_t N>
+char* WriteText(char* at, const char (&text)[N])
+{
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
 }
 
 void AppendColour(std::string& out, const QColor& colour)
@@ -245,14 +263,24 @@ public:
         useStyle(style);
         // Marks the shapes' style as needing to be written again.
         styleChanged_ = true;
+        // A million dots are a million elements: each is written straight into the output's room
+        // rather than in seven small appends, its start copied at a fixed size, which the compiler
+        // moves in a few registers (a library copy of its length cost more than the numbers).
+        // The ids are "dot" and a number, so the start always fits.
+        char head[64] = {};
+        const std::string headText = "<use xlink:href=\"#" + id + "\" x=\"";
+        std::copy(headText.begin(), headText.begin() + std::min(headText.size(), sizeof head), head);
         for (int i = 0; i < count; ++i) {
-            out_ += "<use xlink:href=\"#";
-            out_ += id;
-            out_ += "\" x=\"";
-            AppendNumber(out_, points[i].x());
-            out_ += "\" y=\"";
-            AppendNumber(out_, points[i].y());
-            out_ += "\"/>\n";
+            const std::size_t start = out_.size();
+            out_.resize(start + sizeof head + 2 * kNumberRoom + 16);
+            char* at = out_.data() + start;
+            std::memcpy(at, head, sizeof head);
+            at += headText.size();
+            at = WriteNumber(at, points[i].x());
+            at = WriteText(at, "\" y=\"");
+            at = WriteNumber(at, points[i].y());
+            at = WriteText(at, "\"/>\n");
+            out_.resize(std::size_t(at - out_.data()));
             flushSometimes();
         }
     }
