@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -26,13 +28,15 @@ void AddResiduals(StepResult& result, const std::vector<std::size_t>& leftOutByC
     result.json("left_out_by_choice", lines);
     if (!leftOutByChoice.empty())
         result.line(QString::fromStdString(LeftOutByChoiceText(leftOutByChoice)));
+    // A million scattered tests may flag thousands: each line is put together in one go.
     QJsonArray outliers;
     for (const Residual& residual : residuals) {
         if (!residual.flagged)
             continue;
-        const QString t = QString::fromStdString(NumberText(RoundTo(*residual.studentized(), 2)));
-        result.line(QString("Outlier line %1: studentized residual %2").arg(qulonglong(residual.line)).arg(t));
-        outliers.append(QJsonObject{{"line", qint64(residual.line)}, {"studentized_residual", *residual.studentized()}});
+        const double t = *residual.studentized();
+        result.line(QString::fromStdString("Outlier line " + std::to_string(std::uint64_t(residual.line)) +
+                                           ": studentized residual " + NumberText(RoundTo(t, 2))));
+        outliers.append(QJsonObject{{"line", qint64(residual.line)}, {"studentized_residual", t}});
     }
     result.json("outliers", outliers);
 }
