@@ -99,7 +99,10 @@ void PaintLine(QPainter& painter, const Primitive& p, bool smooth)
 // over, as [from, to] along the line; the whole line when none does. On paper and in vector files
 // each line is smoothed on its own, so a line painted over in white still shows as a faint trace
 // at its edges (the ticks an axis move erased); drawing only the parts left visible leaves none.
-std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& primitives, std::size_t index)
+// `whiteLines` are the places of the white lines among the primitives, in order: a chart's few
+// erasing lines, looked through instead of the million dots that may follow an axis.
+std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& primitives,
+                                                  const std::vector<std::size_t>& whiteLines, std::size_t index)
 {
     const Primitive& p = primitives[index];
     const bool upright = p.x1 == p.x2;
@@ -110,10 +113,11 @@ std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& 
     std::vector<std::pair<float, float>> parts{{from, to}};
     if (upright == level || p.kind != Primitive::Kind::Line || p.colour == colours::kWhite)
         return parts;
-    for (std::size_t j = index + 1; j < primitives.size() && !parts.empty(); ++j) {
-        const Primitive& q = primitives[j];
+    for (auto j = std::upper_bound(whiteLines.begin(), whiteLines.end(), index);
+         j != whiteLines.end() && !parts.empty(); ++j) {
+        const Primitive& q = primitives[*j];
         const bool sameLine = upright ? (q.x1 == p.x1 && q.x2 == p.x1) : (q.y1 == p.y1 && q.y2 == p.y1);
-        if (q.kind != Primitive::Kind::Line || q.colour != colours::kWhite || q.widthPx < p.widthPx || !sameLine)
+        if (q.widthPx < p.widthPx || !sameLine)
             continue;
         const float coverFrom = std::min(along(q.x1, q.y1), along(q.x2, q.y2));
         const float coverTo = std::max(along(q.x1, q.y1), along(q.x2, q.y2));
@@ -129,13 +133,14 @@ std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& 
     return parts;
 }
 
-void PaintVisibleParts(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t index, bool smooth)
+void PaintVisibleParts(QPainter& painter, const std::vector<Primitive>& primitives,
+                       const std::vector<std::size_t>& whiteLines, std::size_t index, bool smooth)
 {
     const Primitive& p = primitives[index];
     const bool upright = p.x1 == p.x2;
     // Each part runs the way the line ran.
     const bool backwards = upright ? p.y1 > p.y2 : p.x1 > p.x2;
-    for (auto [from, to] : VisibleParts(primitives, index)) {
+    for (auto [from, to] : VisibleParts(primitives, whiteLines, index)) {
         if (backwards)
             std::swap(from, to);
         Primitive part = p;
@@ -271,6 +276,12 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
                 hidden[i - from] = stamps->coveredByLater(p.x1, p.y1, PenWidth(p));
         }
     }
+    std::vector<std::size_t> whiteLines;
+    if (!raster) {
+        for (std::size_t i = from; i < primitives.size(); ++i)
+            if (primitives[i].kind == Primitive::Kind::Line && primitives[i].colour == colours::kWhite)
+                whiteLines.push_back(i);
+    }
     DotStrokes strokes(painter, smooth);
     for (std::size_t i = from; i < primitives.size(); ++i) {
         const Primitive& p = primitives[i];
@@ -283,7 +294,7 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
             if (raster)
                 PaintLine(painter, p, smooth);
             else
-                PaintVisibleParts(painter, primitives, i, smooth);
+                PaintVisibleParts(painter, primitives, whiteLines, i, smooth);
             continue;
         }
         if (stamps && stamps->paint(p.x1, p.y1, PenWidth(p), p.colour))
