@@ -1,7 +1,7 @@
 // The stages of `render --points F --point-size 2 -o x.png` one at a time, on points files of
 // 100,000 and 1,000,000 lines: reading the file, plotting it onto the surface, painting the
 // surface into the 300-dpi picture (1053 x 1653), encoding that picture as PNG, and the whole
-// render. compare_points_render.sh holds the whole program against gnuplot.
+// render; and the chart written as SVG. compare_peers.sh holds the whole program against gnuplot.
 //
 // The Floor benchmarks are the least each step of a PNG render can cost: the file read whole
 // with one fread, the lines split and the two stresses read with std::from_chars and nothing
