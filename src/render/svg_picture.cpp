@@ -266,16 +266,17 @@ public:
         // A million dots are a million elements: each is written straight into the output's room
         // rather than in seven small appends, its start copied at a fixed size, which the compiler
         // moves in a few registers (a library copy of its length cost more than the numbers).
-        // The ids are "dot" and a number, so the start always fits.
+        // The ids are "dot" and a number, so the start (46 bytes at most) always fits.
         char head[64] = {};
         const std::string headText = "<use xlink:href=\"#" + id + "\" x=\"";
-        std::copy(headText.begin(), headText.begin() + std::min(headText.size(), sizeof head), head);
+        const std::size_t headSize = std::min(headText.size(), sizeof head);
+        std::copy(headText.begin(), headText.begin() + std::ptrdiff_t(headSize), head);
         for (int i = 0; i < count; ++i) {
             const std::size_t start = out_.size();
             out_.resize(start + sizeof head + 2 * kNumberRoom + 16);
             char* at = out_.data() + start;
             std::memcpy(at, head, sizeof head);
-            at += headText.size();
+            at += headSize;
             at = WriteNumber(at, points[i].x());
             at = WriteText(at, "\" y=\"");
             at = WriteNumber(at, points[i].y());
