@@ -6,33 +6,18 @@
 #include "core/criteria/fit.h"
 #include "core/points/parsed_points.h"
 #include "core/points/point_selection.h"
+#include "hoek_brown_tests.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <random>
-#include <string>
 
 namespace {
 
 constexpr int kTests = 1000000;
 
-// Tests of a Hoek-Brown rock (sigma-ci 120, m 12) at sigma3 0 to 40 with 5 % scatter, as
-// make_hoek_brown_points.py writes them.
 const tq::ParsedPoints& Tests()
 {
-    static const tq::ParsedPoints points = [] {
-        std::mt19937_64 random(24);
-        std::normal_distribution<double> scatter(0, 0.05);
-        std::uniform_real_distribution<double> confinement(0, 40);
-        std::string text;
-        for (int i = 0; i < kTests; ++i) {
-            const double sig3 = confinement(random);
-            const double sig1 = (sig3 + std::sqrt(12 * 120 * sig3 + 120 * 120)) * (1 + scatter(random));
-            text += std::to_string(sig1) + '\t' + std::to_string(sig3) + "\ti\r\n";
-        }
-        return tq::ReadPoints(text);
-    }();
+    static const std::string text = HoekBrownTestsText(kTests, 24);
+    static const tq::ParsedPoints points = tq::ReadPoints(text);
     return points;
 }
 

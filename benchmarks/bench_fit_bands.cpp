@@ -4,30 +4,18 @@
 // the Levenberg-Marquardt fit on sigma1, each timed as a whole.
 
 #include "core/criteria/fit_bands.h"
+#include "hoek_brown_tests.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
 #include <string>
 
 namespace {
 
-// 100,000 tests of a Hoek-Brown rock (sigma-ci 120, m 12) at sigma3 0 to 40, with 5 % scatter.
+// 100,000 tests.
 const std::string& PointsText()
 {
-    static const std::string text = [] {
-        std::mt19937_64 random(27);
-        std::normal_distribution<double> scatter(0, 0.05);
-        std::uniform_real_distribution<double> confinement(0, 40);
-        std::string points;
-        for (int i = 0; i < 100000; ++i) {
-            const double sig3 = confinement(random);
-            const double sig1 = (sig3 + std::sqrt(12 * 120 * sig3 + 120 * 120)) * (1 + scatter(random));
-            points += std::to_string(sig1) + '\t' + std::to_string(sig3) + "\ti\r\n";
-        }
-        return points;
-    }();
+    static const std::string text = HoekBrownTestsText(100000, 27);
     return text;
 }
 
