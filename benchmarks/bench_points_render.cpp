@@ -229,7 +229,7 @@ BENCHMARK(FloorParse)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void FloorStamp(benchmark::State& state)
 {
     const tq::ChartDocument& document = Plotted(int(state.range(0))).document;
-    std::vector<tq::Primitive> dots;
+    tq::PrimitiveList dots;
     for (const tq::Primitive& p : document.surface().primitives())
         if (p.kind == tq::Primitive::Kind::Dot)
             dots.push_back(p);

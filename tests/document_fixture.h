@@ -146,7 +146,7 @@ struct DocumentFixture {
     std::vector<tq::Primitive> drawnAfterFrame() const
     {
         const auto& all = doc.surface().primitives();
-        return all.size() < 21 ? std::vector<tq::Primitive>{} : std::vector<tq::Primitive>(all.begin() + 21, all.end());
+        return all.size() < 21 ? std::vector<tq::Primitive>{} : std::vector<tq::Primitive>(all.iteratorAt(21), all.end());
     }
     QList<QLineF> linesAfterFrame() const
     {

@@ -58,7 +58,7 @@ struct MainWindowFixture {
     std::vector<tq::Primitive> drawnAfterFrame() const
     {
         const auto& all = window->document().surface().primitives();
-        return std::vector<tq::Primitive>(all.begin() + 21, all.end());
+        return std::vector<tq::Primitive>(all.iteratorAt(21), all.end());
     }
 
     // Types into a box as the keyboard would, after selecting its whole text.

@@ -51,7 +51,7 @@ QString FailureStart(const QString& path)
 void VerifySurfaceInSvg(const ChartDocument& document, const SvgChart& svg)
 {
     qsizetype line = 0, circle = 0;
-    const auto& primitives = document.surface().primitives();
+    const std::vector<Primitive> primitives = document.surface().primitives().toVector();
     for (std::size_t i = 0; i < primitives.size(); ++i) {
         const Primitive& p = primitives[i];
         // What a later white line paints over is left out of vector files, whole or in part.

@@ -173,7 +173,7 @@ QImage Painted(const std::vector<Primitive>& primitives, int dpi, bool smooth, T
     if (drawn)
         PaintDrawnPrimitives(painter, primitives);
     else
-        PaintPrimitives(painter, primitives);
+        PaintPrimitives(painter, PrimitiveList(primitives));
     return image;
 }
 
@@ -186,7 +186,7 @@ QByteArray SvgOf(const std::vector<Primitive>& primitives)
     QPainter painter(&svg);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(ChartToDevice(QRectF(QPointF(0, 0), QSizeF(size))));
-    PaintPrimitives(painter, primitives);
+    PaintPrimitives(painter, PrimitiveList(primitives));
     painter.end();
     return buffer.data();
 }
@@ -285,7 +285,7 @@ private slots:
     void vectorDotsLookAsEllipsesDid()
     {
         const std::vector<Primitive> primitives = DotsFixture();
-        const QByteArray strokes = PdfOf([&](QPainter& painter) { PaintPrimitives(painter, primitives); });
+        const QByteArray strokes = PdfOf([&](QPainter& painter) { PaintPrimitives(painter, PrimitiveList(primitives)); });
         const QByteArray ellipses = PdfOf([&](QPainter& painter) { PaintEllipsePaths(painter, primitives); });
         const QImage now = RasterisedPdf(strokes, 150);
         const QImage before = RasterisedPdf(ellipses, 150);
@@ -345,7 +345,7 @@ private slots:
             std::vector<Primitive> painted;
             for (const Primitive& p : crowd) {
                 painted.push_back(p);
-                PaintPrimitives(painter, painted, painted.size() - 1);
+                PaintPrimitives(painter, PrimitiveList(painted), painted.size() - 1);
             }
         }
         QCOMPARE(Compare(atOnce, oneByOne).differing, 0);

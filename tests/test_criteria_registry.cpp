@@ -137,7 +137,7 @@ private slots:
         const std::vector<StressPoint> vertices = plot.vertices;
         document.redrawAtCurrentScale();
         QCOMPARE(document.plots().front().vertices, vertices);
-        const std::vector<Primitive> redrawn = document.surface().primitives();
+        const PrimitiveList redrawn = document.surface().primitives();
         document.redrawAtCurrentScale();
         QCOMPARE(document.surface().primitives(), redrawn);
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.join('\n')));

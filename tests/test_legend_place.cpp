@@ -48,7 +48,7 @@ private slots:
         const std::vector<Primitive> primitives{Line(-500, -750, 1500, -750), Dot(1010, -700), Dot(1030, -700),
                                                 Line(-500, -400, 1500, -400), Line(500, -2000, 500, 0, colours::kWhite),
                                                 Line(-100, -1100, 1100, -1200)};
-        QCOMPARE(CoveredPrimitives(box, primitives), std::size_t(2));
+        QCOMPARE(CoveredPrimitives(box, PrimitiveList(primitives)), std::size_t(2));
     }
 
     void placement_data()
@@ -83,7 +83,7 @@ private slots:
         QFETCH(std::vector<ChartBox>, keepClear);
         QFETCH(std::vector<Primitive>, primitives);
         QFETCH(ChartBox, expected);
-        const ChartBox placed = PlaceLegend(LegendPosition(position), kWidth, kHeight, {keepClear, {}}, primitives);
+        const ChartBox placed = PlaceLegend(LegendPosition(position), kWidth, kHeight, {keepClear, {}}, PrimitiveList(primitives));
         QCOMPARE(placed, expected);
         for (const ChartBox& clear : keepClear)
             QVERIFY(!placed.intersects(clear));

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(!undo->isEnabled());
 
         PlotMc(f);
-        const std::vector<Primitive> plotted = f.window->document().surface().primitives();
+        const PrimitiveList plotted = f.window->document().surface().primitives();
         MainWindowFixture::choose(f.window->colourList(), "Red");
         MainWindowFixture::choose(f.window->lineWidthList(), "3");
         QTest::keyClicks(f.window->header(), "Dolerite");
@@ -184,7 +184,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("granite.tqchart");
-        std::vector<Primitive> primitives;
+        PrimitiveList primitives;
         {
             MainWindowFixture f;
             QVERIFY(WriteFile(dir.filePath("points.txt"), "100\t50\ti\r\n150\t20\tb\r\n"));

@@ -56,7 +56,7 @@ private slots:
         const AxisLabels labels = UpdateAxisLabels("200", "100", shift);
         ChartSurface surface;
         PlotPoints(text.toStdString(), scale, labels.minSig3, PenSettings{}, surface);
-        QCOMPARE(DotTexts(surface.primitives()), dots);
+        QCOMPARE(DotTexts(surface.primitives().toVector()), dots);
     }
 
     // What a plot counts: the points drawn, the lines that are points, the lines left out (blank

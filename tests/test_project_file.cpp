@@ -295,7 +295,7 @@ void ProjectFileTest::refusalsLeaveTheChart()
     PlotMc(f, "100", "4");
     f.doc.moveAxisRight();
     const DocumentState before = f.doc.state();
-    const std::vector<Primitive> primitives = f.doc.surface().primitives();
+    const PrimitiveList primitives = f.doc.surface().primitives();
     f.forget();
 
     QVERIFY(!f.doc.openProject(path));

@@ -205,7 +205,7 @@ private slots:
         SvgPicture svg(device, ChartPixelSize(), "chart");
         QPainter painter(&svg);
         painter.setTransform(ChartToDevice(QRectF(QPointF(0, 0), QSizeF(ChartPixelSize()))));
-        PaintPrimitives(painter, primitives);
+        PaintPrimitives(painter, PrimitiveList(primitives));
         const qint64 before = device.size();
         QVERIFY(painter.end());
         QVERIFY(svg.written());

@@ -62,7 +62,7 @@ struct Snapshot {
           colour(d.pen().lineColour), heading(d.heading()), points(d.pointsText()), label(d.pointsLabel().string()),
           legend(d.legendShown()), legendPosition(d.legendPosition()), grid(d.gridShown()), mogi(d.mogiLineShown()),
           stale(d.scaleStale()),
-          primitives(d.surface().primitives()), plots(d.plots().size())
+          primitives(d.surface().primitives().toVector()), plots(d.plots().size())
     {
         for (int box = 0; box < kParameterBoxCount; ++box)
             boxes[std::size_t(box)] = d.parameterText(ParameterBox(box));

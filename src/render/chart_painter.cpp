@@ -101,10 +101,10 @@ void PaintLine(QPainter& painter, const Primitive& p, bool smooth)
 // at its edges (the ticks an axis move erased); drawing only the parts left visible leaves none.
 // `whiteLines` are the places of the white lines among the primitives, in order: a chart's few
 // erasing lines, looked through instead of the million dots that may follow an axis.
-std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& primitives,
+std::vector<std::pair<float, float>> VisibleParts(const PrimitiveList& primitives,
                                                   const std::vector<std::size_t>& whiteLines, std::size_t index)
 {
-    const Primitive& p = primitives[index];
+    const Primitive p = primitives[index];
     const bool upright = p.x1 == p.x2;
     const bool level = p.y1 == p.y2;
     auto along = [upright](float x, float y) { return upright ? y : x; };
@@ -115,7 +115,7 @@ std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& 
         return parts;
     for (auto j = std::upper_bound(whiteLines.begin(), whiteLines.end(), index);
          j != whiteLines.end() && !parts.empty(); ++j) {
-        const Primitive& q = primitives[*j];
+        const Primitive q = primitives[*j];
         const bool sameLine = upright ? (q.x1 == p.x1 && q.x2 == p.x1) : (q.y1 == p.y1 && q.y2 == p.y1);
         if (q.widthPx < p.widthPx || !sameLine)
             continue;
@@ -133,10 +133,10 @@ std::vector<std::pair<float, float>> VisibleParts(const std::vector<Primitive>& 
     return parts;
 }
 
-void PaintVisibleParts(QPainter& painter, const std::vector<Primitive>& primitives,
+void PaintVisibleParts(QPainter& painter, const PrimitiveList& primitives,
                        const std::vector<std::size_t>& whiteLines, std::size_t index, bool smooth)
 {
-    const Primitive& p = primitives[index];
+    const Primitive p = primitives[index];
     const bool upright = p.x1 == p.x2;
     // Each part runs the way the line ran.
     const bool backwards = upright ? p.y1 > p.y2 : p.x1 > p.x2;
@@ -257,7 +257,7 @@ QTransform ShearToDevice(const QRectF& target)
     return AreaToDevice(target, kOriginX, kOriginY, kDrawableWidth, kDrawableHeight);
 }
 
-void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from)
+void PaintPrimitives(QPainter& painter, const PrimitiveList& primitives, std::size_t from)
 {
     painter.save();
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
@@ -267,25 +267,29 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
     // turns or shears or a dot is too large to stamp, and stroked in runs on other devices.
     std::unique_ptr<RasterDots> stamps = raster ? RasterDots::For(painter) : nullptr;
     // Dots that later dots cover whole are not painted at all: the pixels come out the same.
+    const PrimitiveList::Iterator end = primitives.end();
     std::vector<std::uint8_t> hidden;
-    if (stamps && stamps->writesPixelsDirectly()) {
+    if (stamps && stamps->writesPixelsDirectly() && from < primitives.size()) {
         hidden.assign(primitives.size() - from, 0);
-        for (std::size_t i = primitives.size(); i-- > from;) {
-            const Primitive& p = primitives[i];
+        const PrimitiveList::Iterator first = primitives.iteratorAt(from);
+        for (PrimitiveList::Iterator i = end; i != first;) {
+            const Primitive p = *--i;
             if (PointLike(p))
-                hidden[i - from] = stamps->coveredByLater(p.x1, p.y1, PenWidth(p));
+                hidden[i.index() - from] = stamps->coveredByLater(p.x1, p.y1, PenWidth(p));
         }
     }
     std::vector<std::size_t> whiteLines;
     if (!raster) {
-        for (std::size_t i = from; i < primitives.size(); ++i)
-            if (primitives[i].kind == Primitive::Kind::Line && primitives[i].colour == colours::kWhite)
-                whiteLines.push_back(i);
+        for (PrimitiveList::Iterator i = primitives.iteratorAt(from); i != end; ++i) {
+            const Primitive p = *i;
+            if (p.kind == Primitive::Kind::Line && p.colour == colours::kWhite)
+                whiteLines.push_back(i.index());
+        }
     }
     DotStrokes strokes(painter, smooth);
-    for (std::size_t i = from; i < primitives.size(); ++i) {
-        const Primitive& p = primitives[i];
-        if (!hidden.empty() && hidden[i - from] != 0)
+    for (PrimitiveList::Iterator i = primitives.iteratorAt(from); i != end; ++i) {
+        const Primitive p = *i;
+        if (!hidden.empty() && hidden[i.index() - from] != 0)
             continue;
         if (!PointLike(p)) {
             if (stamps)
@@ -294,7 +298,7 @@ void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives
             if (raster)
                 PaintLine(painter, p, smooth);
             else
-                PaintVisibleParts(painter, primitives, whiteLines, i, smooth);
+                PaintVisibleParts(painter, primitives, whiteLines, i.index(), smooth);
             continue;
         }
         if (stamps && stamps->paint(p.x1, p.y1, PenWidth(p), p.colour))
@@ -480,7 +484,7 @@ std::vector<ChartBox> LabelBoxes(const ChartDecorations& decorations)
 } // namespace
 
 ChartBox LegendBox(const std::vector<LegendEntry>& entries, const ChartDecorations& decorations,
-                   const std::vector<Primitive>& primitives, LegendPosition position)
+                   const PrimitiveList& primitives, LegendPosition position)
 {
     // The sigma-1 axis with its ticks: better beside the legend than under it.
     const double axis = chart::AxisX(decorations.shift);
@@ -656,7 +660,7 @@ void PaintChart(QPainter& painter, const QRectF& target, const ChartDocument& do
         PaintHeading(painter, look.title, chart::kOriginX, chart::kOriginY, chart::kDrawableWidth);
     if (look.grid)
         PaintGrid(painter);
-    const std::vector<Primitive>& primitives = document.surface().primitives();
+    const PrimitiveList& primitives = document.surface().primitives();
     PaintPrimitives(painter, primitives);
     if (look.mogi)
         PaintMogiLine(painter, document.axisLabels(), document.yAxisShift());

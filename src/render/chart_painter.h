@@ -34,7 +34,7 @@ QTransform ShearToDevice(const QRectF& target);
 // On images dots are stamped from pictures of each size (see raster_dots.h); on vector devices
 // each dot is a round-capped stroke of no length, the dots between two lines gathered into one
 // run for each colour and size.
-void PaintPrimitives(QPainter& painter, const std::vector<Primitive>& primitives, std::size_t from = 0);
+void PaintPrimitives(QPainter& painter, const PrimitiveList& primitives, std::size_t from = 0);
 
 // The box a tick label takes, in chart units: its text's own size, from its top-left corner.
 // The same on every device, so that what a screen reader is told a label covers is what is
@@ -81,7 +81,7 @@ void PaintGrid(QPainter& painter);
 // Where the legend of `entries` stands: at `position`, or in the corner where it covers the
 // fewest of `primitives`, never over a tick label or a maximum of `decorations`.
 ChartBox LegendBox(const std::vector<LegendEntry>& entries, const ChartDecorations& decorations,
-                   const std::vector<Primitive>& primitives, LegendPosition position);
+                   const PrimitiveList& primitives, LegendPosition position);
 
 // The legend in `box` (chart units; from LegendBox), on white with a thin frame, onto a painter
 // whose transform maps chart units to the device. Nothing for no entries.

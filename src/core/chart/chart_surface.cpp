@@ -1,19 +1,6 @@
 #include "core/chart/chart_surface.h"
 
-#include "core/memory/large_pages.h"
-
 namespace tq {
-
-Rgb Rgb::FromPacked(std::uint32_t packed)
-{
-    return Rgb{static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
-               static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
-}
-
-std::uint32_t Rgb::packed() const
-{
-    return std::uint32_t(red) + 256u * green + 65536u * blue;
-}
 
 void ChartSurface::clear()
 {
@@ -25,8 +12,7 @@ void ChartSurface::clear()
 
 void ChartSurface::truncate(std::size_t count)
 {
-    if (count < primitives_.size())
-        primitives_.resize(count);
+    primitives_.truncate(count);
     ++clearCount_;
     if (listener_)
         listener_();
@@ -49,7 +35,7 @@ void ChartSurface::dot(float x, float y, Rgb colour)
 
 void ChartSurface::reserve(std::size_t more)
 {
-    ReserveLarge(primitives_, primitives_.size() + more);
+    primitives_.reserveDots(more);
 }
 
 void ChartSurface::add(const Primitive& primitive)

@@ -49,7 +49,7 @@ bool ChartBox::intersects(const ChartBox& other) const
     return left < other.right() && other.left < right() && top < other.bottom() && other.top < bottom();
 }
 
-std::size_t CoveredPrimitives(const ChartBox& box, const std::vector<Primitive>& primitives)
+std::size_t CoveredPrimitives(const ChartBox& box, const PrimitiveList& primitives)
 {
     return std::size_t(std::count_if(primitives.begin(), primitives.end(), [&box](const Primitive& p) {
         return p.colour != colours::kWhite && Covers(box, p);
@@ -81,7 +81,7 @@ namespace {
 
 // The corner among `corners` where the legend covers the fewest primitives, the first on a tie.
 std::optional<ChartBox> FewestCovered(const std::vector<LegendPosition>& corners, double width, double height,
-                                      const std::vector<ChartBox>& keepClear, const std::vector<Primitive>& primitives,
+                                      const std::vector<ChartBox>& keepClear, const PrimitiveList& primitives,
                                       const LegendArea& area)
 {
     std::optional<ChartBox> best;
@@ -118,7 +118,7 @@ std::optional<LegendPosition> LegendPositionNamed(std::string_view name)
 }
 
 ChartBox PlaceLegend(LegendPosition position, double width, double height, const LegendObstacles& obstacles,
-                     const std::vector<Primitive>& primitives, const LegendArea& area)
+                     const PrimitiveList& primitives, const LegendArea& area)
 {
     std::vector<ChartBox> both = obstacles.keepClear;
     both.insert(both.end(), obstacles.ratherClear.begin(), obstacles.ratherClear.end());

@@ -43,7 +43,7 @@ struct LegendArea {
 inline constexpr LegendArea kPrincipalLegendArea{chart::kOriginX, chart::kOriginY, chart::kOriginX + chart::kDrawableWidth};
 
 // How many primitives, drawn in a colour other than white (which erases), the box covers.
-std::size_t CoveredPrimitives(const ChartBox& box, const std::vector<Primitive>& primitives);
+std::size_t CoveredPrimitives(const ChartBox& box, const PrimitiveList& primitives);
 
 // The legend of `width` x `height` chart units in its corner, moved inwards along the chart's width
 // until it covers none of `keepClear`. Nothing when it cannot stand in that corner, inside the
@@ -62,6 +62,6 @@ struct LegendObstacles {
 // cannot stand is passed over as Auto would pass it. Where no corner keeps clear of what it must,
 // the upper left corner of the drawable area.
 ChartBox PlaceLegend(LegendPosition position, double width, double height, const LegendObstacles& obstacles,
-                     const std::vector<Primitive>& primitives, const LegendArea& area = kPrincipalLegendArea);
+                     const PrimitiveList& primitives, const LegendArea& area = kPrincipalLegendArea);
 
 } // namespace tq
