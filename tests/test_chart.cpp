@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(p[12], Line(670, 0, 700, 0, colours::kBlack, 1));
     }
 
+    // Counted as if kept, through cuts and clears.
+    void surfaceKeepingNothingCounts()
+    {
+        ChartSurface surface;
+        surface.line(0, 0, 1, 1);
+        surface.keepNothing();
+        QCOMPARE(surface.primitives().size(), std::size_t(0));
+        QCOMPARE(surface.drawnCount(), std::size_t(1));
+        surface.dot(5, 5, colours::kBlack);
+        surface.line(1, 1, 2, 2);
+        QCOMPARE(surface.drawnCount(), std::size_t(3));
+        QVERIFY(surface.primitives().empty());
+        surface.truncate(2);
+        QCOMPARE(surface.drawnCount(), std::size_t(2));
+        surface.clear();
+        surface.dot(1, 1, colours::kBlack);
+        QCOMPARE(surface.drawnCount(), std::size_t(1));
+        QVERIFY(surface.primitives().empty());
+    }
+
     void controlPlaces()
     {
         const ChartControlPlaces zero = ScreenPlaces(0);

@@ -139,6 +139,26 @@ private slots:
         QVERIFY(again.out.contains("\nLeft out by choice: lines 6, 9, 10\n"));
     }
 
+    // A run that writes no chart keeps no drawing; what it reports and saves is the same as when
+    // it writes one.
+    void sameWithoutAChart()
+    {
+        QTemporaryDir dir;
+        const QString points = Written(dir, "granite.txt", kGranite);
+        const QString project = dir.filePath("p.tqchart");
+        auto run = [&](const QStringList& chart) {
+            const Outcome outcome = RunInProcess(QStringList{"render", "--points", points, "--fit-bands", "--fit-mc",
+                                                             "--fit-hb", "--fit-scale", "--json", "--save-project", project} +
+                                                 chart);
+            return std::pair(QJsonDocument::fromJson(outcome.outBytes).object()["results"].toArray(), FileContent(project));
+        };
+        const auto withChart = run({"-o", dir.filePath("c.png")});
+        QCOMPARE(withChart.first.size(), 5);
+        QVERIFY(withChart.second.size() > 0);
+        QVERIFY(run({}) == withChart);
+        QVERIFY(run({"--view", "shear", "-o", dir.filePath("s.png")}) == withChart);
+    }
+
     // Exact tests of sigma-ci 100, m 10, s 1, sigma-ci held at 100.
     void heldUcsRecoversM()
     {

@@ -69,6 +69,10 @@ int RunSteps(const Request& request, RunReport& report, QTextStream& out, QTextS
     }
     AtomicFileWriter writer;
     ChartDocument document(report, writer);
+    // Only a chart of stresses is painted from what the steps draw; the shear view is drawn from
+    // the plots, the data and projects are written from them.
+    if (request.output.isEmpty() || request.shearView)
+        document.surface().keepNothing();
     Run run{document, report};
     try {
         if (!request.project.isEmpty())

@@ -1,10 +1,13 @@
 #include "core/chart/chart_surface.h"
 
+#include <algorithm>
+
 namespace tq {
 
 void ChartSurface::clear()
 {
     primitives_.clear();
+    drawnCount_ = 0;
     ++clearCount_;
     if (listener_)
         listener_();
@@ -13,6 +16,7 @@ void ChartSurface::clear()
 void ChartSurface::truncate(std::size_t count)
 {
     primitives_.truncate(count);
+    drawnCount_ = std::min(drawnCount_, count);
     ++clearCount_;
     if (listener_)
         listener_();
@@ -35,12 +39,21 @@ void ChartSurface::dot(float x, float y, Rgb colour)
 
 void ChartSurface::reserve(std::size_t more)
 {
-    primitives_.reserveDots(more);
+    if (keeps_)
+        primitives_.reserveDots(more);
+}
+
+void ChartSurface::keepNothing()
+{
+    keeps_ = false;
+    primitives_.clear();
 }
 
 void ChartSurface::add(const Primitive& primitive)
 {
-    primitives_.push_back(primitive);
+    ++drawnCount_;
+    if (keeps_)
+        primitives_.push_back(primitive);
     if (listener_)
         listener_();
 }

@@ -27,8 +27,13 @@ public:
     // not copied as the list grows.
     void reserve(std::size_t more);
 
-    // Everything drawn since the last clear, oldest first.
+    // Everything drawn since the last clear, oldest first; nothing once the surface keeps nothing.
     const PrimitiveList& primitives() const { return primitives_; }
+    // How many primitives were drawn since the last clear, kept or not.
+    std::size_t drawnCount() const { return drawnCount_; }
+    // From now on what is drawn is counted but not kept: for a run that neither shows nor writes
+    // the chart, so that a million points plotted on the way to a fit are not held for nothing.
+    void keepNothing();
     // Keeps only the first `count` primitives, as they were before the later ones were drawn.
     // It counts as a clear, so that a painter caching pixels starts afresh.
     void truncate(std::size_t count);
@@ -43,6 +48,8 @@ private:
     void add(const Primitive& primitive);
 
     PrimitiveList primitives_;
+    std::size_t drawnCount_ = 0;
+    bool keeps_ = true;
     std::uint64_t clearCount_ = 0;
     int penWidth_ = 1;
     Rgb penColour_;

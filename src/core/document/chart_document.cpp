@@ -231,10 +231,10 @@ void ChartDocument::plotPanelCriterion(const CriterionEntry& criterion)
         return;
     RememberedPlot plot = plotOf(RememberedPlot::Kind::Criterion, *scale, &criterion);
     plot.boxes = parameters_;
-    const std::size_t before = surface_.primitives().size();
+    const std::size_t before = surface_.drawnCount();
     criterion.drawPrincipal(plot, *this, surface_, messages_);
     // A plot refused before it drew anything has nothing to draw again.
-    if (surface_.primitives().size() != before)
+    if (surface_.drawnCount() != before)
         remember(std::move(plot));
 }
 
@@ -426,9 +426,9 @@ std::optional<RockMass> ChartDocument::plotRockMass(const RockMassTexts& texts)
     RememberedPlot plot = plotOf(RememberedPlot::Kind::Criterion, *scale, &RockMassCriterion());
     plot.rockMass = rockMass;
     plot.rockMassCutoff = std::get<std::optional<double>>(cutoff);
-    const std::size_t before = surface_.primitives().size();
+    const std::size_t before = surface_.drawnCount();
     plot.criterion->drawPrincipal(plot, *this, surface_, messages_);
-    if (surface_.primitives().size() != before)
+    if (surface_.drawnCount() != before)
         remember(std::move(plot));
     return rockMass;
 }
@@ -1016,7 +1016,7 @@ DocumentState ChartDocument::state() const
     state.scaleStale = scaleStale_;
     state.drawing = drawing_;
     state.drawingId = drawingId_;
-    state.primitiveCount = surface_.primitives().size();
+    state.primitiveCount = surface_.drawnCount();
     return state;
 }
 
@@ -1047,7 +1047,7 @@ void ChartDocument::restore(const DocumentState& state)
     scaleStale_ = state.scaleStale;
     drawing_ = state.drawing;
     // Within one drawing the primitives only grow, so an earlier state of it is a prefix.
-    if (state.drawingId == drawingId_ && state.primitiveCount <= surface_.primitives().size()) {
+    if (state.drawingId == drawingId_ && state.primitiveCount <= surface_.drawnCount()) {
         surface_.truncate(state.primitiveCount);
     } else {
         redrawSurface();
