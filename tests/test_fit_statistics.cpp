@@ -242,6 +242,37 @@ private slots:
         QCOMPARE(LeftOutByChoiceText({3, 12}), std::string("Left out by choice: lines 3, 12"));
     }
 
+    // A fit asked for its outliers alone keeps the residuals flagged among all of them, in order,
+    // and neither the others nor those left out by choice.
+    void outliersAloneAreTheFlagged()
+    {
+        const SelectedPoints points = SelectPoints(kOneOutlier, PointTypes{}, {9});
+        auto flagged = [](const std::vector<Residual>& residuals) {
+            std::vector<std::pair<std::size_t, double>> kept;
+            for (const Residual& residual : residuals)
+                if (residual.flagged)
+                    kept.emplace_back(residual.line, *residual.studentized());
+            return kept;
+        };
+        auto all = [](const std::vector<Residual>& residuals) {
+            std::vector<std::pair<std::size_t, double>> kept;
+            for (const Residual& residual : residuals)
+                kept.emplace_back(residual.line, residual.studentized().value_or(0));
+            return kept;
+        };
+        const MohrCoulombFit mohrCoulomb = Fitted(FitMohrCoulomb(points));
+        const std::vector<Residual> outliers = Fitted(FitMohrCoulomb(points, ResidualsKept::Outliers)).residuals;
+        QCOMPARE(all(outliers), flagged(mohrCoulomb.residuals));
+        QCOMPARE(outliers.size(), std::size_t(1));
+        QVERIFY_NEAR(outliers.front().sig1Residual, mohrCoulomb.residuals[5].sig1Residual, 0);
+        for (const HoekBrownMethod method : {HoekBrownMethod::LinearRegression, HoekBrownMethod::LeastSquares}) {
+            HoekBrownOptions options = Options(method);
+            const HoekBrownFit every = Fitted(FitHoekBrown(points, options));
+            options.residuals = ResidualsKept::Outliers;
+            QCOMPARE(all(Fitted(FitHoekBrown(points, options)).residuals), flagged(every.residuals));
+        }
+    }
+
     // A residual names its test by the test's line in the text, which a heading and a blank line
     // set apart from its place among the tests; so does the residual of a test left out by choice.
     void residualsKeepTheLinesOfTheText()

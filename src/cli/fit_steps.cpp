@@ -18,7 +18,7 @@ namespace tq::cli {
 
 namespace {
 
-// The tests left out by choice and those the residuals flag.
+// The tests left out by choice and those the residuals flag (the fits keep only those).
 void AddResiduals(StepResult& result, const std::vector<std::size_t>& leftOutByChoice,
                   const std::vector<Residual>& residuals)
 {
@@ -86,7 +86,7 @@ StepOutcome RunFitMohrCoulomb(Run& run, const FitSettings& settings)
     result.input("types", TypesText(settings.types));
     if (settings.leftOut)
         run.document.setFitLeftOut(FitCriterion::MohrCoulomb, *settings.leftOut);
-    if (const std::optional<MohrCoulombFit> fit = run.document.fitMohrCoulomb(settings.types)) {
+    if (const std::optional<MohrCoulombFit> fit = run.document.fitMohrCoulomb(settings.types, ResidualsKept::Outliers)) {
         AddCount(result, "Points", fit->points);
         AddFitValue(result, "Rockmass strength", fit->strength, fit->strengthSpread);
         AddFitValue(result, "Strengthening factor", fit->factor, fit->factorSpread);
@@ -112,7 +112,8 @@ StepOutcome RunFitHoekBrown(Run& run, const FitSettings& settings)
 {
     std::optional<Refusal> refusal;
     StepResult result("fit-hoek-brown");
-    const HoekBrownOptions& options = settings.hoekBrown;
+    HoekBrownOptions options = settings.hoekBrown;
+    options.residuals = ResidualsKept::Outliers; // a report names only the outliers
     result.input("types", TypesText(settings.types));
     result.input("method", options.method == HoekBrownMethod::LeastSquares ? "lsq" : "linear");
     result.input("sigci", options.heldUcs ? QString::fromStdString(NumberText(*options.heldUcs)) : QString("free"));

@@ -340,7 +340,7 @@ std::string FitValueText(double value)
     return NumberText(RoundTo(value, 4));
 }
 
-FitOutcome<MohrCoulombFit> FitMohrCoulomb(const SelectedPoints& points)
+FitOutcome<MohrCoulombFit> FitMohrCoulomb(const SelectedPoints& points, ResidualsKept kept)
 {
     if (auto refused = RefuseSelection(points, 2, ""))
         return *refused;
@@ -385,7 +385,7 @@ FitOutcome<MohrCoulombFit> FitMohrCoulomb(const SelectedPoints& points)
     fit.cohesionSpread = DeltaSpread(curve, r / (2 * rootK), {1 / (2 * rootK), -r / (4 * k * rootK)});
     fit.frictionAngleSpread = DeltaSpread(curve, std::asin((k - 1) / (k + 1)) * kDegreesPerRadian,
                                           {0, kDegreesPerRadian / ((k + 1) * rootK)});
-    fit.residuals = ResidualsOf(curve, points);
+    fit.residuals = ResidualsOf(curve, points, kept);
     return fit;
 }
 
@@ -464,7 +464,7 @@ FitOutcome<HoekBrownFit> FitHoekBrown(const SelectedPoints& points, const HoekBr
     fit.r2 = HoekBrownR2(points, fit.ucs, fit.m, fit.s);
     if (!AllFinite({fit.ucs, fit.m, fit.s, fit.r2}))
         return Refusal(kTooLarge);
-    fit.residuals = ResidualsOf(fit.curve, points);
+    fit.residuals = ResidualsOf(fit.curve, points, options.residuals);
     return fit;
 }
 

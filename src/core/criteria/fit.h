@@ -63,6 +63,7 @@ struct HoekBrownOptions {
     // so that a window can show how far the fit is; false stops the solver and refuses the fit
     // (kFitStopped), as when a newer fit has taken its place. Nothing: the fit goes on.
     std::function<bool(int evaluations)> proceed;
+    ResidualsKept residuals = ResidualsKept::All;
 };
 
 inline constexpr const char* kFitStopped = "the fit was stopped";
@@ -95,7 +96,7 @@ struct HoekBrownFit {
 template <typename Fit>
 using FitOutcome = std::variant<Fit, Message>;
 
-FitOutcome<MohrCoulombFit> FitMohrCoulomb(const SelectedPoints& points);
+FitOutcome<MohrCoulombFit> FitMohrCoulomb(const SelectedPoints& points, ResidualsKept kept = ResidualsKept::All);
 FitOutcome<HoekBrownFit> FitHoekBrown(const SelectedPoints& points, const HoekBrownOptions& options);
 
 // The mean sigma1 of the uniaxial tests (sigma3 = 0) among the points: sigma-ci as they give it.

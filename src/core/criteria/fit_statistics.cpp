@@ -74,9 +74,11 @@ double QuadraticFormOf(const std::vector<double>& unscaledCovariance, const Curv
 }
 
 // The residuals of the tests fitted, each made in its place (one put together aside and copied
-// in stalls on its parts at a million tests).
+// in stalls on its parts at a million tests); where only outliers are kept, the others are made
+// in the place after the last kept and given up.
 template <FitCurve::Form F, std::size_t P>
-void AddFitted(std::vector<Residual>& residuals, const FitCurve& curve, const SelectedPoints& points, bool studentize)
+void AddFitted(std::vector<Residual>& residuals, const FitCurve& curve, const SelectedPoints& points, bool studentize,
+               ResidualsKept kept)
 {
     const double dofLeft = double(curve.degreesOfFreedom() - 1);
     for (std::size_t i = 0; i < points.count(); ++i) {
@@ -87,8 +89,11 @@ void AddFitted(std::vector<Residual>& residuals, const FitCurve& curve, const Se
         residual.sig3 = sig3;
         residual.type = points.types[i];
         residual.sig1Residual = points.sig1[i] - curve.toSigma1(sig3, mean);
-        if (!studentize)
+        if (!studentize) {
+            if (kept == ResidualsKept::Outliers)
+                residuals.pop_back();
             continue;
+        }
         const double e = curve.observed(points.sig1[i], sig3) - mean;
         const double free = 1 - QuadraticFormOf<P>(curve.unscaledCovariance, GradientIn<F>(curve, sig3));
         const double without = (curve.residualSquares - e * e / free) / dofLeft;
@@ -98,6 +103,8 @@ void AddFitted(std::vector<Residual>& residuals, const FitCurve& curve, const Se
             residual.studentizedKnown = true;
             residual.flagged = std::fabs(t) > kOutlierLimit;
         }
+        if (kept == ResidualsKept::Outliers && !residual.flagged)
+            residuals.pop_back();
     }
 }
 
@@ -215,11 +222,12 @@ std::vector<BandPoint> DeltaBands(const FitCurve& curve, double from, double to,
     return bands;
 }
 
-std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& points)
+std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& points, ResidualsKept kept)
 {
     const std::size_t count = points.count();
     std::vector<Residual> residuals;
-    ReserveLarge(residuals, count + points.leftOutByChoice.size());
+    if (kept == ResidualsKept::All)
+        ReserveLarge(residuals, count + points.leftOutByChoice.size());
     const std::size_t dof = curve.degreesOfFreedom();
     // An exact fit leaves residuals of rounding alone, whose ratios mean nothing.
     double meanObserved = 0;
@@ -235,24 +243,26 @@ std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& p
 
     switch (curve.form) {
     case FitCurve::Form::Line:
-        AddFitted<FitCurve::Form::Line, 2>(residuals, curve, points, studentize);
+        AddFitted<FitCurve::Form::Line, 2>(residuals, curve, points, studentize, kept);
         break;
     case FitCurve::Form::Slope:
-        AddFitted<FitCurve::Form::Slope, 1>(residuals, curve, points, studentize);
+        AddFitted<FitCurve::Form::Slope, 1>(residuals, curve, points, studentize, kept);
         break;
     case FitCurve::Form::HoekBrown:
         switch (curve.parameters()) {
         case 1:
-            AddFitted<FitCurve::Form::HoekBrown, 1>(residuals, curve, points, studentize);
+            AddFitted<FitCurve::Form::HoekBrown, 1>(residuals, curve, points, studentize, kept);
             break;
         case 2:
-            AddFitted<FitCurve::Form::HoekBrown, 2>(residuals, curve, points, studentize);
+            AddFitted<FitCurve::Form::HoekBrown, 2>(residuals, curve, points, studentize, kept);
             break;
         default:
-            AddFitted<FitCurve::Form::HoekBrown, 3>(residuals, curve, points, studentize);
+            AddFitted<FitCurve::Form::HoekBrown, 3>(residuals, curve, points, studentize, kept);
         }
         break;
     }
+    if (kept == ResidualsKept::Outliers)
+        return residuals;
     for (const TestPoint& point : points.leftOutByChoice)
         residuals.push_back(Residual{.sig3 = point.sig3,
                                      .sig1Residual = point.sig1 - curve.sig1(point.sig3),

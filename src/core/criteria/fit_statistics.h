@@ -122,7 +122,12 @@ struct Residual {
 };
 static_assert(sizeof(Residual) == 32);
 
-// Every fitted point's residual, then those left out by choice.
-std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& points);
+// Which residuals a fit keeps: every test's, for a window that shows them all, or only those
+// flagged as outliers, for a report that names no others (a million tests then take no memory).
+enum class ResidualsKept { All, Outliers };
+
+// Every fitted point's residual, then those left out by choice; or only the outliers.
+std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& points,
+                                  ResidualsKept kept = ResidualsKept::All);
 
 } // namespace tq

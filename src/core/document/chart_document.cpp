@@ -783,9 +783,9 @@ void ChartDocument::setFitLeftOut(FitCriterion criterion, std::vector<std::size_
     fitLeftOut_[static_cast<std::size_t>(criterion)] = std::move(lines);
 }
 
-std::optional<MohrCoulombFit> ChartDocument::fitMohrCoulomb(const PointTypes& types)
+std::optional<MohrCoulombFit> ChartDocument::fitMohrCoulomb(const PointTypes& types, ResidualsKept kept)
 {
-    return Shown(FitMohrCoulomb(SelectPoints(*points(), types, fitLeftOut(FitCriterion::MohrCoulomb))), messages_);
+    return Shown(FitMohrCoulomb(SelectPoints(*points(), types, fitLeftOut(FitCriterion::MohrCoulomb)), kept), messages_);
 }
 
 std::optional<HoekBrownFit> ChartDocument::fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options)

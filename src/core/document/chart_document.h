@@ -294,7 +294,7 @@ public:
     // The fits to the points of the main text, less the lines left out by choice. Each returns
     // its result, or shows why the points cannot carry it (title "Fit") and returns nothing;
     // neither writes a box.
-    std::optional<MohrCoulombFit> fitMohrCoulomb(const PointTypes& types);
+    std::optional<MohrCoulombFit> fitMohrCoulomb(const PointTypes& types, ResidualsKept kept = ResidualsKept::All);
     std::optional<HoekBrownFit> fitHoekBrown(const PointTypes& types, const HoekBrownOptions& options);
     // "Use": types a fit's values into the boxes, through their checks: R and K, or UCS, m and s,
     // each as FitValueText writes it.
