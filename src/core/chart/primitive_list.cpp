@@ -18,11 +18,40 @@ std::uint32_t Rgb::packed() const
     return std::uint32_t(red) + 256u * green + 65536u * blue;
 }
 
+PrimitiveList::Iterator::Iterator(const PrimitiveList* list, std::size_t index) : list_(list)
+{
+    enter(index < list->size_ ? list->runOf(index) : list->runs_.size());
+    if (index < list->size_) {
+        coordinate_ += (index - runStart_) * stride_;
+        index_ = index;
+    }
+}
+
+void PrimitiveList::Iterator::enter(std::size_t run)
+{
+    run_ = run;
+    if (run >= list_->runs_.size()) {
+        index_ = runStart_ = runEnd_ = list_->size_;
+        stride_ = 0;
+        coordinate_ = nullptr;
+        return;
+    }
+    const Run& entered = list_->runs_[run];
+    index_ = runStart_ = entered.first;
+    runEnd_ = run + 1 < list_->runs_.size() ? list_->runs_[run + 1].first : list_->size_;
+    stride_ = CoordinatesOf(entered.kind);
+    coordinate_ = list_->coordinates_.data() + entered.coordinate;
+}
+
 PrimitiveList::Iterator& PrimitiveList::Iterator::operator--()
 {
+    if (index_ == runStart_) {
+        enter(run_ - 1);
+        coordinate_ += (runEnd_ - runStart_) * stride_;
+        index_ = runEnd_;
+    }
     --index_;
-    if (index_ < list_->runs_[run_].first)
-        --run_;
+    coordinate_ -= stride_;
     return *this;
 }
 
@@ -44,12 +73,14 @@ std::uint32_t PrimitiveList::lookOf(const Primitive& primitive)
     auto same = [&primitive](const Look& look) {
         return look.kind == primitive.kind && look.colour == primitive.colour && look.widthPx == primitive.widthPx;
     };
+    if (lastLook_ < looks_.size() && same(looks_[lastLook_]))
+        return lastLook_;
     // A chart has a handful of looks: looking through them costs less than hashing.
     constexpr std::size_t kFew = 16;
     if (looks_.size() <= kFew) {
         const auto found = std::find_if(looks_.begin(), looks_.end(), same);
         if (found != looks_.end())
-            return std::uint32_t(found - looks_.begin());
+            return lastLook_ = std::uint32_t(found - looks_.begin());
     }
     const std::uint64_t key = (std::uint64_t(primitive.kind == Primitive::Kind::Dot) << 56) |
                               (std::uint64_t(primitive.colour.packed()) << 32) | std::uint32_t(primitive.widthPx);
@@ -62,12 +93,13 @@ std::uint32_t PrimitiveList::lookOf(const Primitive& primitive)
             wide_ = true;
         }
     }
-    return place->second;
+    return lastLook_ = place->second;
 }
 
 Primitive PrimitiveList::operator[](std::size_t index) const
 {
-    return read(runOf(index), index);
+    const Run& run = runs_[runOf(index)];
+    return make(lookAt(index), coordinates_.data() + run.coordinate + (index - run.first) * CoordinatesOf(run.kind));
 }
 
 Primitive PrimitiveList::at(std::size_t index) const
@@ -75,11 +107,6 @@ Primitive PrimitiveList::at(std::size_t index) const
     if (index >= size_)
         throw std::out_of_range("no primitive at that place");
     return (*this)[index];
-}
-
-PrimitiveList::Iterator PrimitiveList::iteratorAt(std::size_t index) const
-{
-    return Iterator(this, runOf(index), index);
 }
 
 std::vector<Primitive> PrimitiveList::toVector() const
@@ -135,7 +162,15 @@ void PrimitiveList::truncate(std::size_t count)
 
 void PrimitiveList::clear()
 {
-    *this = PrimitiveList();
+    // The room stays: a chart cleared is most often drawn again at once, as large as before.
+    runs_.clear();
+    coordinates_.clear();
+    looks_.clear();
+    lookNumbers_.clear();
+    narrowLooks_.clear();
+    wideLooks_.clear();
+    wide_ = false;
+    size_ = 0;
 }
 
 bool operator==(const PrimitiveList& a, const PrimitiveList& b)

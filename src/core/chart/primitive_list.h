@@ -41,7 +41,8 @@ struct Primitive {
 
 class PrimitiveList {
 public:
-    // Walks the list in order; each step costs no search. Reads whole primitives by value.
+    // Walks the list in order, either way; a step costs no search. Reads whole primitives by value.
+    // Drawing on the list while walking it leaves the walk undefined.
     class Iterator {
     public:
         using iterator_category = std::input_iterator_tag;
@@ -51,12 +52,13 @@ public:
         using reference = Primitive;
 
         Iterator() = default;
-        Primitive operator*() const { return list_->read(run_, index_); }
+        Primitive operator*() const { return list_->make(list_->lookAt(index_), coordinate_); }
         Iterator& operator++()
         {
             ++index_;
-            if (run_ + 1 < list_->runs_.size() && index_ >= list_->runs_[run_ + 1].first)
-                ++run_;
+            coordinate_ += stride_;
+            if (index_ == runEnd_)
+                enter(run_ + 1);
             return *this;
         }
         Iterator operator++(int)
@@ -72,10 +74,17 @@ public:
 
     private:
         friend class PrimitiveList;
-        Iterator(const PrimitiveList* list, std::size_t run, std::size_t index) : list_(list), run_(run), index_(index) {}
+        Iterator(const PrimitiveList* list, std::size_t index);
+        // To the first primitive of a run; past the last run, to the end.
+        void enter(std::size_t run);
+
         const PrimitiveList* list_ = nullptr;
         std::size_t run_ = 0;
         std::size_t index_ = 0;
+        std::size_t runStart_ = 0;
+        std::size_t runEnd_ = 0;
+        std::size_t stride_ = 0; // coordinates a primitive of the run takes
+        const float* coordinate_ = nullptr;
     };
 
     PrimitiveList() = default;
@@ -88,9 +97,9 @@ public:
     Primitive at(std::size_t index) const;
     Primitive front() const { return (*this)[0]; }
     Primitive back() const { return (*this)[size_ - 1]; }
-    Iterator begin() const { return Iterator(this, 0, 0); }
-    Iterator end() const { return iteratorAt(size_); }
-    Iterator iteratorAt(std::size_t index) const;
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size_); }
+    Iterator iteratorAt(std::size_t index) const { return Iterator(this, index); }
     std::vector<Primitive> toVector() const;
 
     void push_back(const Primitive& primitive);
@@ -98,6 +107,7 @@ public:
     void reserveDots(std::size_t more);
     // Keeps the first `count` primitives.
     void truncate(std::size_t count);
+    // Empties the list; its room stays.
     void clear();
 
     friend bool operator==(const PrimitiveList& a, const PrimitiveList& b);
@@ -118,11 +128,9 @@ private:
 
     static std::size_t CoordinatesOf(Primitive::Kind kind) { return kind == Primitive::Kind::Dot ? 2 : 4; }
     std::size_t runOf(std::size_t index) const;
-    Primitive read(std::size_t run, std::size_t index) const
+    Primitive make(std::uint32_t lookNumber, const float* coordinates) const
     {
-        const Run& from = runs_[run];
-        const float* coordinates = coordinates_.data() + from.coordinate + (index - from.first) * CoordinatesOf(from.kind);
-        const Look& look = looks_[lookAt(index)];
+        const Look& look = looks_[lookNumber];
         const bool dot = look.kind == Primitive::Kind::Dot;
         return Primitive{look.kind,
                          coordinates[0],
@@ -139,6 +147,7 @@ private:
     std::vector<float> coordinates_;
     std::vector<Look> looks_;
     std::unordered_map<std::uint64_t, std::uint32_t> lookNumbers_;
+    std::uint32_t lastLook_ = 0; // points of one type come in runs; their look is asked again
     // Each primitive's look: two bytes while there are few looks, four once there are more.
     std::vector<std::uint16_t> narrowLooks_;
     std::vector<std::uint32_t> wideLooks_;
