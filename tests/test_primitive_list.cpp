@@ -86,6 +86,12 @@ private slots:
         expected.insert(expected.end(), drawn.begin() + 40000, drawn.end());
         QVERIFY(list.toVector() == expected);
         QVERIFY(PrimitiveList(drawn).toVector() == drawn);
+        // Cleared, it numbers its looks in two bytes again.
+        list.clear();
+        const std::vector<Primitive> few = Mixed();
+        for (const Primitive& primitive : few)
+            list.push_back(primitive);
+        QVERIFY(list.toVector() == few);
     }
 
     void differsInAnyField()

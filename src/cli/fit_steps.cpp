@@ -18,7 +18,7 @@ namespace tq::cli {
 
 namespace {
 
-// The tests left out by choice and those the residuals flag (the fits keep only those).
+// The tests left out by choice and those the residuals flag (the fits keep no other residuals).
 void AddResiduals(StepResult& result, const std::vector<std::size_t>& leftOutByChoice,
                   const std::vector<Residual>& residuals)
 {

@@ -46,7 +46,7 @@ void ChartSurface::reserve(std::size_t more)
 void ChartSurface::keepNothing()
 {
     keeps_ = false;
-    primitives_.clear();
+    primitives_ = PrimitiveList();
 }
 
 void ChartSurface::add(const Primitive& primitive)

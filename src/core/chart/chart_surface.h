@@ -2,7 +2,8 @@
 // The chart's persistent drawing surface. It keeps what was drawn, in order, as primitives in
 // chart units (1/1440 inch, y growing downwards). Later primitives paint over earlier ones and a
 // clear drops everything before it, exactly like drawing on a bitmap; the widget, the printer and
-// the exports all paint this one list.
+// the exports all paint this one list. A run that never paints the chart may have the surface
+// count what is drawn without keeping it.
 
 #include "core/chart/primitive_list.h"
 

@@ -101,7 +101,7 @@ std::vector<BandPoint> DeltaBands(const FitCurve& curve, double from, double to,
 
 // A test's residual: sigma1 less the fitted sigma1, for the plot, and in the fit's own space
 // externally studentized, t_i = e_i / (s_(i) sqrt(1 - h_ii)), s_(i) from the fit without it.
-// A fit keeps one for each of its tests, so it holds what the plot and the outlier lines show of
+// A fit may keep one for each of its tests, so it holds what the plot and the outlier lines show of
 // the test (its line, sigma3 and type) rather than the whole test, in 32 bytes: the line, the type
 // and the flags share a word.
 struct Residual {
@@ -123,7 +123,7 @@ struct Residual {
 static_assert(sizeof(Residual) == 32);
 
 // Which residuals a fit keeps: every test's, for a window that shows them all, or only those
-// flagged as outliers, for a report that names no others (a million tests then take no memory).
+// flagged as outliers, for a report that names no others and need not hold a million of them.
 enum class ResidualsKept { All, Outliers };
 
 // Every fitted point's residual, then those left out by choice; or only the outliers.
