@@ -89,11 +89,8 @@ void AddFitted(std::vector<Residual>& residuals, const FitCurve& curve, const Se
         residual.sig3 = sig3;
         residual.type = points.types[i];
         residual.sig1Residual = points.sig1[i] - curve.toSigma1(sig3, mean);
-        if (!studentize) {
-            if (kept == ResidualsKept::Outliers)
-                residuals.pop_back();
+        if (!studentize)
             continue;
-        }
         const double e = curve.observed(points.sig1[i], sig3) - mean;
         const double free = 1 - QuadraticFormOf<P>(curve.unscaledCovariance, GradientIn<F>(curve, sig3));
         const double without = (curve.residualSquares - e * e / free) / dofLeft;
@@ -240,6 +237,9 @@ std::vector<Residual> ResidualsOf(const FitCurve& curve, const SelectedPoints& p
         totalSquares += deviation * deviation;
     }
     const bool studentize = dof >= 2 && !curve.unscaledCovariance.empty() && curve.residualSquares > 1e-20 * totalSquares;
+    // Without studentized residuals none is an outlier.
+    if (kept == ResidualsKept::Outliers && !studentize)
+        return residuals;
 
     switch (curve.form) {
     case FitCurve::Form::Line:
